@@ -1,0 +1,3 @@
+// Entry point: placeholder until the description flow and the terminal host
+// land.
+int main() { return 0; }

@@ -1,0 +1,31 @@
+// Cell writes into the WriteTarget. Columns and rows are 1-based and
+// absolute. Every write is clipped to the screen: a cell that would fall
+// outside it is skipped, whatever the caller passes.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "base/Types.hpp"
+
+// s from (col, row) rightwards in attr; wraps to the next row at the edge.
+void WriteAt(std::string_view s, int row, int col, std::uint8_t attr) noexcept;
+// s from (col, row) downwards in attr.
+void WriteDown(std::string_view s, int row, int col, std::uint8_t attr) noexcept;
+// Like WriteAt, but bytes below 32 are shown as byte + 64 in ctrlAttr.
+void WriteCtrlAt(std::string_view s, int row, int col, std::uint8_t attr, std::uint8_t ctrlAttr) noexcept;
+// n copies of ch from (col, row) in attr.
+void RepeatAt(int n, std::uint8_t ch, int row, int col, std::uint8_t attr) noexcept;
+// Sets the attribute of n cells from (col, row).
+void SetAttrAt(int n, int row, int col, std::uint8_t attr) noexcept;
+// Fills the rectangle with ch in attr.
+void ClearRect(int x1, int y1, int x2, int y2, std::uint8_t ch, std::uint8_t attr) noexcept;
+// Copies n cells, overlap-safe, between the screen and memory.
+void MoveCells(const Cell* from, Cell* to, int n) noexcept;
+// The cell at (col, row) of the write target, or null outside the screen.
+Cell* CellAt(int col, int row) noexcept;
+// Scroll the rectangle of the physical screen n rows up (down), blanking the
+// rows that come free in CurrentTextAttr; all of it when n = 0, n is at
+// least the height, or the rectangle is one row.
+void ScrollUp(int x1, int y1, int x2, int y2, int n) noexcept;
+void ScrollDown(int x1, int y1, int x2, int y2, int n) noexcept;

@@ -1,0 +1,39 @@
+// The cursor lives in the screen services; the host shows it at the next
+// flush. Shapes are those of a colour adapter in 25-row modes.
+#include "screen/Cursor.hpp"
+
+namespace {
+int curCol = 1, curRow = 1;
+std::uint16_t shape = 0x0607;
+constexpr std::uint16_t shapes[3] = {0x0607, 0x0507, 0x0007};
+constexpr std::uint16_t hiddenShape = 0x2000;
+}  // namespace
+
+void CursorTo(int col, int row) noexcept {
+  curCol = col;
+  curRow = row;
+}
+int CursorColumn() noexcept { return curCol; }
+int CursorRow() noexcept { return curRow; }
+
+std::uint16_t ShapeOfKind(int kind) noexcept { return kind >= 0 && kind <= 2 ? shapes[kind] : hiddenShape; }
+void SetCursorKind(int kind) noexcept { shape = ShapeOfKind(kind); }
+
+int GetCursorKind() noexcept {
+  for (int k = 0; k < 3; ++k)
+    if (shape == shapes[k]) return k;
+  return shape == hiddenShape ? ckHidden : ckOther;
+}
+
+CursorState GetCursorState() noexcept {
+  return CursorState{static_cast<std::uint16_t>(((curRow & 0xFF) << 8) | (curCol & 0xFF)), shape};
+}
+
+void SetCursorState(CursorState state) noexcept {
+  curCol = state.Pos & 0xFF;
+  curRow = state.Pos >> 8;
+  shape = state.Shape;
+}
+
+std::uint16_t CursorShape() noexcept { return shape; }
+void SetCursorShape(std::uint16_t s) noexcept { shape = s; }

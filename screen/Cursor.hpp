@@ -1,0 +1,26 @@
+// The hardware cursor: a position (1-based column and row, absolute) and a
+// raw shape (start scan line << 8 | end scan line; 0x2000 = hidden).
+#pragma once
+
+#include <cstdint>
+
+enum CursorKind : std::uint8_t { ckNormal = 0, ckInsert = 1, ckBlock = 2, ckHidden = 3, ckOther = 4 };
+
+struct CursorState {
+  std::uint16_t Pos = 0x0101;  // low byte column, high byte row, 1-based
+  std::uint16_t Shape = 0x0607;
+};
+
+void CursorTo(int col, int row) noexcept;
+int CursorColumn() noexcept;
+int CursorRow() noexcept;
+// 0 normal, 1 insert, 2 block, anything else hidden.
+void SetCursorKind(int kind) noexcept;
+// The kind of the present shape; 4 for any other shape.
+int GetCursorKind() noexcept;
+// The raw shape that SetCursorKind gives `kind` on this display.
+std::uint16_t ShapeOfKind(int kind) noexcept;
+CursorState GetCursorState() noexcept;
+void SetCursorState(CursorState state) noexcept;
+std::uint16_t CursorShape() noexcept;
+void SetCursorShape(std::uint16_t shape) noexcept;

@@ -1,0 +1,46 @@
+// The seam between the screen services and the world outside the program.
+//
+// Everything above screen/ writes cells into the in-memory screen and reads
+// KeyWords through the services; only a Host knows the terminal (or, in
+// tests, the script). Two hosts exist: TerminalHost over ncursesw for the
+// program, MemoryHost for tests.
+//
+// Coordinates given to a host are 1-based columns and rows of the program's
+// screen, as everywhere else in the system.
+#pragma once
+
+#include <cstdint>
+
+#include "base/Types.hpp"
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // Size of the program's screen. The terminal host answers 80 x 25.
+  virtual std::uint16_t Width() const noexcept = 0;
+  virtual std::uint16_t Height() const noexcept = 0;
+  // False on a display that cannot show colours (or when NO_COLOR is set).
+  virtual bool HasColor() const noexcept = 0;
+
+  // Shows the screen: `cells` holds Width() x Height() cells row by row.
+  // `cursorShape` is the raw shape (start scan line in the high byte, end in
+  // the low byte; 0x2000 = hidden). Called only when the program is about to
+  // wait for a key or to sleep; the host sends only what changed.
+  virtual void Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept = 0;
+
+  // Waits for one key. A hangup, termination or interrupt signal while
+  // waiting, and the end of input, give 0x0000 (Ctrl-Break).
+  virtual KeyWord ReadKey() noexcept = 0;
+  // True when a key is waiting.
+  virtual bool KeyReady() noexcept = 0;
+
+  // The speaker: a tone starts, a delay passes, the tone stops.
+  virtual void SoundOn(unsigned hz) noexcept = 0;
+  virtual void SoundOff() noexcept = 0;
+  virtual void DelayMs(unsigned ms) noexcept = 0;
+
+  // Whether signals end the program at once (on) or come in as Ctrl-Break
+  // keys while a key is awaited (off).
+  virtual void SetBreakCheck(bool on) noexcept = 0;
+};

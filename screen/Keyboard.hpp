@@ -1,0 +1,32 @@
+// The keyboard: waiting for a key, testing for one, the Insert state flag,
+// the Ctrl-Break check, and the mouse-aware readers.
+#pragma once
+
+#include <cstdint>
+
+#include "base/Types.hpp"
+
+// Flushes the screen to the host, then waits for a key.
+KeyWord GetKey() noexcept;
+// True when a key is waiting (the screen is not flushed).
+bool KeyReady() noexcept;
+
+// The keyboard's Insert state indicator, kept in step with the editors'
+// insert mode.
+extern bool KeyboardInsertState;
+
+// The Ctrl-Break check: on, a break signal ends the program; off (while an
+// editor runs), it arrives as the key 0x0000.
+bool GetBreakCheck() noexcept;
+void SetBreakCheck(bool on) noexcept;
+
+// Keys and mouse buttons alike, once EnableMouseEvents has run: a button
+// press arrives as its pseudo-key (0xE900..0xEF00) and sets ClickColumn and
+// ClickRow. Without a mouse these are GetKey and KeyReady.
+KeyWord GetKeyOrButton() noexcept;
+bool KeyOrButtonReady() noexcept;
+// While set, a button press is reported only once the largest combination
+// held is released.
+extern bool WaitForRelease;
+extern int ClickColumn;
+extern int ClickRow;

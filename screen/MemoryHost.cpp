@@ -1,0 +1,28 @@
+#include "screen/MemoryHost.hpp"
+
+MemoryHost::MemoryHost(std::uint16_t width, std::uint16_t height, bool color)
+    : shown(static_cast<std::size_t>(width) * height), width_(width), height_(height), color_(color) {}
+
+void MemoryHost::Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept {
+  ++presents;
+  shown.assign(cells, cells + static_cast<std::size_t>(width_) * height_);
+  shown_col = cursorCol;
+  shown_row = cursorRow;
+  shown_shape = cursorShape;
+}
+
+KeyWord MemoryHost::ReadKey() noexcept {
+  ++reads;
+  if (keys_.empty()) return 0x0000;
+  const KeyWord k = keys_.front();
+  keys_.pop_front();
+  return k;
+}
+
+void MemoryHost::SoundOn(unsigned /*hz*/) noexcept { ++beeps; }
+
+void MemoryHost::Keys(std::initializer_list<KeyWord> keys) { keys_.insert(keys_.end(), keys.begin(), keys.end()); }
+
+void MemoryHost::Type(std::string_view text) {
+  for (char c : text) keys_.push_back(static_cast<std::uint8_t>(c));
+}

@@ -1,0 +1,51 @@
+// The host for tests: key words are scripted in, and the screen, the cursor
+// and the beeps are read back. When the script runs out, ReadKey gives
+// 0x0000 (Ctrl-Break), as the terminal host does at the end of its input, so
+// every loop ends.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "screen/Host.hpp"
+
+class MemoryHost : public Host {
+ public:
+  explicit MemoryHost(std::uint16_t width = 80, std::uint16_t height = 25, bool color = true);
+
+  std::uint16_t Width() const noexcept override { return width_; }
+  std::uint16_t Height() const noexcept override { return height_; }
+  bool HasColor() const noexcept override { return color_; }
+  void Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept override;
+  KeyWord ReadKey() noexcept override;
+  bool KeyReady() noexcept override { return !keys_.empty(); }
+  void SoundOn(unsigned hz) noexcept override;
+  void SoundOff() noexcept override {}
+  void DelayMs(unsigned ms) noexcept override { delayed_ms += ms; }
+  void SetBreakCheck(bool on) noexcept override { break_check = on; }
+
+  // Script: key words, or the bytes of a text as character keys.
+  void Keys(std::initializer_list<KeyWord> keys);
+  void Type(std::string_view text);
+  std::size_t KeysLeft() const noexcept { return keys_.size(); }
+
+  // What the program has done.
+  unsigned beeps = 0;
+  unsigned presents = 0;
+  unsigned reads = 0;          // ReadKey calls
+  unsigned delayed_ms = 0;
+  bool break_check = true;
+  // The frame and cursor of the last Present.
+  std::vector<Cell> shown;
+  int shown_col = 1, shown_row = 1;
+  std::uint16_t shown_shape = 0x0607;
+
+ private:
+  std::uint16_t width_, height_;
+  bool color_;
+  std::deque<KeyWord> keys_;
+};

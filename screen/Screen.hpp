@@ -1,0 +1,47 @@
+// The screen services' state: the in-memory text screen, its size, the
+// attribute of console output, the colour switch, and the host that shows
+// the screen and delivers keys.
+//
+// The screen is ScreenWidth x ScreenHeight cells, row by row, each a
+// character byte and an attribute byte. Columns and rows are 1-based.
+// Writes outside the screen are clipped by every cell operation.
+#pragma once
+
+#include <cstdint>
+
+#include "base/Types.hpp"
+#include "screen/Host.hpp"
+
+inline constexpr int MaxScreenCells = 132 * 60;
+
+extern std::uint16_t ScreenWidth;
+extern std::uint16_t ScreenHeight;
+// Attribute of console output, clearing and scrolling.
+extern std::uint8_t CurrentTextAttr;
+// False on black-and-white displays: ChooseAttr then picks the mono member.
+extern bool UseColorAttrs;
+// Asks ReinitScreen to look for a multitasking environment's shadow buffer.
+// This host has none, so the switch has no effect beyond being stored.
+extern bool FindShadowBuffer;
+
+// The physical screen's cells.
+Cell* ScreenCells() noexcept;
+// Where cell writes go: the screen, or an off-screen copy of the same size
+// installed by the window system. Console output, scrolling and the cursor
+// always use the screen.
+Cell* WriteTarget() noexcept;
+// Installs `target` (ScreenWidth x ScreenHeight cells) as the write target;
+// null gives the screen back.
+void SetWriteTarget(Cell* target) noexcept;
+
+// Starts the services over `host`: reads the size and the colour capability,
+// clears the screen to blanks in 0x07, homes the cursor, sets the output
+// window to the whole screen and CurrentTextAttr from the cell under the
+// cursor. The host stays owned by the caller.
+void StartScreen(Host* host) noexcept;
+// The host in use (null before StartScreen).
+Host* CurrentHost() noexcept;
+// Reads the display's size and mode again.
+void ReinitScreen() noexcept;
+// Sends the screen and the cursor to the host; called before every wait.
+void FlushScreen() noexcept;
