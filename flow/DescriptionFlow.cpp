@@ -1,0 +1,3 @@
+#include "flow/DescriptionFlow.hpp"
+
+int RunDescriptionFlow() noexcept { return 0; }
