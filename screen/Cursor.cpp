@@ -2,6 +2,10 @@
 // flush. Shapes are those of a colour adapter in 25-row modes.
 #include "screen/Cursor.hpp"
 
+std::uint8_t InsertCursorType = ckInsert;
+std::uint8_t OvertypeCursorType = ckNormal;
+std::uint8_t LiteralCursorType = ckBlock;
+
 namespace {
 int curCol = 1, curRow = 1;
 std::uint16_t shape = 0x0607;

@@ -11,6 +11,12 @@ struct CursorState {
   std::uint16_t Shape = 0x0607;
 };
 
+// The cursor kinds the editors show for insert mode, overtype mode and while
+// a literal key is awaited.
+extern std::uint8_t InsertCursorType;
+extern std::uint8_t OvertypeCursorType;
+extern std::uint8_t LiteralCursorType;
+
 void CursorTo(int col, int row) noexcept;
 int CursorColumn() noexcept;
 int CursorRow() noexcept;
