@@ -30,7 +30,7 @@ void ReinitScreen() noexcept {
   int h = host->Height();
   if (w < 1) w = 80;
   if (h < 1) h = 25;
-  if (w * h > MaxScreenCells) {
+  if (w > MaxScreenWidth || w * h > MaxScreenCells) {
     w = 80;
     h = 25;
   }

@@ -12,7 +12,8 @@
 #include "base/Types.hpp"
 #include "screen/Host.hpp"
 
-inline constexpr int MaxScreenCells = 132 * 60;
+inline constexpr int MaxScreenWidth = 132;
+inline constexpr int MaxScreenCells = MaxScreenWidth * 60;
 
 extern std::uint16_t ScreenWidth;
 extern std::uint16_t ScreenHeight;

@@ -1,0 +1,88 @@
+#include "flow/FlowScreens.hpp"
+
+#include "screen/Attributes.hpp"
+#include "screen/Cells.hpp"
+#include "screen/Console.hpp"
+#include "screen/Cursor.hpp"
+#include "screen/Keyboard.hpp"
+#include "screen/Mouse.hpp"
+#include "screen/Screen.hpp"
+#include "screen/Strings.hpp"
+
+namespace {
+constexpr ColorPair MessageColors{0x1E, 0x0F};
+constexpr int MessageLine = 25;
+
+// One banner row: `first`, 78 cells of `fill` (or the text padded with
+// blanks), and `last`, 80 characters in all, so the cursor moves on by itself.
+void BannerRow(char first, std::string_view middle, char fill, char last) noexcept {
+  PString row;
+  row.Append(std::string_view(&first, 1));
+  row.Append(middle);
+  while (row.Len < 79) row.Append(std::string_view(&fill, 1));
+  row.Append(std::string_view(&last, 1));
+  WriteText(row);
+}
+}  // namespace
+
+void ShowBanner() noexcept {
+  SetBackground(11);
+  SetForeground(1);
+  BannerRow('\xDA', "", '\xC4', '\xBF');
+  BannerRow('\xB3', " Pelorin - Trevask File Descriptor  v1.0", ' ', '\xB3');
+  BannerRow('\xC0', "", '\xC4', '\xD9');
+  SetBackground(0);
+}
+
+void ShowShortDescriptionScreen() noexcept {
+  ClearOutputWindow();
+  FindShadowBuffer = true;
+  ReinitScreen();
+  SetBackground(0);
+  ClearOutputWindow();
+  ShowBanner();
+  CursorTo(1, 5);
+  SetForeground(14);
+  WriteLine();
+  WriteLine();
+  SetForeground(14);
+  SetBackground(4);
+  WriteText(CenterText("Enter the Short (60 character) description for this file.", 80));
+  WriteLine();
+  SetBackground(0);
+  SetForeground(11);
+  WriteLine();
+  WriteText(GaugeLine);
+}
+
+void ShowLongDescriptionScreen() noexcept {
+  ClearOutputWindow();
+  ShowBanner();
+  WriteLine();
+  WriteLine();
+  SetForeground(14);
+  SetBackground(4);
+  WriteText(CenterText("Press ESCAPE to save and exit", 80));
+  WriteLine();
+  SetBackground(0);
+}
+
+void ShowFlowMessage(std::string_view text) noexcept {
+  PString line(text);
+  line.Append(". Press any key...");
+  const std::uint8_t attr = ChooseAttr(MessageColors);
+  // The row is given back as it was, so the message leaves no trace.
+  Cell saved[MaxScreenWidth];
+  Cell* row = CellAt(1, MessageLine);
+  if (row == nullptr) return;
+  const int width = ScreenWidth;
+  const bool shown = MouseHideSaving();
+  MoveCells(row, saved, width);
+  WriteAt(PadRight(line, width).View().substr(0, static_cast<std::size_t>(width)), MessageLine, 1, attr);
+  MouseRestore(shown);
+  while (KeyReady()) GetKey();
+  GetKey();
+  const bool shownAgain = MouseHideSaving();
+  MoveCells(saved, row, width);
+  MouseRestore(shownAgain);
+}
