@@ -1,0 +1,49 @@
+// errno -> DOS error numbers; the table is in DosErrors.hpp.
+#include "memo/DosErrors.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+// True when the directory that holds `path` exists: the part before the last
+// '/', "/" for a name directly under the root, "." for a bare name.
+bool DirectoryOfExists(const char* path) noexcept {
+  const char* slash = std::strrchr(path, '/');
+  if (slash == nullptr) return true;  // the current directory
+  char dir[1024];
+  std::size_t n = static_cast<std::size_t>(slash - path);
+  if (n == 0) n = 1;  // "/name": the root
+  if (n >= sizeof dir) return false;
+  std::memcpy(dir, path, n);
+  dir[n] = '\0';
+  struct stat st;
+  return ::stat(dir, &st) == 0 && S_ISDIR(st.st_mode);
+}
+}  // namespace
+
+ErrorCode DosErrorOf(int err, const char* path) noexcept {
+  switch (err) {
+    case 0:
+      return 0;
+    case ENOENT:
+      return (path == nullptr || DirectoryOfExists(path)) ? 2 : 3;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case ETXTBSY:
+      return 5;
+    default:
+      if (err < 0 || err > 8999) return 9999;
+      return static_cast<ErrorCode>(1000 + err);
+  }
+}
