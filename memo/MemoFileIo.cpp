@@ -134,7 +134,7 @@ PString BackupName(std::string_view name) noexcept {
   return bak;
 }
 
-ErrorCode ReplaceFile(const char* name, const void* data, std::size_t n, bool makeBackup,
+ErrorCode WriteFileReplacing(const char* name, const void* data, std::size_t n, bool makeBackup,
                       SaveStep& failed) noexcept {
   failed = SaveStep::None;
   struct stat st;

@@ -39,7 +39,7 @@ bool NameExists(const char* name) noexcept;
 // follows that dot; the dot stays. A name without an extension gets ".BAK".
 PString BackupName(std::string_view name) noexcept;
 
-// Which step of ReplaceFile failed, for the caller's message.
+// Which step of WriteFileReplacing failed, for the caller's message.
 enum class SaveStep : std::uint8_t { None, Open, Write, Close };
 
 // Writes n bytes of data as the new content of the file `name`, safely:
@@ -56,5 +56,5 @@ enum class SaveStep : std::uint8_t { None, Open, Write, Close };
 // it was (after a failure of step 4 that follows a backup, the backup is
 // renamed back). The result is 0, or the DOS number of the failure with
 // `failed` telling the step.
-ErrorCode ReplaceFile(const char* name, const void* data, std::size_t n, bool makeBackup,
+ErrorCode WriteFileReplacing(const char* name, const void* data, std::size_t n, bool makeBackup,
                       SaveStep& failed) noexcept;

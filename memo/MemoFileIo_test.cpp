@@ -12,7 +12,7 @@
 
 namespace {
 ErrorCode Replace(const std::string& path, const std::string& bytes, bool backup, SaveStep& step) {
-  return ReplaceFile(path.c_str(), bytes.data(), bytes.size(), backup, step);
+  return WriteFileReplacing(path.c_str(), bytes.data(), bytes.size(), backup, step);
 }
 }  // namespace
 
@@ -56,7 +56,7 @@ TEST(BackupName, ReplacesTheExtension) {
   for (const Case& c : cases) EXPECT_EQ(BackupName(c.name).View(), c.bak) << c.name;
 }
 
-TEST(ReplaceFile, WritesExactlyTheBytesAndLeavesNoTemporary) {
+TEST(WriteFileReplacing, WritesExactlyTheBytesAndLeavesNoTemporary) {
   TempDir dir;
   SaveStep step;
   EXPECT_EQ(Replace(dir / "new.txt", std::string("ab\r\ncd", 6), false, step), 0);
@@ -69,7 +69,7 @@ TEST(ReplaceFile, WritesExactlyTheBytesAndLeavesNoTemporary) {
   EXPECT_EQ(dir.Listing(), "empty.txt new.txt old.txt");
 }
 
-TEST(ReplaceFile, NewFileTakesTheUmask) {
+TEST(WriteFileReplacing, NewFileTakesTheUmask) {
   TempDir dir;
   SaveStep step;
   const mode_t old = ::umask(022);
@@ -80,7 +80,7 @@ TEST(ReplaceFile, NewFileTakesTheUmask) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-TEST(ReplaceFile, ReplacesASymlinkInsteadOfFollowingIt) {
+TEST(WriteFileReplacing, ReplacesASymlinkInsteadOfFollowingIt) {
   TempDir dir;
   dir.Write("victim", "precious");
   ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / "link").c_str()), 0);
@@ -93,7 +93,7 @@ TEST(ReplaceFile, ReplacesASymlinkInsteadOfFollowingIt) {
   EXPECT_EQ(dir.Read("link"), "new");
 }
 
-TEST(ReplaceFile, RefusalsLeaveEverythingAsItWas) {
+TEST(WriteFileReplacing, RefusalsLeaveEverythingAsItWas) {
   TempDir dir;
   dir.Write("ro", "keep me");
   ::chmod((dir / "ro").c_str(), 0444);
@@ -113,7 +113,7 @@ TEST(ReplaceFile, RefusalsLeaveEverythingAsItWas) {
   EXPECT_EQ(dir.Listing(), "plain ro sub");
 }
 
-TEST(ReplaceFile, AWriteFailingHalfWayKeepsTheOldFile) {
+TEST(WriteFileReplacing, AWriteFailingHalfWayKeepsTheOldFile) {
   TempDir dir;
   dir.Write("f", "old contents");
   // A file size limit makes the write fail part-way, as a full disk would.
@@ -135,7 +135,7 @@ TEST(ReplaceFile, AWriteFailingHalfWayKeepsTheOldFile) {
   EXPECT_EQ(dir.Listing(), "f");
 }
 
-TEST(ReplaceFile, BackupMovesTheOldFileAside) {
+TEST(WriteFileReplacing, BackupMovesTheOldFileAside) {
   TempDir dir;
   SaveStep step;
   // No file yet: no backup, the save goes on.
@@ -161,7 +161,7 @@ TEST(ReplaceFile, BackupMovesTheOldFileAside) {
   EXPECT_EQ(dir.Read("ro.TXT"), "ro new");
 }
 
-TEST(ReplaceFile, BackupThatCannotBeMadeStopsTheSave) {
+TEST(WriteFileReplacing, BackupThatCannotBeMadeStopsTheSave) {
   TempDir dir;
   dir.Write("doc.TXT", "original");
   // A directory of the backup's name cannot be deleted as a file.
