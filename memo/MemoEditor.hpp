@@ -23,7 +23,13 @@
 // (construction, options, hooks, errors, status), MemoText.cpp (the buffer
 // and line primitives), MemoView.cpp (drawing, scrolling, the cursor, the
 // mouse and the view-moving actions). The command loop ProcessCommands, the
-// commands, word wrap and reformat are in the command sources.
+// commands, word wrap and reformat are in the command sources; until those
+// land, MemoProcessStub.cpp holds a stand-in ProcessCommands, to be deleted
+// with the arrival of the real one.
+//
+// A stored line longer than 255 bytes that LoadLine cannot break (line limit
+// or room) is loaded as its first 255 bytes; CommitLine then replaces only
+// those OrigText.Len bytes, so the rest of that line is never lost.
 #pragma once
 
 #include <cstdint>
