@@ -1,0 +1,4 @@
+#include "frames/FrameChars.hpp"
+
+const FrameChars DefaultFrameChars = {{0xD5, 0xD4, 0xB8, 0xBE, 0xCD, 0xCD, 0xB3, 0xB3}};
+const FrameChars NoFrameChars = {};
