@@ -1,0 +1,449 @@
+// The pty + libvterm harness: see PtySession.hpp for the model.
+//
+// The master side of the pty is non-blocking; every read feeds the emulator
+// and every answer the emulator produces (cursor-position and device reports)
+// is written back, so the program talks to something that behaves like a
+// terminal. Screen coordinates inside libvterm are 0-based; the public
+// accessors convert from the 1-based rows and columns of the API.
+#include "PtySession.hpp"
+
+#include <fcntl.h>
+#include <ftw.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vterm.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#ifndef FILEDESC_BINARY
+#define FILEDESC_BINARY "build/filedesc"
+#endif
+
+const char* FiledescBinary() { return FILEDESC_BINARY; }
+
+namespace {
+
+int CbSetTermProp(VTermProp prop, VTermValue* val, void* user) {
+  auto* s = static_cast<PtySession*>(user);
+  if (prop == VTERM_PROP_CURSORVISIBLE || prop == VTERM_PROP_ALTSCREEN) s->OnTermProp(prop, val->boolean != 0);
+  return 1;
+}
+
+int CbBell(void* user) {
+  static_cast<PtySession*>(user)->OnBell();
+  return 1;
+}
+
+const VTermScreenCallbacks kScreenCallbacks = {
+    nullptr,        // damage
+    nullptr,        // moverect
+    nullptr,        // movecursor
+    CbSetTermProp,  // settermprop
+    CbBell,         // bell
+    nullptr,        // resize
+    nullptr,        // sb_pushline
+    nullptr,        // sb_popline
+};
+
+TermColor ToTermColor(const VTermColor& c, bool foreground) {
+  TermColor out;
+  if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&c) : VTERM_COLOR_IS_DEFAULT_BG(&c)) {
+    out.kind = TermColor::Default;
+  } else if (VTERM_COLOR_IS_INDEXED(&c)) {
+    out.kind = TermColor::Indexed;
+    out.index = c.indexed.idx;
+  } else {
+    out.kind = TermColor::Rgb;
+    out.r = c.rgb.red;
+    out.g = c.rgb.green;
+    out.b = c.rgb.blue;
+  }
+  return out;
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+int MsLeft(PtySession::Clock::time_point deadline) {
+  auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PtySession::Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+}  // namespace
+
+PtySession::PtySession() = default;
+
+PtySession::~PtySession() {
+  if (pid_ > 0 && !exited_) {
+    kill(pid_, SIGKILL);
+    ReapChild(true, 2000);
+  }
+  if (master_ >= 0) close(master_);
+  if (vt_ != nullptr) vterm_free(vt_);
+}
+
+bool PtySession::Start(const PtyOptions& options) {
+  if (pid_ > 0) {
+    error_ = "already started";
+    return false;
+  }
+  if (options.dir.empty()) {
+    error_ = "no working directory given";
+    return false;
+  }
+  rows_ = options.rows;
+  cols_ = options.cols;
+  vt_ = vterm_new(rows_, cols_);
+  if (vt_ == nullptr) {
+    error_ = "vterm_new failed";
+    return false;
+  }
+  vterm_set_utf8(vt_, 1);
+  screen_ = vterm_obtain_screen(vt_);
+  vterm_screen_set_callbacks(screen_, &kScreenCallbacks, this);
+  vterm_screen_enable_altscreen(screen_, 1);
+  vterm_screen_reset(screen_, 1);
+  if (!options.preload.empty()) Feed(options.preload.data(), options.preload.size());
+  // The preload is the user's screen, not program output.
+  total_ = markTotal_ = 0;
+  raw_.clear();
+
+  std::vector<std::string> argv = options.argv;
+  if (argv.empty()) argv.push_back(FiledescBinary());
+  std::vector<std::string> env = {
+      "PATH=/usr/local/bin:/usr/bin:/bin",
+      "HOME=" + options.dir,
+      "TERM=" + options.term,
+      "LANG=C.UTF-8",
+  };
+  for (const auto& [name, value] : options.env) env.push_back(name + "=" + value);
+
+  // Everything the child needs is prepared before the fork.
+  std::vector<char*> cargv, cenv;
+  for (auto& a : argv) cargv.push_back(a.data());
+  cargv.push_back(nullptr);
+  for (auto& e : env) cenv.push_back(e.data());
+  cenv.push_back(nullptr);
+
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows_);
+  ws.ws_col = static_cast<unsigned short>(cols_);
+  int master = -1;
+  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  if (pid < 0) {
+    error_ = std::string("forkpty: ") + std::strerror(errno);
+    return false;
+  }
+  if (pid == 0) {
+    if (chdir(options.dir.c_str()) != 0) _exit(126);
+    // Signals ignored or blocked by the test runner must not leak into the
+    // program.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGWINCH})
+      signal(sig, SIG_DFL);
+    execve(cargv[0], cargv.data(), cenv.data());
+    _exit(127);
+  }
+  pid_ = pid;
+  master_ = master;
+  fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  markTime_ = firstAfterMark_ = lastOutput_ = Clock::now();
+  return true;
+}
+
+void PtySession::Send(std::string_view bytes) {
+  std::size_t done = 0;
+  while (master_ >= 0 && done < bytes.size()) {
+    ssize_t n = write(master_, bytes.data() + done, bytes.size() - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      // The program is not reading: let its output drain so it can go on.
+      ReadAvailable(10);
+    } else {
+      break;
+    }
+  }
+}
+
+void PtySession::Feed(const char* data, std::size_t n) {
+  vterm_input_write(vt_, data, n);
+  // Answers of the emulator (device attributes, cursor reports) go back to
+  // the program as a terminal would send them.
+  char reply[256];
+  std::size_t r;
+  while ((r = vterm_output_read(vt_, reply, sizeof reply)) > 0) {
+    if (master_ >= 0 && pid_ > 0) {
+      ssize_t w = write(master_, reply, r);
+      (void)w;
+    }
+  }
+}
+
+bool PtySession::ReadAvailable(int timeoutMs) {
+  if (master_ < 0 || eof_) return false;
+  pollfd p{master_, POLLIN, 0};
+  int rc = poll(&p, 1, timeoutMs);
+  if (rc <= 0) return true;
+  char buf[8192];
+  for (;;) {
+    ssize_t n = read(master_, buf, sizeof buf);
+    if (n > 0) {
+      auto now = Clock::now();
+      if (total_ == markTotal_) firstAfterMark_ = now;
+      lastOutput_ = now;
+      total_ += static_cast<std::size_t>(n);
+      raw_.append(buf, static_cast<std::size_t>(n));
+      Feed(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return true;
+    // EIO (or 0): every holder of the terminal side has closed it.
+    eof_ = true;
+    return false;
+  }
+}
+
+void PtySession::Pump(int ms) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  do {
+    if (!ReadAvailable(MsLeft(deadline))) {
+      // Nothing more can come; do not spin on a closed pty.
+      ReapChild(true, MsLeft(deadline));
+      return;
+    }
+  } while (MsLeft(deadline) > 0);
+}
+
+bool PtySession::WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (pred()) return true;
+    int left = MsLeft(deadline);
+    if (left == 0) return false;
+    if (!ReadAvailable(std::min(left, 50))) {
+      // The program is gone: what is on the screen now is final.
+      return pred();
+    }
+  }
+}
+
+bool PtySession::WaitForText(std::string_view text, int timeoutMs) {
+  return WaitUntil([&] { return ScreenText().find(text) != std::string::npos; }, timeoutMs);
+}
+
+bool PtySession::WaitSettled(int quietMs, int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    std::size_t before = total_;
+    auto quietEnd = Clock::now() + std::chrono::milliseconds(quietMs);
+    while (total_ == before && Clock::now() < quietEnd) {
+      if (!ReadAvailable(MsLeft(quietEnd))) return true;  // closed: nothing more will come
+    }
+    if (total_ == before) return true;
+    if (MsLeft(deadline) == 0) return false;
+  }
+}
+
+bool PtySession::WaitExit(int timeoutMs) {
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!exited_ && MsLeft(deadline) > 0) {
+    if (!ReadAvailable(std::min(MsLeft(deadline), 50))) {
+      ReapChild(true, MsLeft(deadline));
+      break;
+    }
+    ReapChild(false, 0);
+  }
+  // Output still held by the pty belongs to the final screen.
+  for (;;) {
+    std::size_t before = total_;
+    if (!ReadAvailable(20) || total_ == before) break;
+  }
+  return exited_;
+}
+
+void PtySession::ReapChild(bool block, int timeoutMs) {
+  if (pid_ <= 0 || exited_) return;
+  auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    int st = 0;
+    pid_t r = waitpid(pid_, &st, WNOHANG);
+    if (r == pid_) {
+      exited_ = true;
+      status_ = st;
+      return;
+    }
+    if (r < 0 && errno != EINTR) return;
+    if (!block || MsLeft(deadline) == 0) return;
+    usleep(5000);
+  }
+}
+
+int PtySession::ExitCode() const { return exited_ && WIFEXITED(status_) ? WEXITSTATUS(status_) : -1; }
+
+int PtySession::TermSignal() const { return exited_ && WIFSIGNALED(status_) ? WTERMSIG(status_) : 0; }
+
+TermCell PtySession::Cell(int row, int col) const {
+  TermCell out;
+  if (screen_ == nullptr || row < 1 || row > rows_ || col < 1 || col > cols_) return out;
+  VTermScreenCell c{};
+  VTermPos pos{row - 1, col - 1};
+  if (!vterm_screen_get_cell(screen_, pos, &c)) return out;
+  out.ch = (c.chars[0] == 0 || c.chars[0] == static_cast<uint32_t>(-1)) ? U' ' : static_cast<char32_t>(c.chars[0]);
+  out.fg = ToTermColor(c.fg, true);
+  out.bg = ToTermColor(c.bg, false);
+  out.bold = c.attrs.bold;
+  out.underline = c.attrs.underline != 0;
+  out.italic = c.attrs.italic;
+  out.blink = c.attrs.blink;
+  out.reverse = c.attrs.reverse;
+  return out;
+}
+
+std::string PtySession::Row(int row) const {
+  std::string out;
+  if (screen_ == nullptr) return out;
+  for (int col = 1; col <= cols_; ++col) {
+    VTermScreenCell c{};
+    VTermPos pos{row - 1, col - 1};
+    vterm_screen_get_cell(screen_, pos, &c);
+    if (c.chars[0] == static_cast<uint32_t>(-1)) continue;  // right half of a wide glyph
+    if (c.chars[0] == 0) {
+      out += ' ';
+      continue;
+    }
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) AppendUtf8(out, c.chars[i]);
+    if (c.width > 1) col += c.width - 1;
+  }
+  return out;
+}
+
+std::string PtySession::ScreenText() const {
+  std::string out;
+  for (int row = 1; row <= rows_; ++row) {
+    std::string line = Row(row);
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    if (row > 1) out += '\n';
+    out += line;
+  }
+  return out;
+}
+
+int PtySession::CursorRow() const {
+  VTermPos pos{0, 0};
+  if (vt_ != nullptr) vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.row + 1;
+}
+
+int PtySession::CursorCol() const {
+  VTermPos pos{0, 0};
+  if (vt_ != nullptr) vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
+  return pos.col + 1;
+}
+
+void PtySession::OnTermProp(int prop, bool value) {
+  if (prop == VTERM_PROP_CURSORVISIBLE) cursorVisible_ = value;
+  if (prop == VTERM_PROP_ALTSCREEN) altScreen_ = value;
+}
+
+void PtySession::Mark() {
+  markTotal_ = total_;
+  markTime_ = firstAfterMark_ = Clock::now();
+}
+
+void PtySession::Resize(int cols, int rows) {
+  if (vt_ == nullptr) return;
+  rows_ = rows;
+  cols_ = cols;
+  vterm_set_size(vt_, rows, cols);
+  if (master_ >= 0) {
+    winsize ws{};
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ws.ws_col = static_cast<unsigned short>(cols);
+    // The kernel sends SIGWINCH to the terminal's foreground process group.
+    ioctl(master_, TIOCSWINSZ, &ws);
+  }
+}
+
+void PtySession::Signal(int sig) {
+  if (pid_ > 0 && !exited_) kill(pid_, sig);
+}
+
+void PtySession::Hangup() {
+  if (master_ >= 0) {
+    close(master_);
+    master_ = -1;
+  }
+  eof_ = true;
+}
+
+// ---- TempDir and file helpers ----
+
+TempDir::TempDir() {
+  const char* base = std::getenv("TMPDIR");
+  std::string tmpl = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/filedesc-e2e-XXXXXX";
+  std::vector<char> buf(tmpl.begin(), tmpl.end());
+  buf.push_back('\0');
+  if (mkdtemp(buf.data()) != nullptr) path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+  if (path_.empty()) return;
+  nftw(
+      path_.c_str(),
+      [](const char* p, const struct stat*, int, struct FTW*) {
+        // A test may have made a file or the folder read-only.
+        chmod(p, 0700);
+        return remove(p);
+      },
+      16, FTW_DEPTH | FTW_PHYS);
+}
+
+std::string TempDir::File(std::string_view name) const { return path_ + "/" + std::string(name); }
+
+bool FileExists(const std::string& path) {
+  struct stat st{};
+  return lstat(path.c_str(), &st) == 0;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+bool WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}

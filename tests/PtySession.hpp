@@ -1,0 +1,187 @@
+// A program run in a pseudo-terminal whose output is read through a real
+// terminal emulator (libvterm), for the end-to-end tests and the benchmarks.
+//
+// Model: one child process (started with forkpty in a fresh session, so the
+// pty is its controlling terminal) writes to the pty; every byte it writes is
+// counted and fed to a libvterm screen of the same size, which answers the
+// program's queries back through the pty as a terminal would. Nothing runs in
+// the background: the emulator only advances inside the Wait* calls (and
+// Pump), which poll the pty with bounded time-outs.
+//
+// Coordinates: rows and columns are 1-based, row 1 at the top, as the
+// program's own screen coordinates are. Colours are reported as the terminal
+// holds them: the default colour, a palette index (0-7 normal ANSI colours,
+// 8-15 bright, 16-255 the extended palette) or an RGB triple.
+//
+// Typical use:
+//   PtySession s;
+//   ASSERT_TRUE(s.Start({.dir = tmp.Path()})) << s.Error();
+//   ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
+//   s.Send("\x1b");                   // Escape
+//   ASSERT_TRUE(s.WaitExit());
+//   EXPECT_EQ(s.ExitCode(), 0);
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct VTerm;
+struct VTermScreen;
+
+// A colour as the terminal emulator stores it.
+struct TermColor {
+  enum Kind : std::uint8_t { Default, Indexed, Rgb };
+  Kind kind = Default;
+  std::uint8_t index = 0;  // palette index when kind == Indexed
+  std::uint8_t r = 0, g = 0, b = 0;  // when kind == Rgb
+
+  bool IsIndex(int i) const { return kind == Indexed && index == i; }
+};
+
+// One cell as the terminal shows it.
+struct TermCell {
+  char32_t ch = U' ';  // an erased cell reads as a blank
+  TermColor fg, bg;
+  bool bold = false, underline = false, italic = false, blink = false, reverse = false;
+};
+
+// How to start the program.
+struct PtyOptions {
+  // The command and its arguments; empty means the built program filedesc.
+  std::vector<std::string> argv;
+  // Working directory of the program (required: a fresh temporary folder).
+  std::string dir;
+  int cols = 80;
+  int rows = 25;
+  // The environment is built from scratch: PATH, HOME (= dir), TERM, LANG
+  // (a UTF-8 locale) and the variables below, nothing inherited. NO_COLOR is
+  // therefore unset unless a test puts it here.
+  std::string term = "xterm-256color";
+  std::vector<std::pair<std::string, std::string>> env;
+  // Text fed to the emulator before the program starts, standing for the
+  // user's shell screen; after the program has left the alternate screen it
+  // must be visible again.
+  std::string preload;
+};
+
+class PtySession {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  PtySession();
+  ~PtySession();  // kills a program still running and frees the emulator
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Starts the program in a new pty; false (with Error()) when it could not.
+  bool Start(const PtyOptions& options);
+  const std::string& Error() const { return error_; }
+  pid_t Pid() const { return pid_; }
+
+  // Writes bytes to the program as typed keys (e.g. "\x1b[1;5D" Ctrl-Left).
+  void Send(std::string_view bytes);
+
+  // Feeds the emulator with whatever output arrives within `ms`.
+  void Pump(int ms);
+  // Waits until `text` (UTF-8) appears anywhere on the screen.
+  bool WaitForText(std::string_view text, int timeoutMs = 5000);
+  // Waits until `pred` holds, re-checking after every chunk of output.
+  bool WaitUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+  // Waits until the program has written nothing for `quietMs`.
+  bool WaitSettled(int quietMs = 150, int timeoutMs = 5000);
+  // Waits for the program to end (its output is read to the end first).
+  bool WaitExit(int timeoutMs = 5000);
+
+  bool Exited() const { return exited_; }
+  // Exit status of a normal end, -1 otherwise (still running, or a signal).
+  int ExitCode() const;
+  // The signal that ended the program, 0 if none.
+  int TermSignal() const;
+
+  // The screen as the terminal shows it.
+  TermCell Cell(int row, int col) const;
+  std::string Row(int row) const;       // UTF-8, the full width
+  std::string ScreenText() const;       // rows joined by '\n', trailing blanks cut
+  int Rows() const { return rows_; }
+  int Cols() const { return cols_; }
+  int CursorRow() const;
+  int CursorCol() const;
+  bool CursorVisible() const { return cursorVisible_; }
+  bool AltScreen() const { return altScreen_; }
+  int Bells() const { return bells_; }
+
+  // Output accounting: all bytes the program wrote, and those since Mark().
+  std::size_t BytesTotal() const { return total_; }
+  std::size_t BytesSinceMark() const { return total_ - markTotal_; }
+  void Mark();
+  Clock::time_point MarkTime() const { return markTime_; }
+  // Time of the first output byte after Mark(), or MarkTime() when none yet.
+  Clock::time_point FirstOutputAfterMark() const { return firstAfterMark_; }
+  bool OutputSinceMark() const { return total_ > markTotal_; }
+  Clock::time_point LastOutputTime() const { return lastOutput_; }
+  const std::string& RawOutput() const { return raw_; }
+
+  // Changes the terminal's size (the kernel sends the program SIGWINCH).
+  void Resize(int cols, int rows);
+  // Sends a signal to the program.
+  void Signal(int sig);
+  // Closes the terminal side, as when the user's terminal window goes away.
+  // The screen can no longer be read after this; the exit status can.
+  void Hangup();
+
+  // Callbacks from the emulator (public for the C callback table only).
+  void OnTermProp(int prop, bool value);
+  void OnBell() { ++bells_; }
+
+ private:
+  bool ReadAvailable(int timeoutMs);  // false when the pty is closed
+  void Feed(const char* data, std::size_t n);
+  void ReapChild(bool block, int timeoutMs);
+
+  VTerm* vt_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  int master_ = -1;
+  pid_t pid_ = -1;
+  bool exited_ = false;
+  bool eof_ = false;
+  int status_ = 0;
+  int rows_ = 25, cols_ = 80;
+  bool cursorVisible_ = true;
+  bool altScreen_ = false;
+  int bells_ = 0;
+  std::size_t total_ = 0, markTotal_ = 0;
+  Clock::time_point markTime_{}, firstAfterMark_{}, lastOutput_{};
+  std::string raw_;
+  std::string error_;
+};
+
+// A fresh temporary folder, removed with everything in it at the end.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+  // Path of a file inside the folder.
+  std::string File(std::string_view name) const;
+
+ private:
+  std::string path_;
+};
+
+// Whole-file helpers for the checks on what the program wrote.
+bool FileExists(const std::string& path);
+std::string ReadFile(const std::string& path);
+bool WriteFile(const std::string& path, std::string_view bytes);
+
+// The built program (set by the build).
+const char* FiledescBinary();

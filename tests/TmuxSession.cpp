@@ -1,0 +1,145 @@
+// The tmux runner: see TmuxSession.hpp. Every operation is one run of the
+// tmux client against the private server, with its standard output captured.
+#include "TmuxSession.hpp"
+
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <thread>
+
+#include "PtySession.hpp"
+
+namespace {
+
+int NextServerNumber() {
+  static int n = 0;
+  return ++n;
+}
+
+}  // namespace
+
+bool TmuxSession::Run(const std::vector<std::string>& args, std::string* out) {
+  std::vector<std::string> full = {"tmux", "-L", socket_, "-f", confDir_ + "/tmux.conf"};
+  full.insert(full.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : full) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid_t pid = fork();
+  if (pid < 0) {
+    close(fds[0]);
+    close(fds[1]);
+    return false;
+  }
+  if (pid == 0) {
+    dup2(fds[1], 1);
+    close(fds[0]);
+    close(fds[1]);
+    // A test run from inside tmux must not talk to the user's server.
+    unsetenv("TMUX");
+    execvp("tmux", argv.data());
+    _exit(127);
+  }
+  close(fds[1]);
+  std::string text;
+  char buf[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buf, sizeof buf)) > 0) text.append(buf, static_cast<std::size_t>(n));
+  close(fds[0]);
+  int st = 0;
+  waitpid(pid, &st, 0);
+  if (out != nullptr) *out = text;
+  bool ok = WIFEXITED(st) && WEXITSTATUS(st) == 0;
+  if (!ok) error_ = "tmux " + (args.empty() ? std::string() : args[0]) + " failed (is tmux installed?)";
+  return ok;
+}
+
+bool TmuxSession::Start(const TmuxOptions& options) {
+  if (options.dir.empty()) {
+    error_ = "no working directory given";
+    return false;
+  }
+  socket_ = "filedesc-test-" + std::to_string(getpid()) + "-" + std::to_string(NextServerNumber());
+  char tmpl[] = "/tmp/filedesc-tmux-XXXXXX";
+  if (mkdtemp(tmpl) == nullptr) {
+    error_ = "mkdtemp failed";
+    return false;
+  }
+  confDir_ = tmpl;
+  // No status line (the pane is the whole window), panes kept after their
+  // program ends (for its exit status), the given terminal type.
+  WriteFile(confDir_ + "/tmux.conf",
+            "set -g status off\n"
+            "set -g remain-on-exit on\n"
+            "set -g default-terminal " + options.term + "\n"
+            "set -sg escape-time 0\n");
+
+  std::vector<std::string> cmd = {"env", "-i", "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + options.dir,
+                                  "TERM=" + options.term, "LANG=C.UTF-8"};
+  for (const auto& [name, value] : options.env) cmd.push_back(name + "=" + value);
+  if (options.argv.empty()) {
+    cmd.push_back(FiledescBinary());
+  } else {
+    cmd.insert(cmd.end(), options.argv.begin(), options.argv.end());
+  }
+  std::vector<std::string> args = {"new-session", "-d", "-s", "t", "-x", std::to_string(options.cols),
+                                   "-y", std::to_string(options.rows), "-c", options.dir};
+  args.insert(args.end(), cmd.begin(), cmd.end());
+  started_ = Run(args);
+  return started_;
+}
+
+TmuxSession::~TmuxSession() {
+  if (started_) Run({"kill-server"});
+  if (!confDir_.empty()) {
+    std::remove((confDir_ + "/tmux.conf").c_str());
+    rmdir(confDir_.c_str());
+  }
+}
+
+bool TmuxSession::SendKeys(const std::vector<std::string>& keys) {
+  std::vector<std::string> args = {"send-keys", "-t", "t"};
+  args.insert(args.end(), keys.begin(), keys.end());
+  return Run(args);
+}
+
+bool TmuxSession::SendText(std::string_view text) { return Run({"send-keys", "-t", "t", "-l", std::string(text)}); }
+
+std::string TmuxSession::Capture(bool escapes) {
+  std::string out;
+  if (escapes) {
+    Run({"capture-pane", "-p", "-e", "-t", "t"}, &out);
+  } else {
+    Run({"capture-pane", "-p", "-t", "t"}, &out);
+  }
+  return out;
+}
+
+bool TmuxSession::WaitForText(std::string_view text, int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  do {
+    if (Capture().find(text) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}
+
+bool TmuxSession::WaitExit(int timeoutMs) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  do {
+    std::string out;
+    if (Run({"display-message", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status}"}, &out) && out.rfind("1 ", 0) == 0 &&
+        out.size() > 2 && out[2] >= '0' && out[2] <= '9') {
+      // tmux may show the pane dead a moment before it has its status.
+      exitCode_ = std::atoi(out.c_str() + 2);
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  } while (std::chrono::steady_clock::now() < deadline);
+  return false;
+}

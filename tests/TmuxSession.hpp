@@ -1,0 +1,56 @@
+// The program run inside a private tmux server, for the checks that it works
+// with tmux's terminal type and key sequences (TERM=tmux-256color or screen).
+//
+// Model: one tmux server per object on its own socket (-L filedesc-test-PID-N)
+// and its own configuration (no status line, so the pane is the whole 80x25
+// window; panes stay after the program ends, so its exit status can be read).
+// The screen is read with capture-pane; rows are 1-based. The server is
+// killed by the destructor.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+struct TmuxOptions {
+  std::vector<std::string> argv;  // empty: the built program filedesc
+  std::string dir;                // working directory (required)
+  std::string term = "tmux-256color";
+  std::vector<std::pair<std::string, std::string>> env;
+  int cols = 80;
+  int rows = 25;
+};
+
+class TmuxSession {
+ public:
+  TmuxSession() = default;
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  bool Start(const TmuxOptions& options);
+  const std::string& Error() const { return error_; }
+
+  // Sends tmux key names ("Escape", "C-Left", "F2", "a").
+  bool SendKeys(const std::vector<std::string>& keys);
+  // Sends text literally, each character as typed.
+  bool SendText(std::string_view text);
+  // The pane's text, one line per row, trailing blanks cut; with `escapes`
+  // the SGR sequences of the cells are included (capture-pane -e).
+  std::string Capture(bool escapes = false);
+  // Waits (polling, bounded) until `text` shows in the pane.
+  bool WaitForText(std::string_view text, int timeoutMs = 5000);
+  // Waits for the program to end; its exit status then is ExitCode().
+  bool WaitExit(int timeoutMs = 5000);
+  int ExitCode() const { return exitCode_; }
+
+ private:
+  bool Run(const std::vector<std::string>& args, std::string* out = nullptr);
+
+  std::string socket_;
+  std::string confDir_;
+  std::string error_;
+  int exitCode_ = -1;
+  bool started_ = false;
+};
