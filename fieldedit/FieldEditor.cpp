@@ -1,0 +1,383 @@
+// The field editor's configuration object and the edit itself.
+//
+// One edit keeps its state in a FieldEdit on ReadField's stack: the text
+// being edited (a counted string, positions 1-based), the cursor position in
+// that text, how many characters are scrolled off to the left, and where the
+// field stands on the screen (1-based absolute column and row, after the
+// prompt). Every command redraws the whole visible field, cell by cell.
+//
+// Positions and columns are kept in int, not in the 8-bit types of the
+// interface, so that a field near the right edge of the screen or a
+// window-relative position cannot wrap around; cells that fall outside the
+// screen are skipped by the cell services.
+#include "fieldedit/FieldEditor.hpp"
+
+#include <cstring>
+
+#include "keys/CommandCodes.hpp"
+#include "keys/KeyDispatcher.hpp"
+#include "screen/Attributes.hpp"
+#include "screen/Cells.hpp"
+#include "screen/Console.hpp"
+#include "screen/Cursor.hpp"
+#include "screen/Keyboard.hpp"
+#include "screen/Mouse.hpp"
+
+FieldOptions DefaultFieldOptions = 0x0000022F;
+FieldOptions LockedFieldOptions = 0;
+
+bool DefaultFirstKeyTest(CommandCode& lastCommand, KeyWord& /*lastKey*/) noexcept { return lastCommand == cmdChar; }
+
+FieldEditor::FieldEditor(ErrorCode keepStatus) noexcept { ConstructionStatus = keepStatus; }
+
+bool FieldEditor::Init(const ColorPalette& colors) noexcept {
+  LastCommand = cmdNone;
+  LastKey = 0;
+  Dispatcher = &FieldDispatcher;
+  UnitCode = 13;
+  InsertMode = true;
+  Options = DefaultFieldOptions;
+  HelpItem = 0;
+  PromptColors = colors[7];
+  FieldColors = colors[10];
+  ControlColors = colors[1];
+  FirstKeyTest = DefaultFirstKeyTest;
+  return true;
+}
+
+void FieldEditor::Done(bool dispose) noexcept { BaseObject::Done(dispose); }
+
+void FieldEditor::SetFieldOptions(FieldOptions bits) noexcept { Options |= bits & ~LockedFieldOptions; }
+
+void FieldEditor::ClearFieldOptions(FieldOptions bits) noexcept { Options &= ~(bits & ~LockedFieldOptions); }
+
+void FieldEditor::SetPromptColors(std::uint8_t color, std::uint8_t mono) noexcept {
+  PromptColors = ColorPair{color, MonoFor(color, mono)};
+}
+
+void FieldEditor::SetFieldColors(std::uint8_t color, std::uint8_t mono) noexcept {
+  FieldColors = ColorPair{color, MonoFor(color, mono)};
+}
+
+namespace {
+
+constexpr std::uint8_t Blank = 0x20;
+
+// The state of one edit.
+struct FieldEdit {
+  explicit FieldEdit(FieldEditor& editor) noexcept : fe(editor) {}
+
+  FieldEditor& fe;
+  PString work;        // WorkText
+  PString initial;     // the string as passed in, for cmdQuit and cmdRestore
+  int maxLen = 0;      // after clamping to 254
+  int fieldWidth = 0;  // maxLen + 1 with feExtraColumn
+  int visibleWidth = 0;
+  int cursorPos = 1;     // 1 .. length + 1, never beyond fieldWidth
+  int scrollOffset = 0;  // characters scrolled off to the left
+  int row = 0, col = 0;  // absolute screen position of the field's first cell
+  std::uint8_t fieldAttr = 0, controlAttr = 0;
+
+  bool Has(FieldOptions bit) const noexcept { return (fe.Options & bit) != 0; }
+  int Length() const noexcept { return work.Len; }
+  // The character at 1-based position p; a blank beyond the text.
+  std::uint8_t At(int p) const noexcept { return p >= 1 && p <= Length() ? work[p - 1] : Blank; }
+
+  void BeepIfWanted() const noexcept {
+    if (Has(feBeep)) Beep();
+  }
+
+  // Shows the insert state: the cursor kind and the keyboard's Insert flag.
+  void ShowInsertState() const noexcept {
+    SetCursorKind(fe.InsertMode ? InsertCursorType : OvertypeCursorType);
+    KeyboardInsertState = fe.InsertMode;
+  }
+
+  // WorkText := the initial string cut to the maximum; the cursor to the end
+  // or the start per feCursorAtEnd.
+  void RestoreInitial() noexcept {
+    work = initial;
+    if (work.Len > maxLen) work.Len = static_cast<std::uint8_t>(maxLen);
+    cursorPos = Has(feCursorAtEnd) ? Length() + 1 : 1;
+  }
+
+  // Removes n characters from 1-based position p.
+  void DeleteAt(int p, int n) noexcept {
+    if (n <= 0 || p < 1 || p > Length()) return;
+    if (p + n - 1 > Length()) n = Length() - p + 1;
+    std::memmove(work.Data + p - 1, work.Data + p - 1 + n, static_cast<std::size_t>(Length() - (p - 1) - n));
+    work.Len = static_cast<std::uint8_t>(Length() - n);
+  }
+
+  // Inserts ch before 1-based position p (the caller has checked the room).
+  void InsertAt(int p, std::uint8_t ch) noexcept {
+    std::memmove(work.Data + p, work.Data + p - 1, static_cast<std::size_t>(Length() - (p - 1)));
+    work.Data[p - 1] = static_cast<char>(ch);
+    work.Len = static_cast<std::uint8_t>(Length() + 1);
+  }
+
+  // Removes trailing and then leading blanks.
+  void Trim() noexcept {
+    while (Length() > 0 && At(Length()) == Blank) work.Len = static_cast<std::uint8_t>(Length() - 1);
+    int lead = 0;
+    while (lead < Length() && At(lead + 1) == Blank) ++lead;
+    DeleteAt(1, lead);
+  }
+
+  // Cursor to the first character of the word before it, blanks being the
+  // only separator.
+  void WordLeft() noexcept {
+    if (cursorPos <= 1) return;
+    int p = cursorPos - 1;
+    while (p >= 1 && (p > Length() || At(p) == Blank)) --p;
+    while (p >= 1 && At(p) != Blank) --p;
+    cursorPos = p + 1;
+  }
+
+  // Cursor past the rest of the word and the blanks after it.
+  void WordRight() noexcept {
+    if (cursorPos > Length()) return;
+    int p = cursorPos + 1;
+    while (p <= Length() && At(p) != Blank) ++p;
+    while (p <= Length() && At(p) == Blank) ++p;
+    cursorPos = p;
+  }
+
+  // Deletes the word at the cursor and the blanks after it; on a blank only
+  // the blanks up to the next word.
+  void DeleteWord() noexcept {
+    if (cursorPos > Length()) return;
+    int e = cursorPos;
+    if (At(cursorPos) != Blank)
+      while (e <= Length() && At(e) != Blank) ++e;
+    while (e <= Length() && At(e) == Blank) ++e;
+    DeleteAt(cursorPos, e - cursorPos);
+  }
+
+  // Enters one typed character at the cursor, in insert or overtype mode.
+  void TypeChar(bool& firstKey) noexcept {
+    std::uint8_t ch = static_cast<std::uint8_t>(fe.LastKey & 0xFF);
+    if (Has(feUpperCase))
+      ch = ToUpper(ch);
+    else if (Has(feLowerCase))
+      ch = ToLower(ch);
+    fe.LastKey = static_cast<KeyWord>((fe.LastKey & 0xFF00) | ch);
+    if (firstKey && Has(feClearOnChar)) {
+      firstKey = false;
+      work.Len = 0;
+      cursorPos = 1;
+      scrollOffset = 0;
+    }
+    if (fe.InsertMode) {
+      if (Length() < maxLen) {
+        InsertAt(cursorPos, ch);
+        ++cursorPos;
+      } else {
+        BeepIfWanted();
+      }
+    } else if (cursorPos <= maxLen) {
+      work.Data[cursorPos - 1] = static_cast<char>(ch);
+      if (cursorPos > Length()) work.Len = static_cast<std::uint8_t>(cursorPos);
+      ++cursorPos;
+    }
+  }
+
+  // Brings the cursor into the text and the field, scrolls the field so that
+  // the cursor is visible, writes every visible cell and, when asked, places
+  // the hardware cursor.
+  void ShowField(bool placeCursor) noexcept {
+    if (cursorPos <= 0)
+      cursorPos = 1;
+    else if (Length() < maxLen && cursorPos > Length())
+      cursorPos = Length() + 1;
+    else if (cursorPos > maxLen)
+      cursorPos = Has(feExtraColumn) ? maxLen + 1 : maxLen;
+    // A field of maximum length 0 without the extra column has no position
+    // at all; keep the cursor at 1 rather than 0 so that neither it nor the
+    // scroll offset goes below the field.
+    if (cursorPos < 1) cursorPos = 1;
+
+    if (visibleWidth == 0)
+      scrollOffset = 0;  // nothing to scroll; the cursor stays at the field's column
+    else if (cursorPos > scrollOffset + visibleWidth)
+      scrollOffset = cursorPos - visibleWidth;
+    else if (cursorPos < scrollOffset + 1)
+      scrollOffset = cursorPos - 1;
+
+    const bool shown = MouseHideSaving();
+    for (int i = 1; i <= visibleWidth; ++i) {
+      std::uint8_t ch = At(scrollOffset + i);
+      std::uint8_t attr = fieldAttr;
+      if (ch < 0x20 && Has(feShowControl)) {
+        ch = static_cast<std::uint8_t>(ch + 0x40);
+        attr = controlAttr;
+      }
+      RepeatAt(1, ch, row, col + i - 1, attr);
+    }
+    MouseRestore(shown);
+
+    if (placeCursor) CursorTo(col + cursorPos - 1 - scrollOffset, row);
+  }
+};
+
+}  // namespace
+
+void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std::uint8_t maxLen,
+               std::uint8_t windowWidth, PString& s, FieldEditor& fe) noexcept {
+  FieldEdit ed(fe);
+  const PString promptText(prompt);
+  ed.row = row;
+  ed.col = col;
+  if (ed.Has(feWindowRelative)) {
+    ed.row += OutputWindow.Y1 - 1;
+    ed.col += OutputWindow.X1 - 1;
+  }
+
+  ed.maxLen = maxLen > 254 ? 254 : maxLen;
+  ed.fieldWidth = ed.Has(feExtraColumn) ? ed.maxLen + 1 : ed.maxLen;
+  ed.visibleWidth = (windowWidth == ed.maxLen || windowWidth >= ed.fieldWidth) ? ed.fieldWidth : windowWidth;
+  // A window width of 0 for a field that has positions would leave the
+  // cursor outside the field; show at least one column.
+  if (ed.visibleWidth == 0 && ed.fieldWidth > 0) ed.visibleWidth = 1;
+
+  const CursorState savedCursor = GetCursorState();
+  const bool savedBreak = GetBreakCheck();
+  SetBreakCheck(false);
+
+  ed.initial = s;
+  ed.work = s;
+  if (ed.work.Len > ed.maxLen) ed.work.Len = static_cast<std::uint8_t>(ed.maxLen);
+
+  if (ed.Has(feForceInsert)) fe.InsertMode = true;
+  ed.ShowInsertState();
+
+  ed.scrollOffset = 0;
+  ed.cursorPos = ed.Has(feCursorAtEnd) ? ed.Length() + 1 : 1;
+
+  if (promptText.Len > 0) {
+    const bool shown = MouseHideSaving();
+    WriteAt(promptText.View(), ed.row, ed.col, ChooseAttr(fe.PromptColors));
+    MouseRestore(shown);
+    ed.col += promptText.Len;
+  }
+
+  ed.fieldAttr = ChooseAttr(fe.FieldColors);
+  ed.controlAttr = ChooseAttr(fe.ControlColors);
+  bool firstKey = true;
+  bool done = false;
+
+  // Without a dispatcher no command can come: the edit is given up at once.
+  if (fe.Dispatcher == nullptr) {
+    fe.LastCommand = cmdQuit;
+    ed.RestoreInitial();
+    done = true;
+  }
+
+  while (!done) {
+    ed.ShowField(true);
+    fe.LastCommand = fe.Dispatcher->ReadCommand(fe.LastKey);
+
+    if (fe.LastCommand == cmdLiteral) {
+      if (ed.Has(feShowControl) && ed.controlAttr == ed.fieldAttr) {
+        // A control character could not be told from its letter.
+        fe.LastCommand = cmdNone;
+      } else {
+        SetCursorKind(LiteralCursorType);
+        fe.LastKey = fe.Dispatcher->ReadKeyCode();
+        fe.LastCommand = cmdChar;
+        SetCursorKind(fe.InsertMode ? InsertCursorType : OvertypeCursorType);
+      }
+    }
+
+    if (firstKey) {
+      const FirstKeyTestRoutine test = fe.FirstKeyTest != nullptr ? fe.FirstKeyTest : DefaultFirstKeyTest;
+      firstKey = test(fe.LastCommand, fe.LastKey);
+    }
+
+    const CommandCode c = fe.LastCommand;
+    if (c >= 200) {
+      if (ed.Has(feTrimBlanks)) ed.Trim();
+      done = true;
+      continue;
+    }
+    switch (c) {
+      case cmdNone:
+        ed.BeepIfWanted();
+        break;
+      case cmdChar:
+        ed.TypeChar(firstKey);
+        break;
+      case cmdEnter:
+      case cmdMouseClick:
+        if (ed.Has(feTrimBlanks)) ed.Trim();
+        done = true;
+        break;
+      case cmdQuit:
+        ed.RestoreInitial();
+        done = true;
+        break;
+      case cmdRestore:
+        ed.RestoreInitial();
+        break;
+      case cmdLineStart:
+        ed.cursorPos = 1;
+        break;
+      case cmdLineEnd:
+        ed.cursorPos = ed.Length() + 1;
+        break;
+      case cmdLeft:
+        if (ed.cursorPos > 1) --ed.cursorPos;
+        break;
+      case cmdRight:
+        if (ed.cursorPos <= ed.Length()) ++ed.cursorPos;
+        break;
+      case cmdWordLeft:
+        ed.WordLeft();
+        break;
+      case cmdWordRight:
+        ed.WordRight();
+        break;
+      case cmdDeleteChar:
+        if (ed.cursorPos <= ed.Length()) ed.DeleteAt(ed.cursorPos, 1);
+        break;
+      case cmdBackspace:
+        if (ed.cursorPos > 1) {
+          --ed.cursorPos;
+          ed.DeleteAt(ed.cursorPos, 1);
+          // Slide the text right so that the scrolled window stays filled.
+          if (ed.scrollOffset > 0 && ed.scrollOffset + ed.visibleWidth >= ed.Length()) --ed.scrollOffset;
+        }
+        break;
+      case cmdDeleteToEnd:
+        if (ed.cursorPos <= ed.Length()) ed.work.Len = static_cast<std::uint8_t>(ed.cursorPos - 1);
+        break;
+      case cmdDeleteToStart:
+        ed.DeleteAt(1, ed.cursorPos - 1);
+        ed.cursorPos = 1;
+        break;
+      case cmdDeleteLine:
+        ed.work.Len = 0;
+        ed.cursorPos = 1;
+        break;
+      case cmdDeleteWord:
+        ed.DeleteWord();
+        break;
+      case cmdToggleInsert:
+        fe.InsertMode = !fe.InsertMode;
+        ed.ShowInsertState();
+        break;
+      case cmdHelp:
+        fe.Dispatcher->InvokeHelp(fe.UnitCode, nullptr, fe.HelpItem);
+        break;
+      default:
+        // Codes without a meaning in a field (5, 12 to 15, 18 to 23, 32 to
+        // 199) are ignored.
+        break;
+    }
+  }
+
+  ed.ShowField(false);
+  s = ed.work;
+  SetBreakCheck(savedBreak);
+  SetCursorState(savedCursor);
+}

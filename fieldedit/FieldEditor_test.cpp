@@ -1,0 +1,735 @@
+// Field editing sessions on the in-memory host.
+//
+// A session is an initial string and a script of keys; the script is text
+// typed as character keys with named keys in braces ("{Home}", "{^Q}{^D}",
+// "{BS}" for Backspace 0x0E08, "{DEL}" for the DEL character 0x7F that
+// terminals send for Backspace, "{Break}" for Ctrl-Break 0x0000). The host
+// records, at every wait for a key, the cursor column and kind, the Ctrl-Break
+// check and the keyboard's Insert flag, so a session can be checked at each
+// step, not only at its end.
+#include "fieldedit/FieldEditor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "keys/CommandCodes.hpp"
+#include "keys/KeyDispatcher.hpp"
+#include "keys/KeyTable.hpp"
+#include "screen/Cells.hpp"
+#include "screen/Console.hpp"
+#include "screen/Cursor.hpp"
+#include "screen/KeyCodes.hpp"
+#include "screen/Keyboard.hpp"
+#include "screen/Screen.hpp"
+#include "tests/support/ScreenTestSupport.hpp"
+
+namespace {
+
+struct Wait {
+  int col = 0;
+  int row = 0;
+  int kind = 0;
+  bool breakCheck = true;
+  bool insertFlag = false;
+  KeyWord lastKey = 0;  // *watchKey when set
+};
+
+// A MemoryHost that records the program's state each time it waits for a key.
+class TraceHost : public MemoryHost {
+ public:
+  using MemoryHost::MemoryHost;
+  KeyWord ReadKey() noexcept override {
+    waits.push_back(Wait{CursorColumn(), CursorRow(), GetCursorKind(), break_check, KeyboardInsertState,
+                         watchKey != nullptr ? *watchKey : KeyWord{0}});
+    return MemoryHost::ReadKey();
+  }
+  std::vector<Wait> waits;
+  const KeyWord* watchKey = nullptr;
+};
+
+// The key words of a script (see the file comment).
+std::vector<KeyWord> ParseScript(std::string_view script) {
+  static const std::map<std::string, KeyWord> named = {
+      {"Esc", kb::Esc},           {"Enter", kb::Enter},         {"BS", kb::Backspace},    {"DEL", 0x7F},
+      {"Home", kb::Home},         {"End", kb::End},             {"Left", kb::Left},       {"Right", kb::Right},
+      {"Ins", kb::Ins},           {"Del", kb::Del},             {"CtrlLeft", kb::CtrlLeft}, {"CtrlRight", kb::CtrlRight},
+      {"CtrlEnd", kb::CtrlEnd},   {"CtrlHome", kb::CtrlHome},   {"F1", kb::F1},           {"F5", kb::F5},
+      {"Up", kb::Up},             {"Break", kb::CtrlBreak},
+  };
+  std::vector<KeyWord> keys;
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    if (script[i] != '{') {
+      keys.push_back(static_cast<std::uint8_t>(script[i]));
+      continue;
+    }
+    const std::size_t close = script.find('}', i);
+    const std::string name(script.substr(i + 1, close - i - 1));
+    i = close;
+    if (name.size() == 2 && name[0] == '^') {
+      keys.push_back(kb::Ctrl(name[1]));
+    } else {
+      EXPECT_TRUE(named.count(name)) << "unknown key " << name;
+      keys.push_back(named.at(name));
+    }
+  }
+  return keys;
+}
+
+class FieldEditorTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    StartScreen(&term);
+    SetBreakCheck(true);
+    KeyboardInsertState = false;
+    RestoreKeyTables();
+    ASSERT_TRUE(StartKeyDispatchers());
+    ASSERT_TRUE(fe.Init(DefaultColors));
+  }
+
+  // The description flow's settings: options 0x23F, field (0x31, 0x07),
+  // prompt (0x30, 0x07).
+  void FlowSettings() {
+    fe.SetFieldOptions(feBeep);
+    fe.ClearFieldOptions(feUpperCase);
+    fe.SetFieldColors(0x31, 0x07);
+    fe.SetPromptColors(0x30, 0x07);
+  }
+
+  // Runs one edit of `initial` with `script`, the flow's prompt and position
+  // unless told otherwise; returns the resulting string.
+  std::string Edit(std::string_view initial, std::string_view script, std::uint8_t maxLen = 60,
+                   std::uint8_t width = 60, std::string_view prompt = "      Short Desc : ", std::uint8_t row = 11,
+                   std::uint8_t col = 1) {
+    for (KeyWord k : ParseScript(script)) term.Keys({k});
+    PString s(initial);
+    ReadField(prompt, row, col, maxLen, width, s, fe);
+    return std::string(s.View());
+  }
+
+  // The cursor column when the last key of the script was awaited.
+  int LastWaitColumn() const { return term.waits.empty() ? 0 : term.waits.back().col; }
+
+  TraceHost term{80, 25, true};
+  FieldEditor fe;
+};
+
+// --- the object -----------------------------------------------------------
+
+TEST_F(FieldEditorTest, ConstructionLeavesConstructionStatusAndTakesPalettePairs) {
+  ConstructionStatus = 1234;
+  FieldEditor placed;
+  EXPECT_EQ(ConstructionStatus, 1234u) << "the C++ constructor must not reset ConstructionStatus";
+  ASSERT_TRUE(placed.Init(DefaultColors));
+  EXPECT_EQ(ConstructionStatus, 1234u) << "Init must not touch ConstructionStatus";
+
+  ColorPalette pal = DefaultColors;
+  pal.Pairs[1] = {0x41, 0x42};
+  pal.Pairs[7] = {0x71, 0x72};
+  pal.Pairs[10] = {0xA1, 0xA2};
+  ASSERT_TRUE(placed.Init(pal));
+  EXPECT_EQ(placed.PromptColors.Color, 0x71);
+  EXPECT_EQ(placed.PromptColors.Mono, 0x72);
+  EXPECT_EQ(placed.FieldColors.Color, 0xA1);
+  EXPECT_EQ(placed.ControlColors.Mono, 0x42);
+  EXPECT_EQ(placed.Options, 0x0000022Fu);
+  EXPECT_EQ(placed.UnitCode, 13);
+  EXPECT_TRUE(placed.InsertMode);
+  EXPECT_EQ(placed.Dispatcher, &FieldDispatcher);
+  placed.Done();
+  placed.Done();  // safe twice
+  EXPECT_EQ(ConstructionStatus, 1234u);
+}
+
+TEST_F(FieldEditorTest, AllocatedEditorFailsOnlyWhenItsMemoryFails) {
+  alloc_control::FailAfter(1);
+  EXPECT_EQ(New<FieldEditor>(DefaultColors), nullptr);
+  EXPECT_EQ(ConstructionStatus, 8u);
+  alloc_control::Reset();
+
+  const long before = alloc_control::Outstanding();
+  ConstructionStatus = 77;
+  FieldEditor* p = New<FieldEditor>(DefaultColors);
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(ConstructionStatus, 77u);
+  EXPECT_EQ(p->Options, DefaultFieldOptions);
+  p->Done(true);
+  EXPECT_EQ(alloc_control::Outstanding(), before);
+}
+
+TEST_F(FieldEditorTest, OptionSettersRespectLockedBitsAndColourSettersDeriveMono) {
+  const FieldOptions savedLocked = LockedFieldOptions;
+  LockedFieldOptions = feBeep | feTrimBlanks;
+  fe.Options = feTrimBlanks;
+  fe.SetFieldOptions(feBeep | feUpperCase);
+  EXPECT_EQ(fe.Options, feTrimBlanks | feUpperCase);
+  fe.ClearFieldOptions(feTrimBlanks | feUpperCase);
+  EXPECT_EQ(fe.Options, feTrimBlanks);
+  LockedFieldOptions = savedLocked;
+
+  fe.SetFieldColors(0x31, 0xFF);
+  EXPECT_EQ(fe.FieldColors.Color, 0x31);
+  EXPECT_EQ(fe.FieldColors.Mono, 0x70);  // background >= 2
+  fe.SetPromptColors(0x1E, 0xFF);
+  EXPECT_EQ(fe.PromptColors.Mono, 0x0F);  // foreground 14
+  fe.SetPromptColors(0x30, 0x07);
+  EXPECT_EQ(fe.PromptColors.Mono, 0x07);
+
+  FlowSettings();
+  fe.Options = DefaultFieldOptions;
+  FlowSettings();
+  EXPECT_EQ(fe.Options, 0x0000023Fu);
+}
+
+// --- sessions in the flow's field (maximum 60, width 60, options 0x23F) ---
+
+struct Session {
+  const char* name;
+  const char* initial;
+  const char* script;
+  std::string result;
+  int cursorCol;  // at the last wait; 0 = not checked
+  unsigned beeps;
+  CommandCode last;
+};
+
+class FlowFieldSessions : public FieldEditorTest, public ::testing::WithParamInterface<Session> {};
+
+TEST_P(FlowFieldSessions, ResultCursorAndBeeps) {
+  const Session& c = GetParam();
+  FlowSettings();
+  EXPECT_EQ(Edit(c.initial, c.script), c.result);
+  if (c.cursorCol != 0) {
+    EXPECT_EQ(LastWaitColumn(), c.cursorCol);
+  }
+  EXPECT_EQ(term.beeps, c.beeps);
+  EXPECT_EQ(fe.LastCommand, c.last);
+  EXPECT_EQ(term.KeysLeft(), 0u) << "the edit ended before the script did";
+}
+
+// The field begins in column 20 (after the 19-character prompt), so the
+// cursor stands in column 19 + CursorPos.
+const Session kFlowSessions[] = {
+    {"EscapeAtOnce", "", "{Esc}", "", 20, 0, cmdQuit},
+    {"EnterOnEmpty", "", "{Enter}", "", 20, 0, cmdEnter},
+    {"TextAndEnter", "", "Hello world{Enter}", "Hello world", 31, 0, cmdEnter},
+    {"BlanksAroundTrimmed", "", "  abc  {Enter}", "abc", 27, 0, cmdEnter},
+    {"OnlyBlanksGiveEmpty", "", "   {Enter}", "", 23, 0, cmdEnter},
+    {"FirstCharClearsText", "hello", "x{Enter}", "x", 21, 0, cmdEnter},
+    {"CursorAtEndOfInitialText", "hello", "{Enter}", "hello", 25, 0, cmdEnter},
+    {"CursorKeyFirstKeepsText", "hello", "{Home}x{Enter}", "xhello", 21, 0, cmdEnter},
+    {"InsertInTheMiddle", "hello", "{Left}{Left}XY{Enter}", "helXYlo", 25, 0, cmdEnter},
+    {"EscapeGivesBackInitial", "hello", "{Home}xyz{Esc}", "hello", 23, 0, cmdQuit},
+    {"EscapeAfterClearingGivesBackInitial", "hello", "xyz{Esc}", "hello", 23, 0, cmdQuit},
+    {"CtrlBreakGivesBackInitial", "hello", "{Home}xyz{Break}", "hello", 0, 0, cmdQuit},
+    {"RestoreAndGoOn", "hello", "{Home}xyz{^R}!{Enter}", "hello!", 26, 0, cmdEnter},
+    {"QuickRestore", "hello", "{^Y}ab{^Q}{^L}{Home}>{Enter}", ">hello", 21, 0, cmdEnter},
+    {"BackspaceAndDel7F", "", "abcd{BS}{DEL}{Enter}", "ab", 22, 0, cmdEnter},
+    {"BackspaceAtStartDoesNothing", "ab", "{Home}{BS}{Enter}", "ab", 20, 0, cmdEnter},
+    {"DelAndCtrlG", "abcd", "{Home}{Del}{^G}{Enter}", "cd", 20, 0, cmdEnter},
+    {"DelAtEndDoesNothing", "ab", "{Del}{Enter}", "ab", 22, 0, cmdEnter},
+    {"DeleteLine", "abc", "{^Y}x{Enter}", "x", 21, 0, cmdEnter},
+    {"DeleteToEndQY", "abcdef", "{Home}{Right}{Right}{^Q}{^Y}{Enter}", "ab", 22, 0, cmdEnter},
+    {"DeleteToEndCtrlEnd", "abcdef", "{Home}{Right}{Right}{CtrlEnd}{Enter}", "ab", 22, 0, cmdEnter},
+    {"DeleteToStartCtrlHome", "abcdef", "{Left}{Left}{CtrlHome}{Enter}", "ef", 20, 0, cmdEnter},
+    {"DeleteWordAtWordStart", "ab cd ef", "{Home}{^T}{Enter}", "cd ef", 20, 0, cmdEnter},
+    {"DeleteWordInsideWord", "abc def", "{Home}{Right}{^T}{Enter}", "adef", 21, 0, cmdEnter},
+    {"DeleteWordOnBlankTakesBlanksOnly", "ab   cd", "{Home}{Right}{Right}{^T}{Enter}", "abcd", 22, 0, cmdEnter},
+    {"DeleteWordAtEndDoesNothing", "ab", "{^T}{Enter}", "ab", 22, 0, cmdEnter},
+    {"WordRightFromLastBlankGoesAfterWord", "ab cd", "{Home}{Right}{Right}{CtrlRight}#{Enter}", "ab cd#", 26, 0, cmdEnter},
+    {"WordLeftFromEndGoesToWordStart", "ab cd", "{CtrlLeft}#{Enter}", "ab #cd", 24, 0, cmdEnter},
+    {"WordMovesCtrlACtrlF", "one two three", "{^A}{^A}#{^F}{^F}${Enter}", "one #two three$", 35, 0, cmdEnter},
+    {"WordLeftOverSeveralBlanks", "ab   cd", "{^A}{^A}#{Enter}", "#ab   cd", 21, 0, cmdEnter},
+    {"WordLeftAtStartDoesNothing", "ab", "{Home}{^A}#{Enter}", "#ab", 21, 0, cmdEnter},
+    {"WordRightFromInsideWord", "abc def", "{Home}{Right}{^F}#{Enter}", "abc #def", 25, 0, cmdEnter},
+    {"WordRightAtEndDoesNothing", "ab", "{^F}#{Enter}", "ab#", 23, 0, cmdEnter},
+    {"CtrlSCtrlD", "abc", "{^S}{^S}{^D}#{Enter}", "ab#c", 23, 0, cmdEnter},
+    {"QuickLineStartAndEnd", "abc", "{^Q}{^S}#{^Q}{^D}${Enter}", "#abc$", 25, 0, cmdEnter},
+    {"HomeEndArrows", "abc", "{Home}{Right}#{End}${Enter}", "a#bc$", 25, 0, cmdEnter},
+    {"RightStopsAtEnd", "ab", "{Right}{Right}#{Enter}", "ab#", 23, 0, cmdEnter},
+    {"LeftStopsAtStart", "ab", "{Home}{Left}#{Enter}", "#ab", 21, 0, cmdEnter},
+    {"OvertypeWithIns", "abc", "{Home}{Ins}xy{Enter}", "xyc", 22, 0, cmdEnter},
+    {"OvertypeWithCtrlVGrowsPastEnd", "ab", "{Home}{^V}wxyz{Enter}", "wxyz", 24, 0, cmdEnter},
+    {"InsAgainBackToInsert", "ab", "{Home}{Ins}{Ins}x{Enter}", "xab", 21, 0, cmdEnter},
+    {"F1DoesNothing", "ab", "{F1}#{Enter}", "ab#", 23, 0, cmdEnter},
+    {"UnboundKeyBeeps", "ab", "{F5}{Up}{Enter}", "ab", 22, 2, cmdEnter},
+    {"FailedSequenceBeepsAndTypesNothing", "ab", "{^Q}X{Enter}", "ab", 22, 1, cmdEnter},
+    {"UnboundControlCharBeeps", "ab", "{^L}{Enter}", "ab", 22, 1, cmdEnter},
+    {"LiteralControlChar", "", "{^P}{^A}{Enter}", "\x01", 21, 0, cmdEnter},
+    {"LiteralExtendedKeyGivesNul", "", "{^P}{F1}{Enter}", std::string(1, '\0'), 21, 0, cmdEnter},
+    {"LiteralEscapeIsTyped", "ab", "{^P}{Esc}{Enter}", "\x1b", 21, 0, cmdEnter},
+};
+
+INSTANTIATE_TEST_SUITE_P(Field, FlowFieldSessions, ::testing::ValuesIn(kFlowSessions),
+                         [](const ::testing::TestParamInfo<Session>& i) { return std::string(i.param.name); });
+
+// --- the screen ------------------------------------------------------------
+
+TEST_F(FieldEditorTest, FlowFieldCellsAttributesAndFinalScreen) {
+  FlowSettings();
+  term.Keys({kb::Char(' ')});
+  term.Type("ab");
+  term.Keys({kb::Char(' '), kb::Enter});
+  PString s;
+  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  EXPECT_EQ(s.View(), "ab");
+  // The prompt in columns 1..19 in 0x30, the 61-cell field in 0x31; the
+  // final redraw shows the trimmed text.
+  EXPECT_EQ(RowText(11), "      Short Desc : ab" + std::string(59, ' '));
+  EXPECT_EQ(RowAttrs(11), [] {
+    std::string a;
+    for (int i = 0; i < 19; ++i) a += "30";
+    for (int i = 0; i < 61; ++i) a += "31";
+    return a;
+  }());
+  // While the text was typed, the cursor followed it on row 11.
+  ASSERT_EQ(term.waits.size(), 5u);
+  for (std::size_t i = 0; i < term.waits.size(); ++i) {
+    EXPECT_EQ(term.waits[i].row, 11);
+    EXPECT_EQ(term.waits[i].col, 20 + static_cast<int>(i));
+  }
+}
+
+TEST_F(FieldEditorTest, ControlCharactersShownAsLetterInControlColours) {
+  FlowSettings();
+  // ^_ (0x1F) is the highest control character.
+  term.Keys({kb::Ctrl('P'), kb::Ctrl('A'), kb::Char('b'), kb::Ctrl('P'), 0x0C1F, kb::Enter});
+  PString s;
+  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  EXPECT_EQ(s.View(), "\x01"
+                      "b\x1f");
+  EXPECT_EQ(RowText(11, 20, 23), "Ab_ ");
+  EXPECT_EQ(AttrAt(20, 11), 0x1Cu);  // pair 1 of the built-in colours
+  EXPECT_EQ(AttrAt(21, 11), 0x31u);
+  EXPECT_EQ(AttrAt(22, 11), 0x1Cu);
+  EXPECT_EQ(AttrAt(23, 11), 0x31u);
+}
+
+TEST_F(FieldEditorTest, ControlCharactersUnchangedWithoutShowControl) {
+  FlowSettings();
+  fe.ClearFieldOptions(feShowControl);
+  fe.SetFieldColors(0x1C, 0x0F);  // equal to the control colours: no refusal without feShowControl
+  term.Keys({kb::Ctrl('P'), kb::Ctrl('A'), kb::Enter});
+  PString s;
+  ReadField("", 1, 1, 10, 10, s, fe);
+  EXPECT_EQ(s.View(), "\x01");
+  EXPECT_EQ(CharAt(1, 1), 0x01u);
+  EXPECT_EQ(AttrAt(1, 1), 0x1Cu);
+  EXPECT_EQ(term.beeps, 0u);
+}
+
+TEST_F(FieldEditorTest, LiteralRefusedWhenControlAndFieldAttributesAreEqual) {
+  FlowSettings();
+  fe.SetFieldColors(0x1C, 0x0F);  // the control colours of the built-in palette
+  // ^P beeps and reads nothing more; the ^A after it is a word move.
+  term.Keys({kb::Ctrl('P'), kb::Ctrl('A'), kb::Char('x'), kb::Enter});
+  PString s("ab cd");
+  ReadField("", 1, 1, 20, 20, s, fe);
+  EXPECT_EQ(s.View(), "ab xcd");
+  EXPECT_EQ(term.beeps, 1u);
+  EXPECT_EQ(fe.LastCommand, cmdEnter);
+}
+
+TEST_F(FieldEditorTest, MonochromeDisplayUsesMonoAttributes) {
+  TraceHost mono(80, 25, false);
+  StartScreen(&mono);
+  FlowSettings();
+  mono.Keys({kb::Char('a'), kb::Enter});
+  PString s;
+  ReadField("P:", 3, 1, 5, 5, s, fe);
+  EXPECT_EQ(AttrAt(1, 3), 0x07u);  // prompt (0x30, 0x07)
+  EXPECT_EQ(AttrAt(3, 3), 0x07u);  // field (0x31, 0x07)
+  // Field and control differ in mono too (0x07 and 0x0F): ^P is allowed.
+  mono.Keys({kb::Ctrl('P'), kb::Ctrl('B'), kb::Enter});
+  ReadField("P:", 3, 1, 5, 5, s, fe);
+  EXPECT_EQ(s.View(), "\x02");
+  EXPECT_EQ(AttrAt(3, 3), 0x0Fu);
+  EXPECT_EQ(mono.beeps, 0u);
+  StartScreen(&term);
+}
+
+// --- the full field, the extra column, overtype at the end ----------------
+
+TEST_F(FieldEditorTest, SixtyCharactersFillTheFieldAndTheNextIsRefused) {
+  FlowSettings();
+  const std::string sixty = std::string(30, 'a') + std::string(30, 'b');
+  term.Type(sixty);
+  term.Type("X");  // refused with a beep in insert mode
+  term.Keys({kb::Ins});
+  term.Type("Y");  // ignored without a beep in overtype mode at the extra column
+  term.Keys({kb::Home});
+  term.Type("Z");  // overtype on the first character
+  term.Keys({kb::End, kb::Enter});
+  PString s;
+  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  EXPECT_EQ(s.View(), "Z" + sixty.substr(1));
+  EXPECT_EQ(term.beeps, 1u);
+  // After 60 characters the cursor stands in the 61st column (80), and the
+  // field never scrolled: column 20 still shows the first character.
+  EXPECT_EQ(term.waits[60].col, 80);
+  EXPECT_EQ(term.waits[61].col, 80);
+  EXPECT_EQ(LastWaitColumn(), 80);
+  EXPECT_EQ(RowText(11, 20, 80), "Z" + sixty.substr(1) + " ");
+}
+
+TEST_F(FieldEditorTest, WithoutExtraColumnTheCursorStaysOnTheLastCharacter) {
+  fe.ClearFieldOptions(feExtraColumn);
+  fe.SetFieldOptions(feBeep);
+  // Max 5, width 5: the field is 5 cells.
+  term.Type("abcdef");  // f beeps
+  term.Keys({kb::Ins});
+  term.Type("Z");  // overtype writes on position 5
+  term.Keys({kb::Enter});
+  PString s;
+  ReadField("", 2, 10, 5, 5, s, fe);
+  EXPECT_EQ(s.View(), "abcdZ");
+  EXPECT_EQ(term.beeps, 1u);
+  EXPECT_EQ(term.waits[5].col, 14);  // after 5 characters: on the 5th cell
+  EXPECT_EQ(LastWaitColumn(), 14);
+  EXPECT_EQ(RowText(2, 10, 15), "abcdZ ");
+  EXPECT_EQ(AttrAt(15, 2), 0x07u) << "no sixth cell is drawn";
+}
+
+TEST_F(FieldEditorTest, InitialStringLongerThanMaximumIsCutAndRestoredCut) {
+  FlowSettings();
+  // Escape gives back the initial string cut to the maximum.
+  term.Keys({kb::Esc});
+  PString s("abcdefgh");
+  ReadField("", 1, 1, 5, 5, s, fe);
+  EXPECT_EQ(s.View(), "abcde");
+  EXPECT_EQ(RowText(1, 1, 7), "abcde  ");
+  // ^R brings back the cut string too, cursor at its end.
+  term.Keys({kb::Home, kb::Char('x'), kb::Ctrl('R'), kb::Enter});
+  s = PString("12345678");
+  ReadField("", 1, 1, 5, 5, s, fe);
+  EXPECT_EQ(s.View(), "12345");
+  EXPECT_EQ(LastWaitColumn(), 6);
+}
+
+TEST_F(FieldEditorTest, MaximumLengthIsClampedTo254) {
+  fe.SetFieldOptions(feBeep);
+  const std::string full(254, 'q');
+  PString s(full);
+  term.Keys({kb::Home});
+  term.Type("x");  // insert refused: full
+  term.Keys({kb::Enter});
+  ReadField("", 1, 1, 255, 255, s, fe);
+  EXPECT_EQ(s.Len, 254);
+  EXPECT_EQ(term.beeps, 1u);
+}
+
+// --- the scrolling field (maximum 60, width 20) ---------------------------
+
+TEST_F(FieldEditorTest, NarrowWindowScrollsToKeepTheCursorVisible) {
+  FlowSettings();
+  std::string text;
+  for (int i = 0; i < 30; ++i) text.push_back(static_cast<char>('A' + i % 26));
+  term.Type(text);
+  term.Keys({kb::Backspace, kb::Backspace, kb::Home, kb::End, kb::Enter});
+  PString s;
+  ReadField("", 5, 11, 60, 20, s, fe);
+  EXPECT_EQ(s.View(), text.substr(0, 28));
+  // Columns 11..30 are the field window; column 31 is never written.
+  ASSERT_EQ(term.waits.size(), 35u);
+  EXPECT_EQ(term.waits[19].col, 30);  // 19 characters: cursor on the 20th cell
+  EXPECT_EQ(term.waits[20].col, 30);  // 20 characters: scrolled by 1
+  EXPECT_EQ(term.waits[30].col, 30);  // 30 characters: scrolled by 11
+  // Backspace slides the text right: the cursor keeps its column.
+  EXPECT_EQ(term.waits[31].col, 30);
+  EXPECT_EQ(term.waits[32].col, 30);
+  EXPECT_EQ(term.waits[33].col, 11);  // Home: scrolled back to 0
+  EXPECT_EQ(term.waits[34].col, 30);  // End: scrolled to 28 + 1 - 20 = 9
+  EXPECT_EQ(RowText(5, 11, 31), text.substr(9, 19) + "  ");
+  EXPECT_EQ(AttrAt(31, 5), 0x07u);
+}
+
+TEST_F(FieldEditorTest, BackspaceInScrolledFieldKeepsTheWindowFilled) {
+  FlowSettings();
+  std::string text(40, '-');
+  for (int i = 0; i < 40; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>('a' + i % 26);
+  PString s(text);
+  // Cursor at 41, offset 21: the window shows 22..41. Left 10 times puts the
+  // cursor at 31; backspace deletes 30 and slides the text right.
+  term.Keys({kb::Left, kb::Left, kb::Left, kb::Left, kb::Left, kb::Left, kb::Left, kb::Left, kb::Left, kb::Left,
+             kb::Backspace, kb::Enter});
+  ReadField("", 1, 1, 60, 20, s, fe);
+  std::string expected = text;
+  expected.erase(29, 1);
+  EXPECT_EQ(s.View(), expected);
+  EXPECT_EQ(term.waits[10].col, 10);  // cursor 31 at offset 21
+  EXPECT_EQ(term.waits[11].col, 10);  // cursor 30 at offset 20
+  EXPECT_EQ(RowText(1, 1, 20), expected.substr(20, 19) + " ");
+}
+
+// --- options the flow does not use ----------------------------------------
+
+struct CaseSession {
+  const char* name;
+  FieldOptions set;
+  std::string typed;
+  std::string result;
+};
+
+TEST_F(FieldEditorTest, UpperAndLowerCaseOptions) {
+  const CaseSession cases[] = {
+      {"upper", feUpperCase, "abC\x87z", "ABC\x80Z"},
+      {"lower", feLowerCase, "AbC\x80Z", "abc\x87z"},
+      {"upper wins over lower", feUpperCase | feLowerCase, "abC", "ABC"},
+      {"neither", 0, "aBc", "aBc"},
+  };
+  for (const CaseSession& c : cases) {
+    SCOPED_TRACE(c.name);
+    fe.ClearFieldOptions(feUpperCase | feLowerCase);
+    fe.SetFieldOptions(c.set);
+    term.Type(c.typed);
+    term.Keys({kb::Enter});
+    PString s;
+    ReadField("", 1, 1, 20, 20, s, fe);
+    EXPECT_EQ(s.View(), c.result);
+  }
+  // The replaced character is stored back into LastKey: the next wait sees it.
+  fe.ClearFieldOptions(feLowerCase);
+  fe.SetFieldOptions(feUpperCase);
+  term.waits.clear();
+  term.watchKey = &fe.LastKey;
+  term.Keys({0x1E61, kb::Enter});  // 'a' with its scan code
+  PString s;
+  ReadField("", 1, 1, 20, 20, s, fe);
+  EXPECT_EQ(s.View(), "A");
+  ASSERT_EQ(term.waits.size(), 2u);
+  EXPECT_EQ(term.waits[1].lastKey, 0x1E41);
+}
+
+TEST_F(FieldEditorTest, WindowRelativePosition) {
+  fe.SetFieldOptions(feWindowRelative);
+  SetOutputWindow(11, 6, 70, 20);
+  term.Type("hi");
+  term.Keys({kb::Enter});
+  PString s;
+  ReadField("P>", 2, 3, 10, 10, s, fe);
+  // Row 2, column 3 of the window are row 7, column 13 of the screen.
+  EXPECT_EQ(RowText(7, 13, 17), "P>hi ");
+  EXPECT_EQ(AttrAt(13, 7), 0x1Fu);  // pair 7 of the built-in colours
+  EXPECT_EQ(AttrAt(15, 7), 0x1Eu);  // pair 10
+  EXPECT_EQ(term.waits.back().col, 17);
+  EXPECT_EQ(term.waits.back().row, 7);
+  SetOutputWindow(1, 1, 80, 25);
+}
+
+TEST_F(FieldEditorTest, WithoutCursorAtEndTheCursorStartsOnTheFirstCharacter) {
+  fe.ClearFieldOptions(feCursorAtEnd | feClearOnChar);
+  term.Keys({kb::Char('>'), kb::End, kb::Ctrl('R'), kb::Char('<'), kb::Enter});
+  PString s("abc");
+  ReadField("", 1, 1, 10, 10, s, fe);
+  // '>' goes before the text (no clearing); ^R puts the cursor back at 1.
+  EXPECT_EQ(s.View(), "<abc");
+  EXPECT_EQ(term.waits[0].col, 1);
+  EXPECT_EQ(term.waits[3].col, 1);
+}
+
+TEST_F(FieldEditorTest, WithoutTrimBlanksTheBlanksStay) {
+  fe.ClearFieldOptions(feTrimBlanks);
+  term.Type(" a ");
+  term.Keys({kb::Enter});
+  PString s;
+  ReadField("", 1, 1, 10, 10, s, fe);
+  EXPECT_EQ(s.View(), " a ");
+}
+
+TEST_F(FieldEditorTest, InsertModeKeptBetweenEditsWithoutForceInsert) {
+  fe.ClearFieldOptions(feForceInsert);
+  term.Keys({kb::Ins, kb::Enter});
+  PString s("ab");
+  ReadField("", 1, 1, 10, 10, s, fe);
+  EXPECT_FALSE(fe.InsertMode);
+  // The next edit starts in overtype.
+  term.Keys({kb::Home, kb::Char('x'), kb::Enter});
+  ReadField("", 1, 1, 10, 10, s, fe);
+  EXPECT_EQ(s.View(), "xb");
+  EXPECT_EQ(term.waits.back().kind, OvertypeCursorType);
+  // feForceInsert starts in insert mode whatever the last edit left.
+  fe.SetFieldOptions(feForceInsert);
+  term.Keys({kb::Home, kb::Char('y'), kb::Enter});
+  ReadField("", 1, 1, 10, 10, s, fe);
+  EXPECT_EQ(s.View(), "yxb");
+  EXPECT_TRUE(fe.InsertMode);
+}
+
+TEST_F(FieldEditorTest, ClearOnCharFollowsTheFirstKeyTest) {
+  // A test that also counts Home as typing: Home keeps the flag, so the
+  // character after it still clears the text.
+  fe.FirstKeyTest = [](CommandCode& cmd, KeyWord&) { return cmd == cmdChar || cmd == cmdLineStart; };
+  term.Keys({kb::Home, kb::Char('x'), kb::Enter});
+  PString s("abc");
+  ReadField("", 1, 1, 10, 10, s, fe);
+  EXPECT_EQ(s.View(), "x");
+  // Without feClearOnChar nothing is cleared.
+  fe.ClearFieldOptions(feClearOnChar);
+  fe.FirstKeyTest = DefaultFirstKeyTest;
+  term.Keys({kb::Char('x'), kb::Enter});
+  s = PString("abc");
+  ReadField("", 1, 1, 10, 10, s, fe);
+  EXPECT_EQ(s.View(), "abcx");
+}
+
+// A FirstKeyTest that keeps being called (it returns true and feClearOnChar
+// is off) can rewrite commands: it lets a test reach commands that no key of
+// the field table yields.
+CommandCode gRewriteTo = 0;
+bool RewriteF5(CommandCode& cmd, KeyWord& key) {
+  if (key == kb::F5) cmd = gRewriteTo;
+  return true;
+}
+
+TEST_F(FieldEditorTest, CommandsWithoutKeysEndOrAreIgnored) {
+  struct Case {
+    CommandCode cmd;
+    bool ends;
+  } cases[] = {{cmdMouseClick, true}, {200, true}, {65535, true}, {cmdNotProcessed, false}, {cmdUp, false},
+               {cmdPageUp, false},    {cmdTab, false}, {199, false}};
+  fe.ClearFieldOptions(feClearOnChar);
+  fe.SetFieldOptions(feBeep);
+  fe.FirstKeyTest = RewriteF5;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cmd);
+    term.waits.clear();
+    gRewriteTo = c.cmd;
+    term.Keys({kb::Char(' '), kb::Char('a'), kb::Char(' '), kb::F5, kb::Char('z'), kb::Enter});
+    PString s;
+    ReadField("", 1, 1, 10, 10, s, fe);
+    if (c.ends) {
+      EXPECT_EQ(s.View(), "a") << "accepted and trimmed";
+      EXPECT_EQ(fe.LastCommand, c.cmd);
+      EXPECT_EQ(term.KeysLeft(), 2u);
+      while (term.KeysLeft() > 0) (void)term.ReadKey();
+    } else {
+      EXPECT_EQ(s.View(), "a z");
+      EXPECT_EQ(fe.LastCommand, cmdEnter);
+    }
+  }
+  EXPECT_EQ(term.beeps, 0u);
+}
+
+int gHelpCalls = 0;
+std::uint8_t gHelpUnit = 0;
+std::uint16_t gHelpItem = 0;
+
+TEST_F(FieldEditorTest, F1PassesUnitAndItemToTheHelpRoutine) {
+  FieldDispatcher.HelpRoutine = [](std::uint8_t unit, void* requester, std::uint16_t item) {
+    ++gHelpCalls;
+    gHelpUnit = unit;
+    gHelpItem = item;
+    EXPECT_EQ(requester, nullptr);
+  };
+  fe.HelpItem = 321;
+  term.Keys({kb::F1, kb::Enter});
+  PString s;
+  ReadField("", 1, 1, 10, 10, s, fe);
+  FieldDispatcher.HelpRoutine = nullptr;
+  EXPECT_EQ(gHelpCalls, 1);
+  EXPECT_EQ(gHelpUnit, 13);
+  EXPECT_EQ(gHelpItem, 321);
+}
+
+// --- the edit's bracket: cursor, cursor kinds, Insert flag, Ctrl-Break ----
+
+TEST_F(FieldEditorTest, CursorKindsInsertFlagAndBreakCheckDuringTheEdit) {
+  FlowSettings();
+  CursorTo(7, 3);
+  SetCursorKind(ckNormal);
+  const CursorState before = GetCursorState();
+  InsertCursorType = ckBlock;  // distinct kinds, so that each one is seen
+  OvertypeCursorType = ckInsert;
+  LiteralCursorType = ckHidden;
+  term.Keys({kb::Char('a'), kb::Ins, kb::Ctrl('P'), kb::Ctrl('B'), kb::Ctrl('V'), kb::Enter});
+  PString s;
+  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  InsertCursorType = ckInsert;
+  OvertypeCursorType = ckNormal;
+  LiteralCursorType = ckBlock;
+
+  ASSERT_EQ(term.waits.size(), 6u);
+  const int kinds[] = {ckBlock, ckBlock, ckInsert, ckHidden, ckInsert, ckBlock};
+  const bool flags[] = {true, true, false, false, false, true};
+  for (std::size_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(term.waits[i].kind, kinds[i]);
+    EXPECT_EQ(term.waits[i].insertFlag, flags[i]);
+    EXPECT_FALSE(term.waits[i].breakCheck);
+  }
+  EXPECT_EQ(s.View(), "a\x02");
+  // Afterwards: the Ctrl-Break check is back on, the cursor where it was
+  // with its shape; the keyboard flag follows the editor's last mode.
+  EXPECT_TRUE(GetBreakCheck());
+  EXPECT_TRUE(term.break_check);
+  EXPECT_EQ(GetCursorState().Pos, before.Pos);
+  EXPECT_EQ(GetCursorState().Shape, before.Shape);
+  EXPECT_TRUE(KeyboardInsertState);
+}
+
+TEST_F(FieldEditorTest, BreakCheckRestoredAsFoundWhenItWasOff) {
+  SetBreakCheck(false);
+  term.Keys({kb::Enter});
+  PString s;
+  ReadField("", 1, 1, 10, 10, s, fe);
+  EXPECT_FALSE(GetBreakCheck());
+}
+
+TEST_F(FieldEditorTest, ScriptRunningOutEndsTheEditAsCtrlBreak) {
+  FlowSettings();
+  term.Type("typed but never accepted");
+  PString s("before");
+  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  EXPECT_EQ(s.View(), "before");
+  EXPECT_EQ(fe.LastCommand, cmdQuit);
+  EXPECT_EQ(RowText(11, 20, 26), "before ");
+}
+
+TEST_F(FieldEditorTest, WithoutDispatcherTheEditIsGivenUpAtOnce) {
+  fe.Dispatcher = nullptr;
+  term.Type("x");
+  PString s("keep");
+  ReadField("", 1, 1, 10, 10, s, fe);
+  EXPECT_EQ(s.View(), "keep");
+  EXPECT_EQ(fe.LastCommand, cmdQuit);
+  EXPECT_EQ(term.KeysLeft(), 1u);
+  EXPECT_TRUE(GetBreakCheck());
+}
+
+TEST_F(FieldEditorTest, DegenerateFieldSizesStayInsideTheField) {
+  // Maximum 0 without the extra column: nothing can be typed, and nothing is
+  // written left of the field.
+  fe.ClearFieldOptions(feExtraColumn);
+  fe.SetFieldOptions(feBeep);
+  RepeatAt(80, '.', 1, 1, 0x07);
+  term.Type("ab");
+  term.Keys({kb::Enter});
+  PString s;
+  ReadField("", 1, 5, 0, 0, s, fe);
+  EXPECT_EQ(s.View(), "");
+  EXPECT_EQ(term.beeps, 2u);
+  EXPECT_EQ(RowText(1, 1, 8), "........");
+  EXPECT_EQ(LastWaitColumn(), 5);
+  // Window width 0 with a longer field: one column is shown, the cursor in it.
+  term.waits.clear();
+  term.Type("abc");
+  term.Keys({kb::Enter});
+  ReadField("", 2, 5, 10, 0, s, fe);
+  EXPECT_EQ(s.View(), "abc");
+  for (const Wait& w : term.waits) EXPECT_EQ(w.col, 5);
+  EXPECT_EQ(RowText(2, 4, 6), "   ");  // the column shows the position under the cursor
+}
+
+TEST_F(FieldEditorTest, FieldAtTheRightEdgeIsClipped) {
+  term.Type("abcdef");
+  term.Keys({kb::Enter});
+  PString s;
+  ReadField("", 25, 78, 10, 10, s, fe);
+  EXPECT_EQ(s.View(), "abcdef");
+  EXPECT_EQ(RowText(25, 78, 80), "abc");
+}
+
+}  // namespace
