@@ -75,7 +75,9 @@ class KeyDispatcher : public BaseObject {
   // Reads keys until a command is determined; `key` receives the last key read.
   CommandCode ReadCommand(KeyWord& key) noexcept;
   // Binds `count` (1 or 2) keys to `command` in Table; command 0 removes a
-  // binding. Does nothing while Status is not 0; failures set Status.
+  // binding. Does nothing while Status is not 0; failures set Status (a
+  // dispatcher without a table has no room: kdErrTableFull). Removing a key
+  // that is not bound does nothing.
   void AddBinding(CommandCode command, std::uint8_t count, KeyWord key1, KeyWord key2) noexcept;
 
   // Queues `count` items (bytes, or 16-bit words low byte first with

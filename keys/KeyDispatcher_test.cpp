@@ -551,6 +551,14 @@ TEST_F(DispatcherTest, AddBindingTableFull) {
   // A one-byte entry (3 bytes) would have fitted, but Status now blocks it.
   d.AddBinding(212, 1, kb::Ctrl('L'), 0);
   EXPECT_EQ(KeyTableBytesUsed(memo), 246u);
+  // A dispatcher without a table has no room at all.
+  KeyDispatcher none;
+  ASSERT_TRUE(none.Init(nullptr, 0));
+  none.AddBinding(cmdSaveFile, 1, kb::F2, 0);
+  EXPECT_EQ(none.Status, 12051);
+  KeyWord key = 0;
+  Script({'a'});
+  EXPECT_EQ(none.ReadCommand(key), cmdChar);
 }
 
 TEST_F(DispatcherTest, StartKeyDispatchers) {
