@@ -20,6 +20,8 @@ constexpr const char* LongDescriptionFile = "Long_D.TXT";
 // The short description; empty before the field is edited.
 PString ShortDescription;
 
+PString ExitMessage;
+
 // Start-up of the key, frame, window and memo subsystems.
 void StartSubsystems() noexcept {}
 
@@ -44,6 +46,9 @@ void WriteShortDescription() noexcept {
 // its destruction.
 void EditLongDescription() noexcept { GetKey(); }
 }  // namespace
+
+std::string_view FlowExitMessage() noexcept { return ExitMessage.View(); }
+void SetFlowExitMessage(std::string_view message) noexcept { ExitMessage = PString(message); }
 
 int RunDescriptionFlow() noexcept {
   StartSubsystems();
