@@ -122,9 +122,7 @@ void WindowFrame::PutHeader(std::string_view text, HeaderKind kind) noexcept {
 // to be built with their side as anchor.
 void WindowFrame::PutHeaderColored(std::string_view text, HeaderKind kind, std::uint8_t color,
                                    std::uint8_t mono) noexcept {
-  const ErrorCode status = ConstructionStatus;
   FrameHeader* h = NewNode<FrameHeader>(text, color, mono, std::int16_t{0}, std::int16_t{0}, kind, fpTopLeft);
-  ConstructionStatus = status;
   if (h == nullptr) {
     SetError(8);
     return;
