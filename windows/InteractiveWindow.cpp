@@ -1,0 +1,185 @@
+// The command window: the loop around the descendant's ProcessCommands,
+// commands and help through the dispatcher, error reporting, and the mouse
+// questions of the editors.
+//
+// Mouse positions are absolute 1-based screen cells. The screen services
+// give the last click (ClickColumn, ClickRow) 1-based within the mouse
+// window, so the absolute cell is the mouse window's top-left corner plus
+// the click position less one.
+#include "windows/InteractiveWindow.hpp"
+
+#include <cstdint>
+
+#include "keys/Beep.hpp"
+#include "keys/KeyDispatcher.hpp"
+#include "screen/Keyboard.hpp"
+#include "screen/Mouse.hpp"
+#include "screen/Strings.hpp"
+
+namespace {
+// At most this many ActiveChild links are followed, so that a damaged chain
+// can never loop forever.
+constexpr int MaxChildChain = 4096;
+}  // namespace
+
+bool InteractiveWindow::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
+                             const ColorPalette& colors, WindowOptions options, KeyDispatcher* dispatcher,
+                             std::uint8_t unitCode) noexcept {
+  HelpItem = 0;
+  LastCommand = 0;
+  LastKey = 0;
+  Dispatcher = dispatcher;
+  ErrorRoutine = DefaultErrorRoutine;
+  PendingError = 0;
+  UnitCode = unitCode;
+  ExitCommands = nullptr;
+  PressKind = 0;
+  return StackedWindow::Init(x1, y1, x2, y2, colors, options);
+}
+
+void InteractiveWindow::Process() noexcept {
+  SetLastCommand(cmdNotProcessed);
+  InteractiveWindow* inner = Innermost();
+  if (inner->PendingError != 0) return;
+  inner->ClearErrors();
+
+  const bool mouseWasShown = MouseHideSaving();
+  if (Dispatcher != nullptr && (Dispatcher->Options & kdMouse) != 0) {
+    MouseShow();
+    const MouseRect m = GetMouseWindow();
+    MouseHit(m.X1 + ClickColumn - 1, m.Y1 + ClickRow - 1);
+    PressKind = HotSpotKind;
+  }
+  const bool breakCheck = GetBreakCheck();
+  SetBreakCheck(false);
+
+  if (ActiveChild == nullptr) {
+    ProcessCommands();
+  } else {
+    TextWindow* saved = CurrentWindow;
+    CurrentWindow = ActiveChild;
+    ActiveChild->Process();
+    CurrentWindow = saved;
+  }
+
+  SetBreakCheck(breakCheck);
+  MouseRestore(mouseWasShown);
+}
+
+void InteractiveWindow::Error(ErrorCode code) noexcept {
+  ReportError(code, code % 10000 == 8 ? InsufficientMemoryMessage : std::string_view{});
+}
+
+ErrorCode InteractiveWindow::TakeError() noexcept {
+  InteractiveWindow* inner = Innermost();
+  const ErrorCode e = inner->PendingError;
+  inner->PendingError = 0;
+  return e;
+}
+
+ErrorCode InteractiveWindow::PeekError() noexcept { return Innermost()->PendingError; }
+
+void InteractiveWindow::ProcessCommands() noexcept {}
+
+void InteractiveWindow::FetchCommand() noexcept {
+  InteractiveWindow* inner = Innermost();
+  if (inner->Dispatcher == nullptr) {
+    inner->ReportError(errNoDispatcher, {});
+    return;
+  }
+  KeyWord key = 0;
+  inner->LastCommand = inner->Dispatcher->ReadCommand(key);
+  inner->LastKey = key;
+}
+
+void InteractiveWindow::InvokeHelp(std::uint16_t item) noexcept {
+  InteractiveWindow* inner = Innermost();
+  if (inner->Dispatcher == nullptr) {
+    inner->ReportError(errNoDispatcher, {});
+    return;
+  }
+  inner->Dispatcher->InvokeHelp(inner->UnitCode, this, item);
+}
+
+void InteractiveWindow::ReportError(ErrorCode code, std::string_view message) noexcept {
+  // The routine gets its own copy: it can neither change the caller's text
+  // nor see more than 255 characters.
+  const PString copy(message);
+  LastError = code;
+  InteractiveWindow* inner = Innermost();
+  inner->PendingError = code;
+  if (code % 10000 == 0) return;
+  if (inner->ErrorRoutine != nullptr) inner->ErrorRoutine(inner->UnitCode, inner->PendingError, copy.View());
+  if (ErrorClassOf(inner->PendingError) != 0) inner->PendingError = 0;
+}
+
+InteractiveWindow* InteractiveWindow::Innermost() noexcept {
+  InteractiveWindow* w = this;
+  for (int i = 0; i < MaxChildChain && w->ActiveChild != nullptr; ++i) {
+    // A child that is not a command window cannot take commands or errors.
+    auto* child = dynamic_cast<InteractiveWindow*>(w->ActiveChild);
+    if (child == nullptr) break;
+    w = child;
+  }
+  return w;
+}
+
+CommandCode InteractiveWindow::LatestCommand() noexcept { return Innermost()->LastCommand; }
+
+void InteractiveWindow::SetLastCommand(CommandCode c) noexcept { Innermost()->LastCommand = c; }
+
+const CommandSet* InteractiveWindow::GetExitCommands() noexcept { return Innermost()->ExitCommands; }
+
+void InteractiveWindow::SetExitCommands(const CommandSet* set) noexcept { Innermost()->ExitCommands = set; }
+
+void InteractiveWindow::SetErrorRoutine(ErrorRoutineProc routine) noexcept { Innermost()->ErrorRoutine = routine; }
+
+std::uint32_t InteractiveWindow::MouseHitAtClick(std::uint8_t& area, std::uint8_t& kind) noexcept {
+  const MouseRect m = GetMouseWindow();
+  MouseHit(m.X1 + ClickColumn - 1, m.Y1 + ClickRow - 1);
+  area = MouseArea;
+  kind = HotSpotKind;
+  return HotSpotValue;
+}
+
+bool InteractiveWindow::IsDragElsewhere(bool& tracking, CommandCode command, std::uint8_t area,
+                                        std::uint8_t kind) noexcept {
+  tracking = Dispatcher != nullptr && (Dispatcher->Options & kdTrackPress) != 0;
+  if (tracking && command != cmdMousePress && kind != PressKind) return true;
+  if (command == cmdMousePress) RecordPress(area, kind);
+  return false;
+}
+
+void InteractiveWindow::RecordPress(std::uint8_t area, std::uint8_t kind) noexcept {
+  PressKind = kind == 0 && area != maInterior ? PressOutside : kind;
+}
+
+std::int32_t InteractiveWindow::SliderValueAt(std::uint8_t side, std::uint8_t pos, std::int32_t value,
+                                              std::int32_t step) noexcept {
+  if (side < fpTop || side > fpRight) return value;
+  const ScrollBar* bar = Frame.BarOn(side);
+  if (bar == nullptr) return value;
+  if (!bar->InTrack(pos)) {
+    Frame.SetError(errLimits);
+    return value;
+  }
+  if (bar->MaxValue <= bar->MinValue) return value;
+  // A step below 1 would never reach the cell; the walk is done in 64 bits
+  // so that it cannot overflow near the ends of the 32-bit range.
+  const std::int64_t s = step < 1 ? 1 : step;
+  const std::int64_t lo = bar->MinValue, hi = bar->MaxValue;
+  auto cell = [&](std::int64_t v) {
+    return bar->SliderCell(static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v));
+  };
+  std::int64_t v = value;
+  // Outside MinValue..MaxValue every value stands on the end cell; skip the
+  // steps that cannot change the cell (the result is the same).
+  if (v < lo && cell(v) < pos) v += (lo - v + s - 1) / s * s;
+  if (v > hi && cell(v) > pos) v -= (v - hi + s - 1) / s * s;
+  while (cell(v) > pos) v -= s;
+  while (cell(v) < pos) v += s;
+  if (cell(v) > pos) v -= s;
+  if (v < INT32_MIN) v = INT32_MIN;
+  if (v > INT32_MAX) v = INT32_MAX;
+  return static_cast<std::int32_t>(v);
+}

@@ -1,0 +1,273 @@
+// The stacked window: the pile, the window numbers, the child windows'
+// share of drawing and erasing, and the context bracket.
+//
+// EnterContext here has the in-front form only: a drawn window that is not
+// in front would have to be brought forward by rearranging the stack, which
+// is refused with 18104 until that rearrangement exists.
+#include "windows/StackedWindow.hpp"
+
+#include "windows/WindowErrors.hpp"
+#include "windows/WindowPile.hpp"
+
+bool StackedWindow::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
+                         const ColorPalette& colors, WindowOptions options) noexcept {
+  Children = nullptr;
+  ActiveChild = nullptr;
+  Parent = nullptr;
+  if (!TextWindow::Init(x1, y1, x2, y2, colors, options)) return false;
+  Stack = &TheWindowPile;
+  NumberHook = NoWindowHook;
+  Number = 0;
+  return true;
+}
+
+void StackedWindow::Done(bool dispose) noexcept {
+  if (Children != nullptr) {
+    // The children outlive the list; they must not keep pointing here.
+    for (ListNode* n = Children->First(); n != nullptr; n = n->Next) {
+      if (StackedWindow* c = static_cast<ChildLink*>(n)->Child; c != nullptr) {
+        c->Parent = nullptr;
+        c->WinOptions &= ~StateIsChild;
+      }
+    }
+    Children->Done(true);
+    Children = nullptr;
+    ActiveChild = nullptr;
+    WinOptions &= ~StateHasChildren;
+  }
+  if (Parent != nullptr) {
+    StackedWindow& p = *Parent;
+    if (p.Children != nullptr) {
+      for (ListNode* n = p.Children->First(); n != nullptr; n = n->Next) {
+        if (static_cast<ChildLink*>(n)->Child == this) {
+          p.Children->Remove(n);
+          n->Done(n->Allocated);
+          break;
+        }
+      }
+      if (p.Children->Count == 0) p.WinOptions &= ~StateHasChildren;
+    }
+    if (p.ActiveChild == this) p.ActiveChild = nullptr;
+    Parent = nullptr;
+  }
+  if (IsDrawn()) {
+    if (IsInFront())
+      Erase();
+    else
+      ForgetDrawn();  // see below: never leave the pile a destroyed window
+  }
+  // A window left current but undrawn, or pushed without being drawn, is
+  // still known to the pile.
+  if (Stack != nullptr) Stack->Remove(this);
+  TextWindow::Done(dispose);
+}
+
+void StackedWindow::ForgetDrawn() noexcept {
+  // Destroying a drawn window that is covered by others: its picture stays
+  // on the screen under them (the covering windows' saved screens hold it),
+  // but nothing keeps a pointer to it.
+  Pile().Remove(this);
+  CutFromChain();
+  if (HasOption(OptCoverOnDraw)) CoverBuffer.Done();
+  WinOptions &= ~StateDrawn;
+  Number = 0;
+}
+
+WindowPile& StackedWindow::Pile() noexcept { return Stack != nullptr ? *Stack : TheWindowPile; }
+
+bool StackedWindow::HasChild(const TextWindow* w) const noexcept {
+  if (Children == nullptr || w == nullptr) return false;
+  for (ListNode* n = Children->First(); n != nullptr; n = n->Next)
+    if (static_cast<ChildLink*>(n)->Child == w) return true;
+  return false;
+}
+
+bool StackedWindow::RefuseChild() noexcept {
+  if (Parent == nullptr && !HasOption(StateIsChild)) return false;
+  Error(errIsChild);
+  return true;
+}
+
+void StackedWindow::Draw() noexcept {
+  if (IsDrawn()) {
+    if (IsInFront())
+      DrawContents();
+    else
+      Error(errNotCurrent);
+    return;
+  }
+  WindowPile& pile = Pile();
+  if ((pile.StackFlags & sfRearranging) == 0) AssignNumber();
+  pile.Push(this);
+  DrawCore();
+}
+
+void StackedWindow::Erase() noexcept {
+  if (!IsDrawn()) {
+    Error(errNotDrawn);
+    return;
+  }
+  if (!IsInFront()) {
+    Error(errNotCurrent);
+    return;
+  }
+  if (Children != nullptr) {
+    TextWindow* saved = CurrentWindow;
+    if (saved != nullptr) saved->SaveState();
+    for (ListNode* n = Children->First(); n != nullptr; n = n->Next) {
+      StackedWindow* c = static_cast<ChildLink*>(n)->Child;
+      if (c == nullptr || !c->IsDrawn()) continue;
+      CurrentWindow = c;
+      c->RestoreState();
+      c->PreviousCurrent = nullptr;
+      c->Erase();
+    }
+    // A child that was current is gone from the screen: the parent takes
+    // the current role back.
+    if (saved != nullptr && saved != this && HasChild(saved)) saved = this;
+    CurrentWindow = saved;
+    if (saved != nullptr) saved->RestoreState();
+  }
+  EraseCore();
+  WindowPile& pile = Pile();
+  if ((pile.StackFlags & sfRearranging) == 0) Number = 0;
+  if (pile.Top() == this) pile.Pop();
+}
+
+void StackedWindow::Select() noexcept {
+  if (!IsDrawn()) {
+    Draw();
+    return;
+  }
+  if (CurrentWindow == this) {
+    DrawContents();
+    return;
+  }
+  // Bringing a covered window to the front needs the rearrangement of the
+  // stack.
+  Error(errNotCurrent);
+}
+
+bool StackedWindow::IsInFront() noexcept {
+  if (CurrentWindow == this) return true;
+  if (Parent != nullptr && (Parent->IsInFront() || Parent->HasChild(CurrentWindow))) return true;
+  return HasChild(CurrentWindow);
+}
+
+void StackedWindow::DrawContents() noexcept {
+  if (Children == nullptr) return;
+  TextWindow* saved = CurrentWindow;
+  for (ListNode* n = Children->First(); n != nullptr; n = n->Next) {
+    StackedWindow* c = static_cast<ChildLink*>(n)->Child;
+    if (c == nullptr) continue;
+    if (c->IsDrawn()) {
+      c->RestoreState();
+      c->DrawContents();
+    } else {
+      // Drawn while no window is current, so that it links to none.
+      CurrentWindow = nullptr;
+      c->DrawCore();
+      // A child that is not the active one shows its alternate frame.
+      if (c != ActiveChild && c->HasOption(OptAltFrame) && c->IsDrawn()) {
+        c->Frame.EraseShadows();
+        c->AltFrame.Draw();
+      }
+    }
+  }
+  CurrentWindow = saved;
+  if (saved != nullptr) saved->RestoreState();
+}
+
+void StackedWindow::AssignNumber() noexcept {
+  Number = Pile().LowestFreeNumber();
+  NumberHook(*this);
+}
+
+bool StackedWindow::EnterContext(WindowContext& ctx) noexcept {
+  ctx = WindowContext{};
+  ctx.SavedCurrent = CurrentWindow;
+  if (IsDrawn() && !IsInFront()) {
+    ClearErrors();
+    Error(errNotCurrent);
+    return false;
+  }
+  ctx.Target = this;
+  if (ActiveChild != nullptr) {
+    ctx.Target = ActiveChild;
+    CurrentWindow = ActiveChild;
+  }
+  return true;
+}
+
+void StackedWindow::LeaveContext(const WindowContext& ctx) noexcept { CurrentWindow = ctx.SavedCurrent; }
+
+void StackedWindow::Clear() noexcept {
+  WindowContext ctx;
+  if (!EnterContext(ctx)) return;
+  ctx.Target->ClearInterior();
+  LeaveContext(ctx);
+}
+
+void StackedWindow::SaveContents() noexcept {
+  WindowContext ctx;
+  if (!EnterContext(ctx)) return;
+  ctx.Target->TextWindow::SaveContents();
+  LeaveContext(ctx);
+}
+
+void StackedWindow::SetRect(int nx1, int ny1, int nx2, int ny2) noexcept {
+  if (RefuseChild()) return;
+  WindowContext ctx;
+  if (!EnterContext(ctx)) return;
+  TextWindow::SetRect(nx1, ny1, nx2, ny2);
+  LeaveContext(ctx);
+}
+
+void StackedWindow::MoveBy(int dx, int dy) noexcept {
+  if (RefuseChild()) return;
+  TextWindow::MoveBy(dx, dy);
+}
+
+void StackedWindow::GrowBy(int dx, int dy) noexcept {
+  if (RefuseChild()) return;
+  TextWindow::GrowBy(dx, dy);
+}
+
+void StackedWindow::Zoom() noexcept {
+  if (RefuseChild()) return;
+  TextWindow::Zoom();
+}
+
+void StackedWindow::Unzoom() noexcept {
+  if (RefuseChild()) return;
+  TextWindow::Unzoom();
+}
+
+void StackedWindow::SetScrollRanges(std::int32_t hMin, std::int32_t hMax, std::int32_t vMin,
+                                    std::int32_t vMax) noexcept {
+  WindowContext ctx;
+  if (!EnterContext(ctx)) return;
+  TextWindow::SetScrollRanges(hMin, hMax, vMin, vMax);
+  LeaveContext(ctx);
+}
+
+void StackedWindow::SetScrollPositions(std::int32_t h, std::int32_t v) noexcept {
+  WindowContext ctx;
+  if (!EnterContext(ctx)) return;
+  TextWindow::SetScrollPositions(h, v);
+  LeaveContext(ctx);
+}
+
+void StackedWindow::ShiftColumns(int n) noexcept {
+  WindowContext ctx;
+  if (!EnterContext(ctx)) return;
+  TextWindow::ShiftColumns(n);
+  LeaveContext(ctx);
+}
+
+void StackedWindow::ShiftRows(int n) noexcept {
+  WindowContext ctx;
+  if (!EnterContext(ctx)) return;
+  TextWindow::ShiftRows(n);
+  LeaveContext(ctx);
+}
