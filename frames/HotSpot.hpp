@@ -18,8 +18,9 @@ class HotSpot : public ListNode {
  public:
   HotSpot() noexcept = default;
 
-  // Stores the record. `placement` not hkFixed makes the frame's SetRect
-  // place the spot like a header of that kind, Width wide and one row high.
+  // Stores the record. A `placement` of hkTopLeft..hkBottomRight makes the
+  // frame's SetRect place the spot like a header of that kind, Width wide
+  // and one row high; hkFixed (and hkEdgeLine) leave it to the size rules.
   bool Init(std::uint8_t kind, int width, int height, std::int16_t dx, std::int16_t dy, FramePos anchor,
             HeaderKind placement = hkFixed) noexcept;
 

@@ -302,3 +302,35 @@ TEST_F(WindowFrameTest, SetRectStopsWithEightWhenAnEdgeLineCannotBeRebuilt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WindowFrameTest, SystemFrameOnAMonoDisplay) {
+  frame.Init(1, 8, 80, 24, DefaultFrameChars, DefaultColors);
+  frame.PutHeader(kMemoTitle, hkTopCenter);
+  UseColorAttrs = false;
+  frame.Draw();
+  UseColorAttrs = true;
+  EXPECT_EQ(AttrAt(1, 8), 0x07u);
+  EXPECT_EQ(AttrAt(23, 8), 0x07u);
+  EXPECT_EQ(AttrAt(24, 8), 0x70u);
+  EXPECT_EQ(AttrAt(57, 8), 0x70u);
+  EXPECT_EQ(AttrAt(58, 8), 0x07u);
+  EXPECT_EQ(AttrAt(80, 16), 0x07u);
+}
+
+// An edge line added through PutHeader has no side for an anchor: it is
+// kept, never drawn, and left alone by SetRect.
+TEST_F(WindowFrameTest, EdgeLineThroughPutHeaderIsKeptButNeverDrawn) {
+  frame.Init(11, 5, 40, 12, DefaultFrameChars, DefaultColors);
+  frame.PutHeader("<==>", hkEdgeLine);
+  ASSERT_EQ(frame.Headers.Count, 1);
+  frame.SetRect(5, 3, 54, 14);
+  EXPECT_EQ(frame.PeekError(), 0);
+  const auto* h = static_cast<const FrameHeader*>(frame.Headers.First());
+  EXPECT_EQ(h->TextView(), "<==>");
+  frame.Draw();
+  EXPECT_EQ(GoldenScreen().find('<'), std::string::npos);
+}
+
+}  // namespace
