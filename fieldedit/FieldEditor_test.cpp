@@ -196,6 +196,9 @@ struct Session {
   CommandCode last;
 };
 
+// Names the session in test listings instead of dumping its bytes.
+void PrintTo(const Session& s, std::ostream* os) { *os << s.name; }
+
 class FlowFieldSessions : public FieldEditorTest, public ::testing::WithParamInterface<Session> {};
 
 TEST_P(FlowFieldSessions, ResultCursorAndBeeps) {
