@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include "base/ReplaceFile.hpp"
+#include "fieldedit/FieldEditor.hpp"
 #include "flow/FlowScreens.hpp"
+#include "keys/KeyDispatcher.hpp"
+#include "screen/ColorPalette.hpp"
 #include "screen/Attributes.hpp"
 #include "screen/Console.hpp"
 #include "screen/Keyboard.hpp"
@@ -22,17 +25,37 @@ PString ShortDescription;
 
 PString ExitMessage;
 
+// The flow's field editor, static for the whole run.
+FieldEditor ShortDescriptionEditor;
+
 // Start-up of the key, frame, window and memo subsystems.
-void StartSubsystems() noexcept {}
+void StartSubsystems() noexcept {
+  // The three dispatchers are static objects over static tables: nothing in
+  // their construction can fail.
+  StartKeyDispatchers();
+}
 
-// Field editor: configuration before screen 1 is drawn.
-void ConfigureFieldEditor() noexcept {}
+// Field editor: the built-in colours, beeps on refused keys, no upper-casing
+// (options 0x23F), the field in blue on cyan after a black-on-cyan prompt.
+void ConfigureFieldEditor() noexcept {
+  ShortDescriptionEditor.Init(DefaultColors);
+  ShortDescriptionEditor.SetFieldOptions(feBeep);
+  ShortDescriptionEditor.ClearFieldOptions(feUpperCase);
+  ShortDescriptionEditor.SetFieldColors(0x31, 0x07);
+  ShortDescriptionEditor.SetPromptColors(0x30, 0x07);
+}
 
-// Field editor: the edit of the short description on row 11.
-void ReadShortDescription() noexcept {}
+// Field editor: the edit of the short description on row 11, a field of 60
+// characters (61 cells with the extra column) after the 19-character prompt.
+// Enter leaves the trimmed text in ShortDescription, Escape leaves it empty.
+void ReadShortDescription() noexcept {
+  ReadField(ShortDescPrompt, ShortDescRow, 1, ShortDescMaxLength, ShortDescMaxLength, ShortDescription,
+            ShortDescriptionEditor);
+}
 
-// Field editor: clean-up after the edit.
-void ReleaseFieldEditor() noexcept {}
+// Field editor: clean-up after the edit (the object is static: only its
+// clean-up runs).
+void ReleaseFieldEditor() noexcept { ShortDescriptionEditor.Done(); }
 
 // Writes the short description and CR LF. A failure is shown on the
 // message row and waited for, so the user knows the text was not saved.

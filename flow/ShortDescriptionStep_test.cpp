@@ -1,0 +1,113 @@
+// The flow's field step on the memory host: screen 1 as it stands while the
+// short description is awaited (row 11: prompt and field, cursor in column
+// 20), and the bytes of Short_D.txt for typed sessions.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "flow/DescriptionFlow.hpp"
+#include "screen/Cursor.hpp"
+#include "screen/KeyCodes.hpp"
+#include "screen/Keyboard.hpp"
+#include "screen/Screen.hpp"
+#include "tests/support/ScreenTestSupport.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A MemoryHost that keeps a copy of the screen and the cursor at the first
+// wait for a key: the field on screen 1, before anything is typed.
+class FirstWaitHost : public MemoryHost {
+ public:
+  using MemoryHost::MemoryHost;
+  KeyWord ReadKey() noexcept override {
+    if (reads == 0) {
+      screen.assign(ScreenCells(), ScreenCells() + 80 * 25);
+      col = CursorColumn();
+      row = CursorRow();
+      breakCheck = break_check;
+    }
+    return MemoryHost::ReadKey();
+  }
+  std::vector<Cell> screen;
+  int col = 0, row = 0;
+  bool breakCheck = true;
+};
+
+class ShortDescriptionStepTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    StartScreen(&term);
+    char tmpl[] = "/tmp/filedesc-field-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+    old_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(old_);
+    fs::remove_all(dir_);
+    ScreenTest::TearDown();
+  }
+  std::string ShortFile() const {
+    std::ifstream in(dir_ / "Short_D.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  FirstWaitHost term{80, 25, true};
+  fs::path dir_, old_;
+};
+
+TEST_F(ShortDescriptionStepTest, FieldStandsUnderTheGaugeInItsColours) {
+  term.Keys({kb::Esc});
+  ASSERT_EQ(RunDescriptionFlow(), 0);
+  ASSERT_EQ(term.screen.size(), 80u * 25u);
+  std::string text, attrs;
+  for (int c = 0; c < 80; ++c) {
+    const Cell& cell = term.screen[10 * 80 + c];
+    text.push_back(static_cast<char>(cell.Ch));
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", cell.Attr);
+    attrs += hex;
+  }
+  EXPECT_EQ(text, "      Short Desc : " + std::string(61, ' '));
+  std::string expected;
+  for (int i = 0; i < 19; ++i) expected += "30";
+  for (int i = 0; i < 61; ++i) expected += "31";
+  EXPECT_EQ(attrs, expected);
+  EXPECT_EQ(term.col, 20);
+  EXPECT_EQ(term.row, 11);
+  EXPECT_FALSE(term.breakCheck) << "Ctrl-Break must arrive as a key during the edit";
+  EXPECT_EQ(ShortFile(), "\r\n");
+}
+
+TEST_F(ShortDescriptionStepTest, ShortDescriptionFileHoldsWhatWasAccepted) {
+  struct Case {
+    const char* name;
+    std::string typed;
+    KeyWord end;
+    std::string file;
+  } cases[] = {
+      {"escape after typing", "abc", kb::Esc, "\r\n"},
+      {"enter on empty", "", kb::Enter, "\r\n"},
+      {"blanks trimmed", "  two words  ", kb::Enter, "two words\r\n"},
+      {"sixty and more", std::string(60, 'x') + "yz", kb::Enter, std::string(60, 'x') + "\r\n"},
+      {"ctrl-break gives up", "abc", kb::CtrlBreak, "\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    term.beeps = 0;
+    term.Type(c.typed);
+    term.Keys({c.end});
+    ASSERT_EQ(RunDescriptionFlow(), 0);
+    EXPECT_EQ(ShortFile(), c.file);
+    EXPECT_EQ(term.beeps, c.typed.size() > 60 ? c.typed.size() - 60 : 0u);
+  }
+}
+
+}  // namespace
