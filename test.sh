@@ -18,7 +18,7 @@ cmake -S . -B build -G Ninja -DFILEDESC_E2E=ON -DFILEDESC_BENCH=ON
 cmake --build build
 
 step "unit tests"
-ctest --test-dir build -L unit -j "$jobs" --output-on-failure
+ctest --test-dir build -L unit -j "$jobs" --output-on-failure --no-tests=error
 
 step "build under AddressSanitizer + UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DFILEDESC_SANITIZE=ON -DFILEDESC_E2E=OFF -DFILEDESC_BENCH=OFF
@@ -27,7 +27,7 @@ cmake --build build-asan
 step "unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0} \
 UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  ctest --test-dir build-asan -L unit -j "$jobs" --output-on-failure
+  ctest --test-dir build-asan -L unit -j "$jobs" --output-on-failure --no-tests=error
 
 step "end-to-end tests"
 # Every end-to-end test runs the program in its own pseudo-terminal and

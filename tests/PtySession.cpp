@@ -198,14 +198,38 @@ void PtySession::Feed(const char* data, std::size_t n) {
   vterm_input_write(vt_, data, n);
   // Answers of the emulator (device attributes, cursor reports) go back to
   // the program as a terminal would send them.
-  char reply[256];
+  SendEmulatorOutput();
+}
+
+void PtySession::SendEmulatorOutput() {
+  char out[256];
   std::size_t r;
-  while ((r = vterm_output_read(vt_, reply, sizeof reply)) > 0) {
-    if (master_ >= 0 && pid_ > 0) {
-      ssize_t w = write(master_, reply, r);
-      (void)w;
-    }
+  while ((r = vterm_output_read(vt_, out, sizeof out)) > 0) {
+    if (pid_ > 0) Send(std::string_view(out, r));
   }
+}
+
+void PtySession::SendKey(TermKey key, int mods) {
+  if (vt_ == nullptr) return;
+  auto m = static_cast<VTermModifier>(mods);
+  int k = static_cast<int>(key);
+  if (key >= TermKey::F1) {
+    vterm_keyboard_key(vt_, static_cast<VTermKey>(VTERM_KEY_FUNCTION(1 + k - static_cast<int>(TermKey::F1))), m);
+  } else {
+    static constexpr VTermKey kKeys[] = {
+        VTERM_KEY_ENTER, VTERM_KEY_TAB,  VTERM_KEY_BACKSPACE, VTERM_KEY_ESCAPE, VTERM_KEY_UP,
+        VTERM_KEY_DOWN,  VTERM_KEY_LEFT, VTERM_KEY_RIGHT,     VTERM_KEY_INS,    VTERM_KEY_DEL,
+        VTERM_KEY_HOME,  VTERM_KEY_END,  VTERM_KEY_PAGEUP,    VTERM_KEY_PAGEDOWN,
+    };
+    vterm_keyboard_key(vt_, kKeys[k], m);
+  }
+  SendEmulatorOutput();
+}
+
+void PtySession::SendChar(char32_t ch, int mods) {
+  if (vt_ == nullptr) return;
+  vterm_keyboard_unichar(vt_, static_cast<uint32_t>(ch), static_cast<VTermModifier>(mods));
+  SendEmulatorOutput();
 }
 
 bool PtySession::ReadAvailable(int timeoutMs) {

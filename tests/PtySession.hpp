@@ -53,6 +53,17 @@ struct TermCell {
   bool bold = false, underline = false, italic = false, blink = false, reverse = false;
 };
 
+// Keys as a user's terminal sends them: the emulator encodes them for the
+// modes the program has set (cursor-key and keypad modes), as xterm would.
+enum class TermKey {
+  Enter, Tab, Backspace, Escape,
+  Up, Down, Left, Right,
+  Insert, Delete, Home, End, PageUp, PageDown,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+};
+// Modifier bits for SendKey and SendChar.
+enum TermMod : int { ModNone = 0, ModShift = 1, ModAlt = 2, ModCtrl = 4 };
+
 // How to start the program.
 struct PtyOptions {
   // The command and its arguments; empty means the built program filedesc.
@@ -88,6 +99,10 @@ class PtySession {
 
   // Writes bytes to the program as typed keys (e.g. "\x1b[1;5D" Ctrl-Left).
   void Send(std::string_view bytes);
+  // Sends a key, or a character with modifiers (Alt+x), encoded by the
+  // emulator as a terminal would encode it.
+  void SendKey(TermKey key, int mods = ModNone);
+  void SendChar(char32_t ch, int mods = ModNone);
 
   // Feeds the emulator with whatever output arrives within `ms`.
   void Pump(int ms);
@@ -144,6 +159,7 @@ class PtySession {
  private:
   bool ReadAvailable(int timeoutMs);  // false when the pty is closed
   void Feed(const char* data, std::size_t n);
+  void SendEmulatorOutput();
   void ReapChild(bool block, int timeoutMs);
 
   VTerm* vt_ = nullptr;

@@ -144,3 +144,30 @@ TEST(PtySession, MissingProgramIsReportedAsExitCode127) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bytes a key becomes, read back by a raw-mode shell program.
+TEST(PtySession, KeysAreEncodedForTheModesTheProgramSet) {
+  TempDir dir;
+  PtySession s;
+  // Application cursor keys on (as ncurses' keypad mode sets them), then
+  // Left, Ctrl-Left, F2, Alt-x: 3 + 6 + 3 + 2 bytes.
+  ASSERT_TRUE(s.Start(Shell(dir,
+                            "stty raw -echo; printf '\\033[?1hready'; "
+                            "dd bs=1 count=14 2>/dev/null | od -An -tx1 > keys.txt")))
+      << s.Error();
+  ASSERT_TRUE(s.WaitForText("ready"));
+  s.SendKey(TermKey::Left);
+  s.SendKey(TermKey::Left, ModCtrl);
+  s.SendKey(TermKey::F2);
+  s.SendChar(U'x', ModAlt);
+  ASSERT_TRUE(s.WaitExit());
+  std::string keys = ReadFile(dir.File("keys.txt"));
+  std::string compact;
+  for (char c : keys)
+    if (c != ' ' && c != '\n') compact += c;
+  EXPECT_EQ(compact, "1b4f44" "1b5b313b3544" "1b4f51" "1b78") << keys;
+}
+
+}  // namespace

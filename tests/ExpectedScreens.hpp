@@ -1,0 +1,41 @@
+// What the user's terminal must show of filedesc's two screens, and the
+// checks that compare a PtySession's screen with it.
+//
+// Rows and columns are 1-based screen positions. Attributes are the
+// program's PC text attributes (high nibble background, low nibble
+// foreground); PcShows tells whether a terminal cell shows one, under the
+// mapping a terminal user expects: PC 1 blue as ANSI 4, 3 cyan as ANSI 6,
+// 4 red as ANSI 1, 6 brown as ANSI 3, foregrounds 8-15 as the bright colours
+// 8-15 (or the normal colour in bold), background 0 as ANSI black.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "PtySession.hpp"
+
+// The 25 rows of each screen as UTF-8 text, each exactly 80 columns.
+std::vector<std::string> ScreenOneRows();
+std::vector<std::string> ScreenTwoRows();
+// The status line of the empty memo at line 1, column 1.
+std::string EmptyMemoStatusLine();
+
+// True when the terminal shows `cell` in the PC attribute `attr`.
+bool PcShows(const TermCell& cell, std::uint8_t attr);
+// A readable description of how a cell is shown, for failure messages.
+std::string DescribeCell(const TermCell& cell);
+
+// Empty when row `row`, columns col1..col2, all show `attr`; otherwise the
+// first cell that does not.
+std::string CheckAttr(const PtySession& s, int row, int col1, int col2, std::uint8_t attr);
+// Empty when the screen's rows equal `rows`; otherwise the first difference.
+std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows);
+
+// Starts filedesc in `dir` (80x25, xterm-256color, plus `env`) and waits
+// until its banner is on the screen and the output has settled.
+bool StartFiledesc(PtySession& s, const TempDir& dir, const PtyOptions& extra = {});
+
+// The two files the program writes.
+inline constexpr const char* kShortFile = "Short_D.txt";
+inline constexpr const char* kLongFile = "Long_D.TXT";

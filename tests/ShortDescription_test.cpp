@@ -1,0 +1,173 @@
+// The short description: keys typed in the field, as a terminal sends them,
+// and the bytes of Short_D.txt that result.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <functional>
+
+#include "ExpectedScreens.hpp"
+
+namespace {
+
+// Leaves the memo at once (Escape without a change saves nothing) and waits
+// for the end of the program.
+void FinishFromScreenTwo(PtySession& s) {
+  ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  s.SendKey(TermKey::Escape);
+  ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+}
+
+TEST(ShortDescription, DISABLED_EscapeAtOnceWritesAnEmptyLine) {
+  // Holds whether or not the field editor and the memo are complete: the
+  // first Escape either gives up the field or ends the program.
+  TempDir dir;
+  WriteFile(dir.File(kLongFile), "old long description");
+  PtySession s;
+  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
+  s.SendKey(TermKey::Escape);
+  if (!s.WaitExit(1500)) {
+    FinishFromScreenTwo(s);
+  }
+  EXPECT_EQ(s.ExitCode(), 0);
+  EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
+  // The old long description is erased at start and nothing was saved.
+  EXPECT_FALSE(FileExists(dir.File(kLongFile)));
+}
+
+// One case: what is typed into the field (as a function of the session), and
+// the bytes the file must then hold.
+struct FieldCase {
+  const char* name;
+  std::function<void(PtySession&)> type;
+  std::string file;
+};
+
+void Text(PtySession& s, const std::string& text) { s.Send(text); }
+
+TEST(ShortDescription, DISABLED_KeysTypedInTheFieldGiveTheFile) {
+  const std::vector<FieldCase> cases = {
+      {"enter on an empty field", [](PtySession& s) { s.SendKey(TermKey::Enter); }, "\r\n"},
+      {"blanks around the text are cut",
+       [](PtySession& s) {
+         Text(s, "  abc  ");
+         s.SendKey(TermKey::Enter);
+       },
+       "abc\r\n"},
+      {"escape gives the typing up",
+       [](PtySession& s) {
+         Text(s, "abc");
+         s.SendKey(TermKey::Escape);
+       },
+       "\r\n"},
+      {"ctrl-left goes to the start of the word",
+       [](PtySession& s) {
+         Text(s, "ab cd");
+         s.SendKey(TermKey::Left, ModCtrl);
+         Text(s, "X");
+         s.SendKey(TermKey::Enter);
+       },
+       "ab Xcd\r\n"},
+      {"home, delete and backspace",
+       [](PtySession& s) {
+         Text(s, "abcd");
+         s.SendKey(TermKey::Home);
+         s.SendKey(TermKey::Delete);  // bcd
+         s.SendKey(TermKey::End);
+         s.SendKey(TermKey::Left);
+         s.SendKey(TermKey::Backspace);  // bd
+         s.SendKey(TermKey::Enter);
+       },
+       "bd\r\n"},
+      {"insert switches to overtype",
+       [](PtySession& s) {
+         Text(s, "abc");
+         s.SendKey(TermKey::Insert);
+         s.SendKey(TermKey::Home);
+         Text(s, "XY");
+         s.SendKey(TermKey::Enter);
+       },
+       "XYc\r\n"},
+      {"control keys reach the field (^Y deletes the text)",
+       [](PtySession& s) {
+         Text(s, "abc\x19" "d");
+         s.SendKey(TermKey::Enter);
+       },
+       "d\r\n"},
+      {"a slip on alt is not an escape",
+       [](PtySession& s) {
+         Text(s, "ab");
+         s.SendChar(U'x', ModAlt);
+         Text(s, "c");
+         s.SendKey(TermKey::Enter);
+       },
+       "abc\r\n"},
+      {"accented letters are written in code page 437",
+       [](PtySession& s) {
+         Text(s, "caf\xC3\xA9");  // U+00E9
+         s.SendKey(TermKey::Enter);
+       },
+       "caf\x82\r\n"},
+      {"a character without a code page 437 form is refused",
+       [](PtySession& s) {
+         Text(s, "a\xE2\x82\xAC" "b");  // U+20AC
+         s.SendKey(TermKey::Enter);
+       },
+       "ab\r\n"},
+      {"at most 60 characters",
+       [](PtySession& s) {
+         Text(s, std::string(60, 'x') + "yz");
+         s.SendKey(TermKey::Enter);
+       },
+       std::string(60, 'x') + "\r\n"},
+  };
+  for (const FieldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PtySession s;
+    ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
+    ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
+    c.type(s);
+    FinishFromScreenTwo(s);
+    EXPECT_EQ(ReadFile(dir.File(kShortFile)), c.file);
+  }
+}
+
+TEST(ShortDescription, DISABLED_TheFieldShowsTheTextAndRingsTheBellWhenFull) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
+  s.Send(std::string(60, 'q'));
+  ASSERT_TRUE(s.WaitForText(std::string(60, 'q'))) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(s.Row(11), "      Short Desc : " + std::string(60, 'q') + " ");
+  // After a full text the cursor stands in the extra 61st column.
+  EXPECT_EQ(s.CursorCol(), 80);
+  int bells = s.Bells();
+  s.Send("r");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Bells() > bells; })) << "a refused character rings the bell";
+  EXPECT_EQ(s.Row(11), "      Short Desc : " + std::string(60, 'q') + " ");
+  s.SendKey(TermKey::Enter);
+  FinishFromScreenTwo(s);
+  EXPECT_EQ(ReadFile(dir.File(kShortFile)), std::string(60, 'q') + "\r\n");
+}
+
+TEST(ShortDescription, DISABLED_AFailedWriteIsShownAndTheProgramGoesOn) {
+  TempDir dir;
+  // A folder of that name cannot be replaced by a file, not even by root.
+  ASSERT_EQ(mkdir(dir.File(kShortFile).c_str(), 0755), 0);
+  PtySession s;
+  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
+  s.Send("abc");
+  s.SendKey(TermKey::Enter);
+  ASSERT_TRUE(s.WaitForText("Short_D.txt")) << s.ScreenText();
+  EXPECT_NE(s.Row(25).find("Short_D.txt"), std::string::npos) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  s.Send(" ");  // the message waits for a key
+  FinishFromScreenTwo(s);
+  EXPECT_FALSE(FileExists(dir.File(kLongFile)));
+}
+
+}  // namespace

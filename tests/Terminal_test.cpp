@@ -1,0 +1,170 @@
+// How the program treats the user's terminal: restored on every way out,
+// NO_COLOR, a terminal that is too small, a hangup, signals, and no
+// terminal at all.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "ExpectedScreens.hpp"
+
+namespace {
+
+constexpr const char* kShellScreen = "user@host:~$ filedesc";
+
+PtyOptions WithShellScreen() {
+  PtyOptions o;
+  o.preload = std::string(kShellScreen) + "\r\n";
+  return o;
+}
+
+// The user's screen is back, the alternate screen left, the cursor shown.
+void ExpectTerminalRestored(const PtySession& s) {
+  EXPECT_FALSE(s.AltScreen());
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_EQ(s.Row(1).substr(0, std::string(kShellScreen).size()), kShellScreen) << s.ScreenText();
+  EXPECT_EQ(s.ScreenText().find("Pelorin"), std::string::npos) << s.ScreenText();
+}
+
+TEST(Terminal, DISABLED_RestoredAfterANormalEnd) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartFiledesc(s, dir, WithShellScreen())) << s.ScreenText();
+  EXPECT_TRUE(s.AltScreen());
+  // Escape until the program ends (once per editor).
+  for (int i = 0; i < 3 && !s.Exited(); ++i) {
+    s.SendKey(TermKey::Escape);
+    s.WaitExit(1500);
+  }
+  ASSERT_TRUE(s.Exited());
+  EXPECT_EQ(s.ExitCode(), 0);
+  ExpectTerminalRestored(s);
+}
+
+// A termination signal while an editor waits for a key is taken as
+// Ctrl-Break: the field gives up, the memo ends, and the run ends normally.
+TEST(Terminal, DISABLED_TerminationSignalsWhileEditingEndTheEditors) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(sig));
+    TempDir dir;
+    PtySession s;
+    ASSERT_TRUE(StartFiledesc(s, dir, WithShellScreen())) << s.ScreenText();
+    ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
+    s.Send("typed");
+    ASSERT_TRUE(s.WaitForText("typed"));
+    s.Signal(sig);
+    ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
+    EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
+    ASSERT_TRUE(s.WaitSettled());
+    s.Signal(sig);
+    ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
+    EXPECT_EQ(s.ExitCode(), 0);
+    EXPECT_FALSE(FileExists(dir.File(kLongFile)));
+    ExpectTerminalRestored(s);
+  }
+}
+
+TEST(Terminal, DISABLED_HangupEndsTheRunAndWritesTheShortDescription) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
+  s.Hangup();
+  ASSERT_TRUE(s.WaitExit(8000));
+  EXPECT_EQ(s.ExitCode(), 0);
+  EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
+  EXPECT_FALSE(FileExists(dir.File(kLongFile)));
+}
+
+TEST(Terminal, DISABLED_NoColorShowsNoColours) {
+  TempDir dir;
+  PtySession s;
+  PtyOptions o;
+  o.env = {{"NO_COLOR", "1"}};
+  ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
+  // The same characters as in colour...
+  EXPECT_NE(s.Row(2).find("Pelorin - Trevask File Descriptor  v1.0"), std::string::npos);
+  // ...and no cell in any colour but the terminal's default ones.
+  bool highlighted = false;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      TermCell c = s.Cell(row, col);
+      bool plain = (c.fg.kind == TermColor::Default || c.fg.IsIndex(7) || c.fg.IsIndex(0)) &&
+                   (c.bg.kind == TermColor::Default || c.bg.IsIndex(0) || c.bg.IsIndex(7));
+      ASSERT_TRUE(plain) << "row " << row << " col " << col << ": " << DescribeCell(c);
+      highlighted = highlighted || c.reverse || c.bold || c.underline;
+    }
+  }
+  // The mono attributes still set the banner and the fields apart.
+  EXPECT_TRUE(highlighted);
+  s.Hangup();
+  ASSERT_TRUE(s.WaitExit(8000));
+}
+
+TEST(Terminal, DISABLED_TooSmallThenResized) {
+  TempDir dir;
+  PtySession s;
+  PtyOptions o;
+  o.cols = 60;
+  o.rows = 20;
+  o.dir = dir.Path();
+  ASSERT_TRUE(s.Start(o)) << s.Error();
+  ASSERT_TRUE(s.WaitForText("80x25")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(s.ScreenText().find("Pelorin"), std::string::npos) << s.ScreenText();
+  // Still too small in one direction.
+  s.Resize(100, 24);
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_NE(s.ScreenText().find("80x25"), std::string::npos) << s.ScreenText();
+  // Large enough: the program carries on by itself, at the top left.
+  s.Resize(100, 30);
+  ASSERT_TRUE(s.WaitForText("Pelorin - Trevask")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(s.Row(1).substr(0, 3), "┌");
+  EXPECT_EQ(s.ScreenText().find("80x25"), std::string::npos) << s.ScreenText();
+  // Shrinking again brings the notice back; growing repaints everything.
+  s.Resize(70, 25);
+  ASSERT_TRUE(s.WaitForText("80x25")) << s.ScreenText();
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitForText("Pelorin - Trevask")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(s.Row(3), "└" + [] {
+    std::string r;
+    for (int i = 0; i < 78; ++i) r += "─";
+    return r;
+  }() + "┘");
+  s.Hangup();
+  ASSERT_TRUE(s.WaitExit(8000));
+  EXPECT_EQ(s.ExitCode(), 0);
+}
+
+TEST(Terminal, DISABLED_StopAndContinueGiveTheScreenBack) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartFiledesc(s, dir, WithShellScreen())) << s.ScreenText();
+  std::string before = s.ScreenText();
+  s.Signal(SIGTSTP);
+  // Stopped: the user's terminal is usable (the shell screen is back).
+  ASSERT_TRUE(s.WaitUntil([&] { return !s.AltScreen(); })) << s.ScreenText();
+  EXPECT_TRUE(s.CursorVisible());
+  s.Signal(SIGCONT);
+  ASSERT_TRUE(s.WaitUntil([&] { return s.AltScreen() && s.ScreenText() == before; })) << s.ScreenText();
+  s.Hangup();
+  ASSERT_TRUE(s.WaitExit(8000));
+}
+
+// Without a terminal the program says so on standard error, writes no file,
+// and ends with status 1 (the run could not start at all).
+TEST(Terminal, DISABLED_NoTerminalAtAll) {
+  TempDir dir, out;
+  std::string cmd = "cd '" + dir.Path() + "' && '" + FiledescBinary() + "' </dev/null >'" + out.File("stdout") +
+                    "' 2>'" + out.File("stderr") + "'";
+  int st = std::system(cmd.c_str());
+  ASSERT_TRUE(WIFEXITED(st));
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  EXPECT_NE(ReadFile(out.File("stderr")).find("terminal"), std::string::npos) << ReadFile(out.File("stderr"));
+  EXPECT_EQ(ReadFile(out.File("stdout")), "");
+  EXPECT_FALSE(FileExists(dir.File(kShortFile)));
+  EXPECT_FALSE(FileExists(dir.File(kLongFile)));
+}
+
+}  // namespace
