@@ -1,5 +1,7 @@
-// The short description: keys typed in the field, as a terminal sends them,
-// and the bytes of Short_D.txt that result.
+// The short description: keys typed in the field, as the emulator encodes
+// them, and the bytes of Short_D.txt that result. (The editing keys
+// themselves are covered in ShortDescription_e2e_test.cpp; these are the
+// terminal's side: modes, Alt, code page 437, a failed write.)
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -50,37 +52,6 @@ void Text(PtySession& s, const std::string& text) { s.Send(text); }
 TEST(ShortDescription, DISABLED_KeysTypedInTheFieldGiveTheFile) {
   const std::vector<FieldCase> cases = {
       {"enter on an empty field", [](PtySession& s) { s.SendKey(TermKey::Enter); }, "\r\n"},
-      {"blanks around the text are cut",
-       [](PtySession& s) {
-         Text(s, "  abc  ");
-         s.SendKey(TermKey::Enter);
-       },
-       "abc\r\n"},
-      {"escape gives the typing up",
-       [](PtySession& s) {
-         Text(s, "abc");
-         s.SendKey(TermKey::Escape);
-       },
-       "\r\n"},
-      {"ctrl-left goes to the start of the word",
-       [](PtySession& s) {
-         Text(s, "ab cd");
-         s.SendKey(TermKey::Left, ModCtrl);
-         Text(s, "X");
-         s.SendKey(TermKey::Enter);
-       },
-       "ab Xcd\r\n"},
-      {"home, delete and backspace",
-       [](PtySession& s) {
-         Text(s, "abcd");
-         s.SendKey(TermKey::Home);
-         s.SendKey(TermKey::Delete);  // bcd
-         s.SendKey(TermKey::End);
-         s.SendKey(TermKey::Left);
-         s.SendKey(TermKey::Backspace);  // bd
-         s.SendKey(TermKey::Enter);
-       },
-       "bd\r\n"},
       {"insert switches to overtype",
        [](PtySession& s) {
          Text(s, "abc");
@@ -116,12 +87,6 @@ TEST(ShortDescription, DISABLED_KeysTypedInTheFieldGiveTheFile) {
          s.SendKey(TermKey::Enter);
        },
        "ab\r\n"},
-      {"at most 60 characters",
-       [](PtySession& s) {
-         Text(s, std::string(60, 'x') + "yz");
-         s.SendKey(TermKey::Enter);
-       },
-       std::string(60, 'x') + "\r\n"},
   };
   for (const FieldCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -133,25 +98,6 @@ TEST(ShortDescription, DISABLED_KeysTypedInTheFieldGiveTheFile) {
     FinishFromScreenTwo(s);
     EXPECT_EQ(ReadFile(dir.File(kShortFile)), c.file);
   }
-}
-
-TEST(ShortDescription, DISABLED_TheFieldShowsTheTextAndRingsTheBellWhenFull) {
-  TempDir dir;
-  PtySession s;
-  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
-  s.Send(std::string(60, 'q'));
-  ASSERT_TRUE(s.WaitForText(std::string(60, 'q'))) << s.ScreenText();
-  ASSERT_TRUE(s.WaitSettled());
-  EXPECT_EQ(s.Row(11), "      Short Desc : " + std::string(60, 'q') + " ");
-  // After a full text the cursor stands in the extra 61st column.
-  EXPECT_EQ(s.CursorCol(), 80);
-  int bells = s.Bells();
-  s.Send("r");
-  ASSERT_TRUE(s.WaitUntil([&] { return s.Bells() > bells; })) << "a refused character rings the bell";
-  EXPECT_EQ(s.Row(11), "      Short Desc : " + std::string(60, 'q') + " ");
-  s.SendKey(TermKey::Enter);
-  FinishFromScreenTwo(s);
-  EXPECT_EQ(ReadFile(dir.File(kShortFile)), std::string(60, 'q') + "\r\n");
 }
 
 TEST(ShortDescription, DISABLED_AFailedWriteIsShownAndTheProgramGoesOn) {

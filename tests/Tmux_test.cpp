@@ -33,8 +33,10 @@ TEST(Tmux, DISABLED_ScreenColoursAndEscapeUnderEachTerminalType) {
   }
 }
 
-TEST(Tmux, DISABLED_EditingKeysInTheField) {
-  for (const char* term : {"tmux-256color", "screen"}) {
+// tmux-256color is covered with the field's own tests; here the older
+// "screen" type, whose terminfo entry has no extended Ctrl-key names.
+TEST(Tmux, DISABLED_EditingKeysInTheFieldUnderScreen) {
+  for (const char* term : {"screen"}) {
     SCOPED_TRACE(term);
     TempDir dir;
     TmuxSession t;
