@@ -191,6 +191,28 @@ class MemoEditor : public InteractiveWindow {
   // Last line shown in the window: TopLine + (Y2 - Y1).
   std::uint32_t LastShownLine() const noexcept { return static_cast<std::uint32_t>(TopLine) + (Y2 - Y1); }
 
+  // --- word wrap and reformat (MemoWrap.cpp, MemoReformat.cpp) ---
+
+  // The column of LineText that begins the first word to move to the next
+  // line when the line is longer than WrapMargin; 0 when nothing moves.
+  std::uint8_t FindWrapPoint() const noexcept;
+  // Breaks the current line after WrapMargin (at FindWrapPoint) and makes the
+  // moved part the current line, indented with moAutoIndent; the cursor stays
+  // on the character it stood on.
+  void WrapLine(bool enforce) noexcept;
+  // Refills the paragraph from the current line to WrapMargin; the cursor
+  // ends at the end of the line after it (or of the last line).
+  void ReformatParagraph() noexcept;
+  // Refills every paragraph of the text; draws once at the end.
+  void ReformatAll() noexcept;
+
+  // --- the commands (MemoCommands.cpp) ---
+
+  // Applies one command as the command loop does once the read-only filter
+  // and literal entry have run; `ch` is the character of cmdChar. True when
+  // the command ends the loop.
+  bool ApplyCommand(CommandCode command, std::uint8_t ch) noexcept;
+
   // --- fields, in the order of the data model ---
 
   std::uint8_t* Buffer = nullptr;      // the text; the caller's unless moOwnsBuffer
