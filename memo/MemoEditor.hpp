@@ -212,6 +212,13 @@ class MemoEditor : public InteractiveWindow {
   // and literal entry have run; `ch` is the character of cmdChar. True when
   // the command ends the loop.
   bool ApplyCommand(CommandCode command, std::uint8_t ch) noexcept;
+  // Shows the cursor kind of the present mode (insert or overtype) and sets
+  // the keyboard's Insert flag to match; hidden when the window is covered.
+  void ShowModeCursor() noexcept;
+  // Reads the key after cmdLiteral into LastKey; gives cmdEnter for CR,
+  // cmdNone for LF and 0x1A (and when control characters would not show),
+  // else cmdChar.
+  CommandCode LiteralEntry() noexcept;
 
   // --- fields, in the order of the data model ---
 

@@ -1,0 +1,485 @@
+// The memo's command loop and its commands.
+//
+// ProcessCommands reads one CommandCode after another through the memo's
+// KeyDispatcher and applies it to the text until a command hands control
+// back to the caller. The current line is edited in LineText (columns
+// 1-based: column c is LineText.Data[c-1], "length" below is LineText.Len);
+// commands that touch other lines commit it first. Line numbers are 1-based;
+// the window shows Y2 - Y1 + 1 rows from TopLine.
+#include "memo/MemoCommands.hpp"
+
+#include <algorithm>
+
+#include "keys/Beep.hpp"
+#include "keys/CommandCodes.hpp"
+#include "keys/KeyDispatcher.hpp"
+#include "memo/MemoEditor.hpp"
+#include "screen/Attributes.hpp"
+#include "screen/Cursor.hpp"
+#include "screen/Keyboard.hpp"
+
+namespace {
+constexpr CharSet MakeWordDelimiters() {
+  CharSet s;
+  s.Add(0x09);
+  s.Add(0x20);
+  for (int c = 0x21; c <= 0x24; ++c) s.Add(static_cast<std::uint8_t>(c));
+  s.Add(0x27);
+  for (int c = 0x28; c <= 0x2F; ++c) s.Add(static_cast<std::uint8_t>(c));
+  for (int c = 0x3A; c <= 0x3F; ++c) s.Add(static_cast<std::uint8_t>(c));
+  for (int c = 0x5B; c <= 0x5E; ++c) s.Add(static_cast<std::uint8_t>(c));
+  s.Add(0x7B);
+  s.Add(0x7D);
+  return s;
+}
+
+// The codes 85 to 116 that are not memo commands belong to the text-editor
+// key table; they are listed so that a dispatcher over that table cannot
+// edit a read-only memo either.
+constexpr CharSet MakeReadOnlyCommands() {
+  CharSet s;
+  for (int c : {1, 2, 3, 7, 24, 25, 26, 28, 29, 30, 32, 34, 35, 36, 37, 101, 113, 85, 87, 88, 89, 91, 92, 93, 94, 95,
+                102, 104, 114, 115, 116})
+    s.Add(static_cast<std::uint8_t>(c));
+  return s;
+}
+
+constexpr std::uint8_t Blank = ' ';
+
+std::uint16_t Next(std::uint16_t line) { return static_cast<std::uint16_t>(line + 1); }
+std::uint16_t Prev(std::uint16_t line) { return static_cast<std::uint16_t>(line - 1); }
+std::uint8_t Col(int c) { return static_cast<std::uint8_t>(std::clamp(c, 0, 255)); }
+
+// True for a byte that is part of a word.
+bool IsWordChar(std::uint8_t c) { return !WordDelimiters.Has(c); }
+
+// The class of a byte for delete word: 0 blank, 2 delimiter, 1 word.
+int CharClass(std::uint8_t c) {
+  if (c == Blank) return 0;
+  return WordDelimiters.Has(c) ? 2 : 1;
+}
+}  // namespace
+
+CharSet WordDelimiters = MakeWordDelimiters();
+CharSet ReadOnlyCommands = MakeReadOnlyCommands();
+
+namespace {
+// The commands, as free functions over the editor's public state.
+struct Commands {
+  MemoEditor& m;
+
+  int Length() const { return m.LineText.Len; }
+  std::uint8_t At(int c) const { return static_cast<std::uint8_t>(m.LineText.Data[c - 1]); }
+  bool Has(MemoOptions bit) const { return (m.Options & bit) != 0; }
+
+  // Typing the character ch at the cursor, in insert or overtype mode.
+  void Type(std::uint8_t ch) {
+    // A blank is a wrap trigger only when the line is exactly RightMargin
+    // long. Without that, a blank typed at the end of a full line would be
+    // refused (the cursor is past RightMargin), the next word would be glued
+    // to the last one and wrapped with it; as a trigger the blank moves the
+    // last word down and keeps the blank between the two words.
+    const bool trigger = ch != Blank || Length() == m.RightMargin;
+    if (m.CurColumn > m.RightMargin && !(Has(moWordWrap) && m.CurColumn < 255 && trigger)) return;
+    if (m.CurColumn > Length()) {
+      for (int c = Length() + 1; c <= m.CurColumn; ++c) m.LineText.Data[c - 1] = ' ';
+    }
+    if (!Has(moInsert)) {
+      m.LineText.Data[m.CurColumn - 1] = static_cast<char>(ch);
+      if (ch != Blank && m.CurColumn > Length() && m.HasRoom(m.CurColumn - Length())) m.LineText.Len = m.CurColumn;
+      m.CurColumn = Col(m.CurColumn + 1);
+    } else {
+      if (Length() >= m.RightMargin && !Has(moWordWrap)) return;
+      if (m.CurColumn > Length()) {
+        if (ch == Blank) {
+          m.CurColumn = Col(m.CurColumn + 1);
+        } else if (m.HasRoom(m.CurColumn - Length())) {
+          m.LineText.Len = m.CurColumn;
+          m.LineText.Data[m.CurColumn - 1] = static_cast<char>(ch);
+          m.CurColumn = Col(m.CurColumn + 1);
+        }
+      } else if (Length() == 255) {
+        // A full line: the insert would push its last byte out of the line
+        // and lose it. Refused instead.
+        m.CommandOk = false;
+        Beep();
+      } else if (m.HasRoom(1)) {
+        m.LineInsert(m.CurColumn, static_cast<char>(ch), 1);
+        m.CharsChanged(m.CurLine, m.CurColumn, 1);
+        m.CurColumn = Col(m.CurColumn + 1);
+      }
+    }
+    if (Has(moWordWrap) && m.CurColumn > m.WrapMargin && Length() > m.WrapMargin && trigger) m.WrapLine(true);
+  }
+
+  // A line break at the cursor: cmdEnter (move) or cmdInsertLine (stay).
+  void NewLine(bool move) {
+    int ind = MemoEditor::CountIndent(m.LineText);
+    if (m.CurColumn <= ind) ind = 0;
+    const std::uint8_t saved = m.CurColumn;
+    if (Has(moInsert) || !move) {
+      // The line limit refuses before anything is changed, so that a
+      // refused break leaves no indentation blanks behind in the line.
+      if (m.LineLimitReached()) return;
+      int inserted = 0;
+      if (Has(moAutoIndent) && m.CurColumn <= Length() && ind > 0 && Length() + ind <= 255 && m.HasRoom(ind)) {
+        m.LineInsert(m.CurColumn, ' ', ind);
+        m.CharsChanged(m.CurLine, m.CurColumn, ind);
+        inserted = ind;
+      }
+      m.CommitLine(true);
+      if (m.CurColumn > Length()) m.CurColumn = Col(Length() + 1);
+      m.SplitLine(m.CurLine, m.CurColumn);
+      m.NeedRedraw = true;
+      if (!m.CommandOk && inserted > 0) {
+        // No room for the break: the indentation goes again.
+        m.LineDelete(m.CurColumn, inserted);
+        m.CharsChanged(m.CurLine, m.CurColumn, -inserted);
+        m.CommitLine(false);
+      }
+    }
+    if (!m.CommandOk) return;
+    if (!move) {
+      m.CurColumn = saved;
+      m.LoadLine(m.CurLine, true);
+    } else {
+      m.GotoLine(Next(m.CurLine), true);
+      m.CurColumn = Col((Has(moInsert) && Has(moAutoIndent)) ? ind + 1 : 1);
+      m.OrigColumn = m.CurColumn;
+    }
+  }
+
+  // Appends the next line at the cursor column.
+  void JoinNext() {
+    if (m.CurLine >= m.LineCount) return;
+    if (m.CurColumn > Length() + 1) {
+      const int n = m.CurColumn - Length() - 1;
+      if (Length() + n > m.RightMargin) {
+        m.ReportMemoError(meBufferFull);
+        return;
+      }
+      if (!m.HasRoom(n)) return;
+      m.LineInsert(Length() + 1, ' ', n);
+    }
+    m.CommitLine(false);
+    m.JoinLine(Next(m.CurLine));
+    m.LoadLine(m.CurLine, true);
+    m.NeedRedraw = true;
+  }
+
+  void DeleteChar() {
+    if (m.CurColumn <= Length()) {
+      m.LineDelete(m.CurColumn, 1);
+      m.CharsChanged(m.CurLine, m.CurColumn, -1);
+    } else if (Has(moDeleteJoins)) {
+      JoinNext();
+    }
+  }
+
+  void Backspace() {
+    if (m.CurColumn > 1) {
+      m.CurColumn = Col(m.CurColumn - 1);
+      // Past the end there is nothing to delete, and nothing to tell.
+      if (m.CurColumn <= Length()) {
+        m.LineDelete(m.CurColumn, 1);
+        m.CharsChanged(m.CurLine, m.CurColumn, -1);
+      }
+    } else if (m.CurLine > 1) {
+      m.GotoLine(Prev(m.CurLine), true);
+      m.CurColumn = Col(Length() + 1);
+      m.JoinLine(Next(m.CurLine));
+      m.LoadLine(m.CurLine, true);
+      m.NeedRedraw = true;
+      m.OrigColumn = m.CurColumn;
+    }
+  }
+
+  void DeleteToEnd() {
+    if (m.CurColumn > Length()) return;
+    const int n = Length() - m.CurColumn + 1;
+    m.LineText.Len = static_cast<std::uint8_t>(m.CurColumn - 1);
+    m.CharsChanged(m.CurLine, m.CurColumn, -n);
+  }
+
+  void DeleteLine() {
+    if (m.CurLine >= m.LineCount) {
+      // The last line is emptied, never removed.
+      m.CharsChanged(m.CurLine, 1, -Length());
+      m.LineText.Len = 0;
+      m.CurColumn = 1;
+      m.CommitLine(true);
+    } else {
+      m.DeleteLine(m.CurLine);
+      m.CurColumn = 1;
+      m.LoadLine(m.CurLine, true);
+      m.NeedRedraw = true;
+    }
+  }
+
+  void DeleteWord() {
+    if (m.CurColumn > Length()) {
+      JoinNext();
+      return;
+    }
+    const int start = m.CurColumn;
+    int i = start;
+    if (At(start) != Blank) {
+      const int cls = CharClass(At(start));
+      while (i <= Length() && CharClass(At(i)) == cls) ++i;
+    }
+    while (i <= Length() && At(i) == Blank) ++i;
+    m.LineDelete(start, i - start);
+    m.CharsChanged(m.CurLine, start, -(i - start));
+  }
+
+  void WordLeft() {
+    if (m.CurColumn > 1) {
+      int c = std::min<int>(m.CurColumn, Length() + 1);
+      --c;
+      while (c > 0 && !IsWordChar(At(c))) --c;
+      while (c > 0 && IsWordChar(At(c))) --c;
+      m.CurColumn = Col(c + 1);
+    } else if (m.CurLine >= 2) {
+      m.GotoLine(Prev(m.CurLine), true);
+      m.CurColumn = Col(Length() + 1);
+      m.OrigColumn = m.CurColumn;
+    }
+  }
+
+  void WordRight() {
+    if (m.CurColumn <= Length()) {
+      int c = m.CurColumn;
+      while (c <= Length() && IsWordChar(At(c))) ++c;
+      while (c <= Length() && !IsWordChar(At(c))) ++c;
+      m.CurColumn = Col(c);
+    } else if (m.CurLine < m.LineCount) {
+      m.GotoLine(Next(m.CurLine), true);
+      m.CurColumn = 1;
+      m.OrigColumn = 1;
+    }
+  }
+
+  // Tab: blanks to the next tab stop inside the line in insert mode, a move
+  // otherwise. The text never holds a 0x09 typed by Tab.
+  void Tab() {
+    const int size = std::max<int>(m.TabSize, 1);  // a size of 0 would divide by zero
+    const int target = size * ((m.CurColumn - 1) / size + 1) + 1;
+    if (Has(moInsert) && m.CurColumn <= Length()) {
+      const int n = target - m.CurColumn;
+      if (!m.HasRoom(n)) return;
+      if (target > m.WrapMargin) return;
+      if (m.RightMargin - Length() <= n) return;
+      m.LineInsert(m.CurColumn, ' ', n);
+      m.CharsChanged(m.CurLine, m.CurColumn, n);
+      m.CurColumn = Col(target);
+    } else {
+      m.CurColumn = Col(std::min(target, 255));
+    }
+  }
+
+  void ReportExcess() {
+    if (m.LineCount > m.MaxLines) {
+      m.DrawAll();
+      m.ReportMemoError(meLinesExceeded);
+    }
+  }
+};
+}  // namespace
+
+void MemoEditor::ShowModeCursor() noexcept {
+  if (OnPhysicalScreen()) {
+    SetCursorType((Options & moInsert) ? InsertCursorType : OvertypeCursorType);
+    KeyboardInsertState = (Options & moInsert) != 0;
+  } else {
+    SetCursorType(ckHidden);
+  }
+}
+
+bool MemoEditor::ApplyCommand(CommandCode command, std::uint8_t ch) noexcept {
+  Commands cmd{*this};
+  const int h = Y2 - Y1;
+  switch (command) {
+    case cmdChar:
+      cmd.Type(ch);
+      break;
+    case cmdEnter:
+      cmd.NewLine(true);
+      break;
+    case cmdInsertLine:
+      cmd.NewLine(false);
+      break;
+    case cmdQuit:
+    case cmdUserF3:
+    case cmdSaveFile:
+      CommitLine(true);
+      return true;
+    case cmdLineStart:
+      CurColumn = 1;
+      break;
+    case cmdLineEnd:
+      CurColumn = Col(LineText.Len + 1);
+      break;
+    case cmdLeft:
+      if (CurColumn > 1) {
+        CurColumn = Col(CurColumn - 1);
+      } else if (Options & moLeftWraps) {
+        cmd.WordLeft();
+      }
+      break;
+    case cmdRight:
+      if (CurColumn < 255) CurColumn = Col(CurColumn + 1);
+      break;
+    case cmdUp:
+      if (CurLine > 1) GotoLine(Prev(CurLine), true);
+      break;
+    case cmdDown:
+      if (CurLine < LineCount) GotoLine(Next(CurLine), true);
+      break;
+    case cmdScrollUp:
+      ScrollUpLine();
+      break;
+    case cmdScrollDown:
+      ScrollDownLine();
+      break;
+    case cmdWordLeft:
+      cmd.WordLeft();
+      break;
+    case cmdWordRight:
+      cmd.WordRight();
+      break;
+    case cmdPageUp:
+      PageUp();
+      break;
+    case cmdPageDown:
+      PageDown();
+      break;
+    case cmdWindowTop:
+      GotoLine(TopLine, true);
+      break;
+    case cmdWindowBottom:
+      GotoLine(static_cast<std::uint16_t>(std::min<std::int32_t>(TopLine + h, LineCount)), true);
+      break;
+    case cmdTextStart:
+      TextStart();
+      break;
+    case cmdTextEnd:
+      TextEnd();
+      break;
+    case cmdRestore:
+      LineText = OrigText;
+      CurColumn = OrigColumn;
+      break;
+    case cmdBackspace:
+      cmd.Backspace();
+      break;
+    case cmdDeleteChar:
+      cmd.DeleteChar();
+      break;
+    case cmdDeleteToEnd:
+      cmd.DeleteToEnd();
+      break;
+    case cmdDeleteLine:
+      cmd.DeleteLine();
+      break;
+    case cmdDeleteWord:
+      cmd.DeleteWord();
+      break;
+    case cmdToggleInsert:
+      Options ^= moInsert;
+      ShowModeCursor();
+      break;
+    case cmdTab:
+      cmd.Tab();
+      break;
+    case cmdToggleIndent:
+      Options ^= moAutoIndent;
+      break;
+    case cmdToggleWrap:
+      Options ^= moWordWrap;
+      break;
+    case cmdReformatParagraph:
+      if (Options & moWordWrap) {
+        CommitLine(true);
+        ReformatParagraph();
+        cmd.ReportExcess();
+      }
+      break;
+    case cmdReformatAll:
+      if (Options & moWordWrap) {
+        ReformatAll();
+        cmd.ReportExcess();
+      }
+      break;
+    case cmdMouseClick:
+    case cmdMousePress:
+    case cmdMouseHeld:
+      if (Dispatcher != nullptr && (Dispatcher->Options & kdMouse) && HandleMouse(command)) {
+        CommitLine(true);
+        return true;
+      }
+      break;
+    case cmdHelp:
+      InvokeHelp(HelpItem);
+      break;
+    default:
+      if (command >= cmdFirstCallerCode) {
+        CommitLine(true);
+        return true;
+      }
+      // A member of ExitCommands commits too, unlike in the table this
+      // follows: a later ProcessCommands reloads the current line from the
+      // buffer, so an edit of the line left uncommitted here would be lost.
+      if (command <= 255 && ExitCommands != nullptr && ExitCommands->Has(static_cast<std::uint8_t>(command))) {
+        CommitLine(true);
+        return true;
+      }
+      break;
+  }
+  return false;
+}
+
+// Reads the key after cmdLiteral and turns it into the command it stands for.
+CommandCode MemoEditor::LiteralEntry() noexcept {
+  // A control character would look like ordinary text when both colours
+  // are the same.
+  if (ChooseAttr(ControlColors) == ChooseAttr(TextColors)) return cmdNone;
+  SetCursorType(LiteralCursorType);
+  LastKey = (Dispatcher != nullptr) ? Dispatcher->ReadKeyCode() : 0;
+  ShowModeCursor();
+  const std::uint8_t ch = static_cast<std::uint8_t>(LastKey & 0xFF);
+  if (ch == chCR) return cmdEnter;
+  // LF and 0x1A would break the text format.
+  if (ch == chLF || ch == chEndOfText) return cmdNone;
+  return cmdChar;
+}
+
+void MemoEditor::ProcessCommands() noexcept {
+  ShowModeCursor();
+  CacheLine = 1;
+  CacheOffset = 1;
+  TextChanged = (Options & moModified) != 0;
+  Draw();
+  if (PeekWindowError() != 0) return;
+  LoadLine(CurLine, true);
+  if (LineCount > MaxLines) {
+    DrawAll();
+    ReportMemoError(meLinesExceeded);
+  }
+  NeedRedraw = false;
+  Options |= moProcessing;
+  for (;;) {
+    CommandOk = true;
+    AfterCommand();
+    FetchCommand();
+    CommandCode command = LastCommand;
+    if ((Options & moReadOnly) && command <= 255 && ReadOnlyCommands.Has(static_cast<std::uint8_t>(command)))
+      command = cmdNone;
+    if (command == cmdLiteral) command = LiteralEntry();
+    LastCommand = command;
+    if (ApplyCommand(command, static_cast<std::uint8_t>(LastKey & 0xFF))) break;
+    if (LastCommand == cmdNotProcessed) break;
+  }
+  Options &= ~moProcessing;
+  DrawAll();
+  SaveState();
+}
