@@ -36,11 +36,11 @@ constexpr CharSet MakeWordDelimiters() {
 // The codes 85 to 116 that are not memo commands belong to the text-editor
 // key table; they are listed so that a dispatcher over that table cannot
 // edit a read-only memo either.
-constexpr CharSet MakeReadOnlyCommands() {
-  CharSet s;
-  for (int c : {1, 2, 3, 7, 24, 25, 26, 28, 29, 30, 32, 34, 35, 36, 37, 101, 113, 85, 87, 88, 89, 91, 92, 93, 94, 95,
-                102, 104, 114, 115, 116})
-    s.Add(static_cast<std::uint8_t>(c));
+CommandSet MakeReadOnlyCommands() {
+  CommandSet s;
+  for (CommandCode c : {1, 2, 3, 7, 24, 25, 26, 28, 29, 30, 32, 34, 35, 36, 37, 101, 113, 85, 87, 88, 89, 91, 92, 93,
+                        94, 95, 102, 104, 114, 115, 116})
+    s.Add(c);
   return s;
 }
 
@@ -61,7 +61,7 @@ int CharClass(std::uint8_t c) {
 }  // namespace
 
 CharSet WordDelimiters = MakeWordDelimiters();
-CharSet ReadOnlyCommands = MakeReadOnlyCommands();
+CommandSet ReadOnlyCommands = MakeReadOnlyCommands();
 
 namespace {
 // The commands, as free functions over the editor's public state.
@@ -287,7 +287,7 @@ struct Commands {
 }  // namespace
 
 void MemoEditor::ShowModeCursor() noexcept {
-  if (OnPhysicalScreen()) {
+  if (OnPhysicalScreen) {
     SetCursorType((Options & moInsert) ? InsertCursorType : OvertypeCursorType);
     KeyboardInsertState = (Options & moInsert) != 0;
   } else {
@@ -429,7 +429,7 @@ bool MemoEditor::ApplyCommand(CommandCode command, std::uint8_t ch) noexcept {
       // A member of ExitCommands commits too, unlike in the table this
       // follows: a later ProcessCommands reloads the current line from the
       // buffer, so an edit of the line left uncommitted here would be lost.
-      if (command <= 255 && ExitCommands != nullptr && ExitCommands->Has(static_cast<std::uint8_t>(command))) {
+      if (command <= 255 && ExitCommands != nullptr && ExitCommands->Contains(command)) {
         CommitLine(true);
         return true;
       }
@@ -472,7 +472,7 @@ void MemoEditor::ProcessCommands() noexcept {
     AfterCommand();
     FetchCommand();
     CommandCode command = LastCommand;
-    if ((Options & moReadOnly) && command <= 255 && ReadOnlyCommands.Has(static_cast<std::uint8_t>(command)))
+    if ((Options & moReadOnly) && ReadOnlyCommands.Contains(command))
       command = cmdNone;
     if (command == cmdLiteral) command = LiteralEntry();
     LastCommand = command;
