@@ -8,6 +8,7 @@
 #include "base/ReplaceFile.hpp"
 #include "fieldedit/FieldEditor.hpp"
 #include "flow/FlowScreens.hpp"
+#include "flow/LongDescription.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "screen/ColorPalette.hpp"
 #include "screen/Attributes.hpp"
@@ -65,9 +66,6 @@ void WriteShortDescription() noexcept {
   if (ReplaceFile(ShortDescriptionFile, bytes) != 0) ShowFlowMessage("Unable to write Short_D.txt");
 }
 
-// The long description on screen 2, from the construction of the memo to
-// its destruction.
-void EditLongDescription() noexcept { GetKey(); }
 }  // namespace
 
 std::string_view FlowExitMessage() noexcept { return ExitMessage.View(); }

@@ -1,0 +1,106 @@
+// The long description: construction and set-up of the flow's MemoFile,
+// the editing loop with its saves, and the end of the memo.
+#include "flow/LongDescription.hpp"
+
+#include <cstdio>
+
+#include "frames/FrameHeader.hpp"
+#include "keys/KeyDispatcher.hpp"
+#include "memo/MemoErrorDisplay.hpp"
+#include "memo/MemoFile.hpp"
+#include "memo/MemoStatusLine.hpp"
+#include "screen/ColorPalette.hpp"
+#include "screen/Console.hpp"
+#include "screen/Keyboard.hpp"
+#include "windows/WindowOptions.hpp"
+
+namespace {
+// The file the long description is read from and saved to.
+constexpr const char* LongDescriptionName = "Long_D.TXT";
+// The flow's memo, static for the whole run as the dispatchers are.
+MemoFile LongDescriptionMemo;
+// Receives the size LoadFile reports; nothing reads it afterwards.
+std::int32_t LongDescriptionSize = 0;
+
+// A fingerprint of the text (FNV-1a over its bytes and its length), to tell
+// whether it changed between two failed saves.
+std::uint64_t TextFingerprint(const MemoFile& memo) noexcept {
+  std::uint64_t h = 1469598103934665603ull;
+  for (std::uint32_t i = 0; i < memo.TextLength; ++i) h = (h ^ memo.Buffer[i]) * 1099511628211ull;
+  return (h ^ memo.TextLength) * 1099511628211ull;
+}
+
+// Saves the text; true when the save went through. A failure has been shown
+// by the memo's error routine (it records LastError, which is cleared here
+// first so that only this save counts).
+bool Save(MemoFile& memo) noexcept {
+  memo.LastError = 0;
+  memo.StoreFile();
+  return memo.LastError == 0;
+}
+}  // namespace
+
+CommandCode RunMemoEditingLoop(MemoFile& memo) noexcept {
+  bool failedBefore = false;  // the last quit's save failed
+  std::uint64_t failedText = 0;
+  for (;;) {
+    memo.Process();
+    CommandCode command = memo.LatestCommand();
+    bool saved = true;
+    if (command == cmdSaveFile) {
+      saved = Save(memo);
+      command = cmdQuit;
+    } else if (command == cmdQuit) {
+      if (memo.TestOptions(moModified)) saved = Save(memo);
+    } else if (command == cmdNotProcessed) {
+      return command;
+    } else {
+      failedBefore = false;  // F3 (or any other exit) breaks a row of quits
+      continue;
+    }
+    if (saved) return command;
+    // The save failed and the error has been shown. Ending now would lose
+    // the text just typed: back to the editor, unless this is the second
+    // failed quit in a row over the same text, when the user has been told
+    // twice.
+    const std::uint64_t text = TextFingerprint(memo);
+    if (failedBefore && text == failedText) return command;
+    failedBefore = true;
+    failedText = text;
+  }
+}
+
+void EditLongDescription() noexcept {
+  MemoFile& memo = LongDescriptionMemo;
+  if (!memo.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed, LongDescriptionBufferSize)) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(ConstructionStatus));
+    WriteText("Failed to init MemoFile. Status = ");
+    WriteText(digits);
+    WriteLine();
+    // The terminal gives back the user's own screen when the program ends:
+    // the message stays until a key is pressed, so that it can be read.
+    GetKey();
+    return;
+  }
+  memo.SetStatusRoutine(MemoStatusLine);
+  StatusRow.Row = 25;
+  StatusRow.Colors.Color = 0x1F;
+  memo.SetErrorRoutine(MemoErrorDisplay);
+  MessageRow.Row = 25;
+  MessageRow.Colors = ColorPair{0x1E, 0x0F};
+  memo.SetRightMargin(78);
+  memo.SetMaxLines(15);
+  memo.SetOptions(moNoEofMark);
+  memo.ClearOptions(moMakeBackup);
+  memo.Frame.PutHeader(" Extended (long) file description ", hkTopCenter);
+
+  memo.LoadFile(LongDescriptionName, LongDescriptionSize);
+  MemoDispatcher.AddBinding(cmdSaveFile, 1, 0x3C00, 0);  // F2
+  MemoDispatcher.AddBinding(cmdUserF3, 1, 0x3D00, 0);    // F3
+
+  RunMemoEditingLoop(memo);
+
+  memo.Erase();
+  memo.Done();
+}
