@@ -1,0 +1,285 @@
+// Pseudo-terminal benchmark driver: starts programs in an 80x25 pty read
+// through the terminal emulator of the end-to-end tests, and measures what a
+// user's terminal receives.
+//
+// For each program of a scenario and each run:
+//   - start-up: the time from the fork to the last output byte of the first
+//     complete screen (a given text visible, then no output for --quiet ms),
+//     and the bytes written up to then;
+//   - peak memory: VmHWM from /proc/PID/status, read just before the program
+//     is ended;
+//   - for each key of the scenario's list: the bytes written in response, the
+//     time from the write of the key to the first output byte (echo) and to
+//     the last one before the output settled (--key-quiet ms).
+// The programs of a scenario run interleaved (A B C A B C ...) so that the
+// noise of a shared machine falls on all of them alike; medians are reported.
+//
+// Usage: ptybench SCENARIO [--runs N] [--quiet MS] [--key-quiet MS]
+//                 [--filedesc PATH]
+// Scenarios: screen1 (filedesc, nano, mg), field (typing in filedesc's field
+// vs nano), memo (typing a paragraph in filedesc's memo vs nano, jstar, mg).
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "PtySession.hpp"
+
+namespace {
+
+using Clock = PtySession::Clock;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// One program of a scenario.
+struct Program {
+  std::string name;
+  std::vector<std::string> argv;  // "{FILE}" is replaced by a new file's path in the run's folder
+  std::string ready;              // text that shows the first screen is there
+  std::string setupKeys;          // sent after the first screen, before the measured keys
+  std::string setupReady;         // text that shows the setup keys have been acted on
+  std::vector<std::string> keys;  // measured one at a time
+  std::vector<std::pair<std::string, std::string>> env;
+  std::vector<std::pair<std::string, std::string>> homeFiles;  // written to HOME (the run's folder) first
+};
+
+struct RunResult {
+  bool ok = false;
+  std::string error;
+  double readyMs = 0;
+  std::size_t readyBytes = 0;
+  long hwmKiB = 0;
+  std::vector<std::size_t> keyBytes;
+  std::vector<double> echoMs, settleMs;
+};
+
+struct Options {
+  int runs = 15;
+  int quietMs = 300;
+  int keyQuietMs = 60;
+  std::string filedesc = FiledescBinary();
+};
+
+long ReadHwmKiB(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return -1;
+}
+
+RunResult RunOnce(const Program& p, const Options& opt) {
+  RunResult r;
+  TempDir dir;
+  for (const auto& [name, text] : p.homeFiles) WriteFile(dir.File(name), text);
+  PtyOptions o;
+  o.dir = dir.Path();
+  o.env = p.env;
+  for (std::string a : p.argv) {
+    auto at = a.find("{FILE}");
+    if (at != std::string::npos) a.replace(at, 6, dir.File("new.txt"));
+    o.argv.push_back(a);
+  }
+  PtySession s;
+  Clock::time_point start = Clock::now();  // fork and exec count as start-up
+  if (!s.Start(o)) {
+    r.error = s.Error();
+    return r;
+  }
+  if (!s.WaitForText(p.ready, 10000) || !s.WaitSettled(opt.quietMs, 10000)) {
+    r.error = p.name + ": first screen not seen:\n" + s.ScreenText();
+    return r;
+  }
+  r.readyMs = Ms(s.LastOutputTime() - start);
+  r.readyBytes = s.BytesTotal();
+  if (!p.setupKeys.empty()) {
+    s.Send(p.setupKeys);
+    if (!s.WaitForText(p.setupReady, 10000) || !s.WaitSettled(opt.quietMs, 10000)) {
+      r.error = p.name + ": set-up keys not acted on:\n" + s.ScreenText();
+      return r;
+    }
+  }
+  for (const std::string& key : p.keys) {
+    s.Mark();
+    s.Send(key);
+    s.WaitSettled(opt.keyQuietMs, 5000);
+    r.keyBytes.push_back(s.BytesSinceMark());
+    r.echoMs.push_back(s.OutputSinceMark() ? Ms(s.FirstOutputAfterMark() - s.MarkTime()) : 0.0);
+    r.settleMs.push_back(s.OutputSinceMark() ? Ms(s.LastOutputTime() - s.MarkTime()) : 0.0);
+  }
+  r.hwmKiB = ReadHwmKiB(s.Pid());
+  s.Signal(SIGKILL);
+  s.WaitExit(2000);
+  r.ok = true;
+  return r;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  std::size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Summary {
+  double readyMs = 0, readyMin = 0, readyMax = 0, readyBytes = 0, hwmKiB = 0;
+  double keyBytes = 0, keyBytesMax = 0, echoMs = 0, settleMs = 0;
+  std::size_t keys = 0;
+};
+
+Summary Summarise(const std::vector<RunResult>& runs) {
+  Summary s;
+  std::vector<double> ready, bytes, hwm, keyBytes, echo, settle;
+  for (const RunResult& r : runs) {
+    ready.push_back(r.readyMs);
+    bytes.push_back(static_cast<double>(r.readyBytes));
+    hwm.push_back(static_cast<double>(r.hwmKiB));
+    for (std::size_t i = 0; i < r.keyBytes.size(); ++i) {
+      keyBytes.push_back(static_cast<double>(r.keyBytes[i]));
+      echo.push_back(r.echoMs[i]);
+      settle.push_back(r.settleMs[i]);
+    }
+    s.keys = r.keyBytes.size();
+  }
+  s.readyMs = Median(ready);
+  s.readyMin = *std::min_element(ready.begin(), ready.end());
+  s.readyMax = *std::max_element(ready.begin(), ready.end());
+  s.readyBytes = Median(bytes);
+  s.hwmKiB = Median(hwm);
+  if (!keyBytes.empty()) {
+    s.keyBytes = Median(keyBytes);
+    s.keyBytesMax = *std::max_element(keyBytes.begin(), keyBytes.end());
+    s.echoMs = Median(echo);
+    s.settleMs = Median(settle);
+  }
+  return s;
+}
+
+// The characters of `text`, one key each.
+std::vector<std::string> Keys(const std::string& text) {
+  std::vector<std::string> keys;
+  for (char c : text) keys.emplace_back(1, c);
+  return keys;
+}
+
+const char* kParagraph =
+    "The quick brown fox jumps over the lazy dog while the file description "
+    "grows past the right margin and wraps onto the next line of the memo.";
+
+std::vector<Program> Scenario(const std::string& name, const Options& opt) {
+  Program filedesc{"filedesc", {opt.filedesc}, "Short Desc :", "", "", {}, {}, {}};
+  Program nano{"nano", {"/usr/bin/nano", "{FILE}"}, "^X Exit", "", "", {}, {}, {}};
+  Program mg{"mg", {"/usr/bin/mg", "{FILE}"}, "Mg:", "", "", {}, {}, {}};
+  if (name == "screen1") return {filedesc, nano, mg};
+  if (name == "field") {
+    auto keys = Keys("Short description typed here");
+    filedesc.keys = keys;
+    nano.keys = keys;
+    return {filedesc, nano};
+  }
+  if (name == "memo") {
+    auto keys = Keys(kParagraph);
+    // filedesc: Escape leaves the field empty; the memo then edits.
+    filedesc.setupKeys = "\x1b";
+    filedesc.setupReady = "Line: 1";
+    filedesc.keys = keys;
+    // Peers set up to wrap like the memo: at column 77/78, with the cursor
+    // position shown.
+    Program nanoWrap{"nano -c -b -r 77", {"/usr/bin/nano", "-c", "-b", "-r", "77", "{FILE}"}, "^X Exit", "", "", keys,
+                     {}, {}};
+    Program jstar{"jstar", {"/usr/bin/jstar", "-wordwrap", "-rmargin", "78", "{FILE}"}, "new.txt", "", "", keys, {}, {}};
+    Program mgFill{"mg auto-fill 77", {"/usr/bin/mg", "{FILE}"}, "Mg:", "", "", keys, {},
+                   {{".mg", "auto-fill-mode\nset-fill-column 77\ncolumn-number-mode\n"}}};
+    return {filedesc, nanoWrap, jstar, mgFill};
+  }
+  return {};
+}
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: ptybench screen1|field|memo [--runs N] [--quiet MS] [--key-quiet MS] [--filedesc PATH]\n");
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage();
+  std::string scenario = argv[1];
+  Options opt;
+  for (int i = 2; i < argc; ++i) {
+    std::string a = argv[i];
+    auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
+    if (a == "--runs") {
+      opt.runs = std::max(1, std::atoi(next()));
+    } else if (a == "--quiet") {
+      opt.quietMs = std::atoi(next());
+    } else if (a == "--key-quiet") {
+      opt.keyQuietMs = std::atoi(next());
+    } else if (a == "--filedesc") {
+      opt.filedesc = next();
+    } else {
+      return Usage();
+    }
+  }
+  std::vector<Program> programs = Scenario(scenario, opt);
+  if (programs.empty()) return Usage();
+  for (const Program& p : programs) {
+    if (access(p.argv[0].c_str(), X_OK) != 0) {
+      std::fprintf(stderr, "ptybench: %s is not installed (%s)\n", p.name.c_str(), p.argv[0].c_str());
+      return 1;
+    }
+  }
+
+  std::map<std::string, std::vector<RunResult>> results;
+  for (int run = 0; run < opt.runs; ++run) {
+    for (const Program& p : programs) {
+      RunResult r = RunOnce(p, opt);
+      if (!r.ok) {
+        std::fprintf(stderr, "ptybench: %s\n", r.error.c_str());
+        return 1;
+      }
+      results[p.name].push_back(r);
+    }
+  }
+
+  std::printf("scenario %s: %d runs each, interleaved, 80x25 pty; medians\n", scenario.c_str(), opt.runs);
+  std::printf("%-18s %10s %16s %8s %10s", "program", "screen ms", "(min-max)", "bytes", "VmHWM KiB");
+  bool withKeys = !programs.front().keys.empty();
+  if (withKeys) std::printf(" %9s %9s %9s %9s", "B/key", "max B/key", "echo ms", "settle ms");
+  std::printf("\n");
+  std::map<std::string, Summary> sums;
+  for (const Program& p : programs) {
+    Summary s = Summarise(results[p.name]);
+    sums[p.name] = s;
+    char range[40];
+    std::snprintf(range, sizeof range, "(%.1f-%.1f)", s.readyMin, s.readyMax);
+    std::printf("%-18s %10.1f %16s %8.0f %10.0f", p.name.c_str(), s.readyMs, range, s.readyBytes, s.hwmKiB);
+    if (withKeys) std::printf(" %9.1f %9.0f %9.2f %9.2f", s.keyBytes, s.keyBytesMax, s.echoMs, s.settleMs);
+    std::printf("\n");
+  }
+
+  if (scenario == "screen1") {
+    const Summary& f = sums["filedesc"];
+    double faster = std::min(sums["nano"].readyMs, sums["mg"].readyMs);
+    bool timeOk = f.readyMs <= 0.9 * faster;
+    bool bytesOk = f.readyBytes <= 2000;
+    bool memOk = f.hwmKiB < sums["nano"].hwmKiB;
+    std::printf("target: screen 1 in <= 0.9 x the faster peer (%.1f ms): %.1f ms  %s\n", 0.9 * faster, f.readyMs,
+                timeOk ? "met" : "MISSED");
+    std::printf("target: <= 2000 bytes for screen 1: %.0f  %s\n", f.readyBytes, bytesOk ? "met" : "MISSED");
+    std::printf("target: VmHWM below nano's (%.0f KiB): %.0f KiB  %s\n", sums["nano"].hwmKiB, f.hwmKiB,
+                memOk ? "met" : "MISSED");
+    return timeOk && bytesOk && memOk ? 0 : 3;
+  }
+  return 0;
+}
