@@ -1,0 +1,74 @@
+// Test support for the window family (included by the unit tests only): a
+// fixture that starts the screen services over a MemoryHost and resets the
+// window system's globals before and after each test, and helpers that fill
+// the screen with a pattern and compare screens.
+//
+// Coordinates are 1-based absolute screen columns and rows.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "screen/Cells.hpp"
+#include "screen/Mouse.hpp"
+#include "screen/Screen.hpp"
+#include "tests/support/ScreenTestSupport.hpp"
+#include "windows/WindowPile.hpp"
+
+class WindowTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ResetWindowSystemForTests();
+    ResetMouse();
+  }
+  void TearDown() override {
+    ResetWindowSystemForTests();
+    ResetMouse();
+    ScreenTest::TearDown();
+  }
+  static void ResetMouse() {
+    MousePresent = false;
+    MouseHide();
+    SetMouseWindow(1, 1, 80, 25);
+  }
+};
+
+// Writes a pattern in which neighbouring cells differ in character and
+// attribute, so that any cell put back in the wrong place shows.
+inline void FillPattern() {
+  for (int row = 1; row <= ScreenHeight; ++row)
+    for (int col = 1; col <= ScreenWidth; ++col)
+      *CellAt(col, row) = Cell{static_cast<std::uint8_t>('!' + (col * 7 + row * 13) % 90),
+                               static_cast<std::uint8_t>(1 + (col + row * 3) % 126)};
+}
+
+// A copy of the whole physical screen.
+inline std::vector<Cell> Snapshot() {
+  return std::vector<Cell>(ScreenCells(), ScreenCells() + ScreenWidth * ScreenHeight);
+}
+
+// The cells that differ between two snapshots, as "col,row" words.
+inline std::string DiffCells(const std::vector<Cell>& a, const std::vector<Cell>& b) {
+  std::string out;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+    if (!(a[i] == b[i])) {
+      out += std::to_string(i % ScreenWidth + 1) + "," + std::to_string(i / ScreenWidth + 1) + " ";
+      if (out.size() > 200) break;
+    }
+  return out;
+}
+
+// The rows (1-based) that contain at least one differing cell.
+inline std::vector<int> DiffRows(const std::vector<Cell>& a, const std::vector<Cell>& b) {
+  std::vector<int> rows;
+  for (int r = 0; r < ScreenHeight; ++r)
+    for (int c = 0; c < ScreenWidth; ++c)
+      if (!(a[r * ScreenWidth + c] == b[r * ScreenWidth + c])) {
+        rows.push_back(r + 1);
+        break;
+      }
+  return rows;
+}
