@@ -62,11 +62,35 @@ void StackedWindow::Done(bool dispose) noexcept {
   TextWindow::Done(dispose);
 }
 
+namespace {
+// The screen state `from` saved before it was drawn goes to `to`.
+void TakeOverSavedState(TextWindow& to, const TextWindow& from) noexcept {
+  to.SavedTextAttr = from.SavedTextAttr;
+  to.SavedWindowMin = from.SavedWindowMin;
+  to.SavedWindowMax = from.SavedWindowMax;
+  to.SavedCursorShape = from.SavedCursorShape;
+  to.SavedCursorPos = from.SavedCursorPos;
+  to.SavedMouseWindow = from.SavedMouseWindow;
+  to.SavedMouseX = from.SavedMouseX;
+  to.SavedMouseY = from.SavedMouseY;
+  to.SavedMouseShown = from.SavedMouseShown;
+}
+}  // namespace
+
 void StackedWindow::ForgetDrawn() noexcept {
   // Destroying a drawn window that is covered by others: its picture stays
   // on the screen under them (the covering windows' saved screens hold it),
-  // but nothing keeps a pointer to it.
+  // but nothing keeps a pointer to it. The window drawn just after it takes
+  // over the screen state it had saved, so that the last erase still gives
+  // back the state from before the first draw.
   Pile().Remove(this);
+  TextWindow* w = CurrentWindow;
+  for (int i = 0; w != nullptr && i < 4096; ++i, w = w->PreviousCurrent) {
+    if (w->PreviousCurrent == this) {
+      TakeOverSavedState(*w, *this);
+      break;
+    }
+  }
   CutFromChain();
   if (HasOption(OptCoverOnDraw)) CoverBuffer.Done();
   WinOptions &= ~StateDrawn;
