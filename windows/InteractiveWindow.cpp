@@ -104,7 +104,8 @@ void InteractiveWindow::InvokeHelp(std::uint16_t item) noexcept {
 void InteractiveWindow::ReportError(ErrorCode code, std::string_view message) noexcept {
   // The routine gets its own copy: it can neither change the caller's text
   // nor see more than 255 characters.
-  const PString copy(message);
+  PString copy;
+  if (!message.empty()) copy.Assign(message);  // an empty view may carry a null pointer
   LastError = code;
   InteractiveWindow* inner = Innermost();
   inner->PendingError = code;
