@@ -144,10 +144,11 @@ void MemoEditor::GotoLine(std::uint16_t n, bool flag) noexcept {
 
 void MemoEditor::FixColumn() noexcept {
   ViewWidth = static_cast<std::uint8_t>(X2 - X1 + 1);
-  if (CurColumn > RightMargin + 1)
-    CurColumn = static_cast<std::uint8_t>(RightMargin + 1);
-  else if (CurColumn == 0)
-    CurColumn = 255;
+  // A column that ran over 255 to 0 stands for 255; either way the cursor
+  // never stands more than one column past RightMargin, so the clamp comes
+  // after that translation.
+  if (CurColumn == 0) CurColumn = 255;
+  if (CurColumn > RightMargin + 1) CurColumn = static_cast<std::uint8_t>(RightMargin + 1);
   // Horizontal scrolling moves only as far as needed and redraws everything.
   if (CurColumn > ColumnOffset + ViewWidth) {
     ColumnOffset = static_cast<std::uint8_t>(CurColumn - ViewWidth);
