@@ -1,0 +1,148 @@
+// Unit tests of the status line and of the message display.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "memo/MemoErrorDisplay.hpp"
+#include "memo/MemoStatusLine.hpp"
+#include "memo/MemoTestSupport.hpp"
+#include "screen/Cells.hpp"
+#include "screen/Screen.hpp"
+
+namespace {
+
+class MemoStatusTest : public MemoTest {
+ protected:
+  void SetUp() override {
+    MemoTest::SetUp();
+    savedStatus = StatusRow;
+    StatusRow = {25, {0x1F, 0x0F}};
+  }
+  void TearDown() override {
+    StatusRow = savedStatus;
+    MemoTest::TearDown();
+  }
+  MemoRowSetting savedStatus{};
+};
+
+TEST(MemoStatusGlobals, InitialValues) {
+  EXPECT_EQ(StatusRow.Row, 2);
+  EXPECT_EQ(StatusRow.Colors.Color, 0x0F);
+  EXPECT_EQ(MessageRow.Row, 1);
+  EXPECT_EQ(MessageRow.Colors.Color, 0x0F);
+  EXPECT_EQ(StatusLineText.Len, 80);
+}
+
+TEST_F(MemoStatusTest, FieldsOfTheStatusLine) {
+  Make("", 1200);
+  const struct {
+    const char* name;
+    std::uint16_t line;
+    std::uint8_t column;
+    std::uint16_t textLength;
+    MemoOptions options;
+    const char* expected;
+  } cases[] = {
+      {"Line123Column7Empty", 123, 7, 1, moInsert | moAutoIndent | moWordWrap,
+       " Line: 123    Column: 7      0%  Insert: On   Indent: On   Word wrap: On        "},
+      {"HalfFullAndModified", 1, 1, 599, moModified,
+       " Line: 1      Column: 1     50%  Insert: Off  Indent: Off  Word wrap: Off  SAVE "},
+      {"WideNumbers", 32768, 255, 1198, moInsert | moModified,
+       " Line: 32768  Column: 255  100%  Insert: On   Indent: Off  Word wrap: Off  SAVE "},
+      {"TruncatedNotRounded", 9, 10, 1197, 0,
+       " Line: 9      Column: 10    99%  Insert: Off  Indent: Off  Word wrap: Off       "},
+  };
+  for (const auto& c : cases) {
+    memo.CurLine = c.line;
+    memo.CurColumn = c.column;
+    memo.TextLength = c.textLength;
+    memo.Options = c.options;
+    MemoStatusLine(memo);
+    EXPECT_EQ(RowText(25), c.expected) << c.name;
+    EXPECT_EQ(AttrAt(1, 25), 0x1Fu) << c.name;
+    EXPECT_EQ(AttrAt(80, 25), 0x1Fu) << c.name;
+  }
+  memo.TextLength = 1;
+}
+
+TEST_F(MemoStatusTest, ATinyBufferCountsAsFull) {
+  Make("", 2);
+  MemoStatusLine(memo);
+  EXPECT_EQ(RowText(25, 28, 31), "100%");
+}
+
+TEST_F(MemoStatusTest, TheMarkerFollowsTheUncommittedEditBeforeEachCommand) {
+  Make("abc", 1200);
+  memo.SetStatusRoutine(MemoStatusLine);
+  memo.Draw();
+  memo.AfterCommand();
+  EXPECT_EQ(RowText(25, 76, 79), "    ");
+  memo.LineInsert(4, 'd');
+  memo.AfterCommand();
+  EXPECT_EQ(RowText(25, 76, 79), "SAVE");
+  memo.LineText.Assign("abc");  // edited back: nothing differs, nothing committed
+  memo.AfterCommand();
+  EXPECT_EQ(RowText(25, 76, 79), "    ");
+}
+
+// ---- the message display ----
+
+// A host on which the user types only once the message is on the screen:
+// `late` keys arrive when the program waits with nothing else queued.
+class LateKeyHost : public MemoryHost {
+ public:
+  void Present(const Cell* cells, int col, int row, std::uint16_t shape) noexcept override {
+    MemoryHost::Present(cells, col, row, shape);
+    if (KeysLeft() == 0 && !late.empty()) {
+      Type(late);
+      late.clear();
+      shownWhenTyped = RowOf(shown, MessageRow.Row);
+    }
+  }
+  static std::string RowOf(const std::vector<Cell>& cells, int row) {
+    std::string s;
+    for (int c = 0; c < 80; ++c) s.push_back(static_cast<char>(cells[(row - 1) * 80 + c].Ch));
+    return s;
+  }
+  std::string late;
+  std::string shownWhenTyped;
+};
+
+class MemoErrorDisplayTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StartScreen(&host);
+    saved = MessageRow;
+    MessageRow = {25, {0x1E, 0x0F}};
+  }
+  void TearDown() override { MessageRow = saved; }
+  LateKeyHost host;
+  MemoRowSetting saved{};
+};
+
+TEST_F(MemoErrorDisplayTest, ShowsTheMessageUntilAKeyAndThrowsAwayTypeAhead) {
+  WriteAt(std::string(80, '#'), 25, 1, 0x07);
+  host.Type("ab");     // typed before the message appeared
+  host.late = "xy";    // typed after
+  ErrorCode code = 27110;
+  MemoErrorDisplay(7, code, "Edit buffer is full");
+  EXPECT_EQ(code, 27110);
+  const std::string message = "Edit buffer is full. Press any key...";
+  EXPECT_EQ(host.shownWhenTyped, message + std::string(80 - message.size(), ' '));
+  EXPECT_EQ(host.KeysLeft(), 1u) << "'a', 'b' thrown away, 'x' taken for the message, 'y' left";
+  EXPECT_EQ(RowText(25), std::string(80, ' '));
+  EXPECT_EQ(AttrAt(1, 25), 0x1Eu);
+  EXPECT_EQ(AttrAt(80, 25), 0x1Eu);
+}
+
+TEST_F(MemoErrorDisplayTest, ALongMessageStaysOnItsRow) {
+  MessageRow.Row = 3;
+  WriteAt(std::string(80, '#'), 4, 1, 0x07);
+  host.late = "k";
+  ErrorCode code = 1;
+  MemoErrorDisplay(7, code, std::string(200, 'm'));
+  EXPECT_EQ(LateKeyHost::RowOf(host.shown, 3), std::string(80, 'm'));
+  EXPECT_EQ(RowText(4), std::string(80, '#'));
+}
+
+}  // namespace
