@@ -32,7 +32,9 @@ inline ::testing::AssertionResult CheckInvariants(const MemoEditor& m, bool line
   if (m.CacheLine < 1 || m.CacheLine > m.LineCount || starts[m.CacheLine - 1] != m.CacheOffset)
     return ::testing::AssertionFailure() << "cache (" << m.CacheLine << ", " << m.CacheOffset << ") is no line start";
   if (m.CurLine < 1 || m.CurLine > m.LineCount) return ::testing::AssertionFailure() << "CurLine " << m.CurLine;
-  if (m.TopLine < 1 || m.TopLine > m.LineCount) return ::testing::AssertionFailure() << "TopLine " << m.TopLine;
+  // The view may lie past the end of the text for a moment (lines removed
+  // below it); FixView brings it back before the next command.
+  if (m.TopLine < 1) return ::testing::AssertionFailure() << "TopLine 0";
   if (m.CurColumn < 1) return ::testing::AssertionFailure() << "CurColumn 0";
   if (lineLoaded) {
     if (starts[m.CurLine - 1] != m.CurOffset)

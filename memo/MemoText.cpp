@@ -201,16 +201,21 @@ void MemoEditor::CommitLine(bool trim) noexcept {
     delta = BufferSize - TextLength;
     LineText.Len = static_cast<std::uint8_t>(old + delta);
   }
+  // Whether the stored line goes on past the loaded part (a line of more
+  // than 255 bytes that could not be broken).
+  const std::uint32_t end = CurOffset + old;
+  const bool hadTail = end < TextLength && !(Buffer[end - 1] == chCR && Buffer[end] == chLF);
   const std::int32_t pairsBefore = PairsTouching(CurOffset, CurOffset + old - 1);
   ShiftText(CurOffset, delta);
   std::memcpy(Buffer + CurOffset - 1, LineText.Data, LineText.Len);
   SetCache(CurLine, CurOffset);
   // A line that holds a lone CR and a lone LF can bring them together (after
   // a deletion between them): the text then has a line break there, and
-  // LineCount follows the bytes. The current line is reloaded from the
-  // buffer so that LineText is again one line.
+  // LineCount follows the bytes. The current line is then reloaded from the
+  // buffer so that LineText is again one line; so is a line with a tail, so
+  // that LineText shows as much of it as fits.
   const std::int32_t pairsAfter = PairsTouching(CurOffset, CurOffset + LineText.Len - 1);
-  if (pairsAfter != pairsBefore) {
+  if (pairsAfter != pairsBefore || hadTail) {
     LineCount += pairsAfter - pairsBefore;
     const std::uint16_t len = LineLength(CurLine);
     LineText.Len = static_cast<std::uint8_t>(std::min<std::uint16_t>(len, 255));

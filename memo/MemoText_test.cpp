@@ -168,7 +168,8 @@ TEST_F(MemoTest, UnbreakableLongLineIsLoadedCutAndKeepsItsTail) {
   memo.CommitLine(false);
   EXPECT_EQ(TextOf(memo), "top\r\n" + longLine.substr(10));
   EXPECT_EQ(memo.LineCount, 2);
-  EXPECT_TRUE(CheckInvariants(memo, false));
+  EXPECT_EQ(memo.LineText.View(), longLine.substr(10, 255));  // as much of it as fits
+  EXPECT_TRUE(CheckInvariants(memo));
 }
 
 TEST_F(MemoTest, UnbreakableForLackOfRoomChangesNothing) {
