@@ -30,7 +30,7 @@ void MemoEditor::DrawLine(const PString& text, std::uint16_t n) noexcept {
   char cells[255];
   const std::size_t width = ViewWidth;
   const std::size_t n1 = std::min(s.size(), width);
-  std::memcpy(cells, s.data(), n1);
+  if (n1 > 0) std::memcpy(cells, s.data(), n1);
   std::memset(cells + n1, ' ', width - n1);
   const std::string_view out(cells, width);
   const bool shown = MouseHideSaving();
