@@ -1,0 +1,75 @@
+// From what the terminal library delivers to the PC key words of the system.
+//
+// Data model: the terminal host reads the keyboard as a stream of inputs,
+// each a Unicode character or a named key (the curses name of a decoded key
+// sequence: "KEY_UP", "KEY_F(1)", or a terminfo extended name such as
+// "kLFT5" for Ctrl-Left; names the host defines itself for sequences the
+// terminal description lacks are listed in KeyTranslation.cpp). A KeyWord
+// holds the character in its low byte and the PC scan code in its high byte;
+// the low byte is 0 for extended keys (see screen/KeyCodes.hpp).
+//
+// Everything here is pure: no terminal is read. One table in
+// KeyTranslation.cpp holds every key that is not a plain printable
+// character, with its word alone and with Alt.
+#pragma once
+
+#include <cstdint>
+
+#include "base/Types.hpp"
+
+struct KeyInput {
+  bool isNamed = false;        // a decoded key rather than a character
+  char32_t ch = 0;             // the character (isNamed false)
+  const char* name = nullptr;  // the key's name (isNamed true)
+};
+
+enum class KeyAction : std::uint8_t {
+  Deliver,  // give `key` to the program
+  Refuse,   // a key the system cannot take: beep, deliver nothing
+  Ignore,   // not a key at all (a paste bracket, a resize): deliver nothing
+};
+
+struct KeyResult {
+  KeyAction action = KeyAction::Refuse;
+  KeyWord key = 0;
+};
+
+// Translates one input, pressed alone or with Alt.
+//  - Printable ASCII is its own byte; other characters are their code page
+//    437 byte, or refused when they have none. Characters whose code page
+//    437 byte is a control byte (the smiley for 0x01 and so on) are refused
+//    too, since such a byte would read as a control key.
+//  - Control characters are the PC's Ctrl keys (^A is 0x1E01); CR and LF are
+//    Enter, DEL and ^H Backspace, NUL is Ctrl-2 (0x0300): it must never
+//    become 0x0000, which is Ctrl-Break.
+//  - With Alt, letters give their scan code with low byte 0; digits, - = and
+//    the punctuation keys give the PC's Alt words; keys without one are
+//    refused.
+//  - `eightBitMeta`: a character 0x80..0xFF is a meta (Alt) key, its low
+//    seven bits the key. Used where the locale is not UTF-8; in a UTF-8
+//    locale such characters are letters (U+00E1 is a-acute).
+KeyResult TranslateKey(const KeyInput& in, bool alt, bool eightBitMeta = false) noexcept;
+
+// Groups the inputs that form one key, translates them, and says how many it
+// used (at least 1; `n` must be at least 1). The inputs are those that had
+// arrived together: the host gathers what is waiting after an Escape.
+//  - Escape alone, or followed by another Escape, is the Esc key (one input).
+//  - Escape followed by a character or a named key is that key with Alt, so
+//    that Alt+letter never reads as Escape and a typed letter.
+//  - Escape followed by '[' or 'O' and more input is a sequence the terminal
+//    description does not know: it is consumed up to its final byte and
+//    refused. Escape and '[' (or 'O') alone is Alt+'[' (Alt+O).
+struct DecodedKey {
+  KeyResult result;
+  int used = 1;
+};
+DecodedKey DecodeKey(const KeyInput* in, int n, bool eightBitMeta = false) noexcept;
+
+// Key sequences the host defines when the terminal description lacks them,
+// with the name each one is given (one of the table's names). The list ends
+// with a null sequence.
+struct ExtraKeySequence {
+  const char* sequence;
+  const char* name;
+};
+extern const ExtraKeySequence ExtraKeySequences[];

@@ -1,0 +1,155 @@
+// The key table and the Escape grouping, without a terminal: every key word
+// the editors rely on, Alt in both its forms, UTF-8 characters and refusals.
+#include "screen/KeyTranslation.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "screen/KeyCodes.hpp"
+
+namespace {
+
+KeyInput Ch(char32_t c) { return KeyInput{false, c, nullptr}; }
+KeyInput Named(const char* n) { return KeyInput{true, 0, n}; }
+
+std::string Hex(KeyWord k) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%04X", k);
+  return buf;
+}
+
+// Delivered word, or "refused" / "ignored".
+std::string Show(KeyResult r) {
+  if (r.action == KeyAction::Refuse) return "refused";
+  if (r.action == KeyAction::Ignore) return "ignored";
+  return Hex(r.key);
+}
+
+struct Case {
+  KeyInput in;
+  bool alt;
+  std::string expected;
+};
+
+TEST(KeyTranslation, EveryKeyTheEditorsUse) {
+  const std::vector<Case> cases = {
+      {Ch('\r'), false, "1C0D"},  {Named("KEY_ENTER"), false, "1C0D"}, {Ch('\n'), false, "1C0D"},
+      {Ch(0x1B), false, "011B"},  {Ch('\t'), false, "0F09"},           {Ch(0x7F), false, "0E08"},
+      {Ch(0x08), false, "0E08"},  {Named("KEY_BACKSPACE"), false, "0E08"}, {Named("CtrlBackspace"), false, "0E7F"},
+      {Named("KEY_F(1)"), false, "3B00"}, {Named("KEY_F(2)"), false, "3C00"}, {Named("KEY_F(3)"), false, "3D00"},
+      {Named("KEY_F(4)"), false, "3E00"}, {Named("KEY_F(5)"), false, "3F00"}, {Named("KEY_F(6)"), false, "4000"},
+      {Named("KEY_F(7)"), false, "4100"}, {Named("KEY_F(8)"), false, "4200"}, {Named("KEY_F(9)"), false, "4300"},
+      {Named("KEY_F(10)"), false, "4400"},
+      {Named("KEY_HOME"), false, "4700"}, {Named("KEY_UP"), false, "4800"},   {Named("KEY_PPAGE"), false, "4900"},
+      {Named("KEY_LEFT"), false, "4B00"}, {Named("KEY_RIGHT"), false, "4D00"}, {Named("KEY_END"), false, "4F00"},
+      {Named("KEY_DOWN"), false, "5000"}, {Named("KEY_NPAGE"), false, "5100"}, {Named("KEY_IC"), false, "5200"},
+      {Named("KEY_DC"), false, "5300"},
+      {Named("kLFT5"), false, "7300"}, {Named("kRIT5"), false, "7400"}, {Named("kEND5"), false, "7500"},
+      {Named("kNXT5"), false, "7600"}, {Named("kHOM5"), false, "7700"}, {Named("kPRV5"), false, "8400"},
+      // Shifted and keypad forms are the plain keys.
+      {Named("KEY_SLEFT"), false, "4B00"}, {Named("KEY_A1"), false, "4700"}, {Named("KEY_C3"), false, "5100"},
+      // The control keys of the memo's command set, ^S ^Q ^C ^Z ^O ^V ^Y among them.
+      {Ch(0x01), false, "1E01"}, {Ch(0x02), false, "3002"}, {Ch(0x03), false, "2E03"}, {Ch(0x0B), false, "250B"},
+      {Ch(0x0F), false, "180F"}, {Ch(0x11), false, "1011"}, {Ch(0x13), false, "1F13"}, {Ch(0x16), false, "2F16"},
+      {Ch(0x19), false, "1519"}, {Ch(0x1A), false, "2C1A"}, {Ch(0x1C), false, "2B1C"},
+      // NUL must not become Ctrl-Break.
+      {Ch(0x00), false, "0300"},
+      // Printable characters carry only their byte.
+      {Ch('a'), false, "0061"}, {Ch(' '), false, "0020"}, {Ch('~'), false, "007E"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Show(TranslateKey(c.in, c.alt)), c.expected) << (c.in.isNamed ? c.in.name : Hex(KeyWord(c.in.ch)));
+}
+
+TEST(KeyTranslation, CtrlLettersFollowTheLetterScanCodes) {
+  for (char c = 'A'; c <= 'Z'; ++c) {
+    if (c == 'H' || c == 'I' || c == 'J' || c == 'M') continue;  // Backspace, Tab, Enter
+    EXPECT_EQ(Show(TranslateKey(Ch(c - 'A' + 1), false)), Hex(kb::Ctrl(c))) << c;
+  }
+}
+
+TEST(KeyTranslation, AltKeys) {
+  const std::vector<Case> cases = {
+      {Ch('a'), true, "1E00"},  {Ch('A'), true, "1E00"},  {Ch('z'), true, "2C00"}, {Ch('q'), true, "1000"},
+      {Ch('1'), true, "7800"},  {Ch('0'), true, "8100"},  {Ch('='), true, "8300"}, {Ch('['), true, "1A00"},
+      {Ch('/'), true, "3500"},  {Ch('\r'), true, "1C00"}, {Ch(0x7F), true, "0E00"},
+      {Named("KEY_UP"), true, "9800"}, {Named("KEY_F(1)"), true, "6800"}, {Named("kLFT3"), false, "9B00"},
+      // No Alt word: refused, never the plain key or an Escape.
+      {Ch('!'), true, "refused"}, {Ch(U'é'), true, "refused"}, {Ch(0x01), true, "refused"},
+      {Named("kLFT5"), true, "refused"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Show(TranslateKey(c.in, c.alt)), c.expected) << (c.in.isNamed ? c.in.name : Hex(KeyWord(c.in.ch)));
+}
+
+TEST(KeyTranslation, EightBitMetaIsAltOnlyWhenAsked) {
+  EXPECT_EQ(Show(TranslateKey(Ch(0x80 | 'x'), false, true)), "2D00");
+  EXPECT_EQ(Show(TranslateKey(Ch(0x80 | 'x'), false, false)), "refused");  // U+00F8 has no code page 437 byte
+  EXPECT_EQ(Show(TranslateKey(Ch(U'á'), false, false)), "00A0");         // a-acute, typed in UTF-8
+}
+
+TEST(KeyTranslation, UnicodeCharactersBecomeCodePage437OrAreRefused) {
+  const std::vector<Case> cases = {
+      {Ch(U'é'), false, "0082"}, {Ch(U'Ü'), false, "009A"}, {Ch(U'ß'), false, "00E1"}, {Ch(U'½'), false, "00AB"},
+      {Ch(U'│'), false, "00B3"}, {Ch(U'°'), false, "00F8"}, {Ch(U'β'), false, "00E1"},
+      {Ch(U'€'), false, "refused"}, {Ch(U'中'), false, "refused"}, {Ch(char32_t(0x1F600)), false, "refused"},
+      // Glyphs of control bytes would read as control keys.
+      {Ch(U'☺'), false, "refused"}, {Ch(U'⌂'), false, "refused"}, {Ch(char32_t(0x85)), false, "refused"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Show(TranslateKey(c.in, c.alt)), c.expected) << Hex(KeyWord(c.in.ch));
+}
+
+TEST(KeyTranslation, NonKeysAndUnknownKeys) {
+  EXPECT_EQ(Show(TranslateKey(Named("PasteBegin"), false)), "ignored");
+  EXPECT_EQ(Show(TranslateKey(Named("PasteEnd"), true)), "ignored");
+  EXPECT_EQ(Show(TranslateKey(Named("KEY_RESIZE"), false)), "ignored");
+  EXPECT_EQ(Show(TranslateKey(Named("KEY_PRINT"), false)), "refused");
+  EXPECT_EQ(Show(TranslateKey(Named(nullptr), false)), "refused");
+}
+
+struct GroupCase {
+  std::vector<KeyInput> in;
+  std::string expected;
+  int used;
+};
+
+TEST(KeyTranslation, EscapeGrouping) {
+  const std::vector<GroupCase> cases = {
+      {{Ch(0x1B)}, "011B", 1},                           // Escape alone
+      {{Ch(0x1B), Ch(0x1B)}, "011B", 1},                 // the second one is a key of its own
+      {{Ch(0x1B), Ch('x')}, "2D00", 2},                  // Alt+x, never Esc then 'x'
+      {{Ch(0x1B), Ch('x'), Ch('y')}, "2D00", 2},
+      {{Ch(0x1B), Ch('[')}, "1A00", 2},                  // Alt+[
+      {{Ch(0x1B), Ch('O')}, "1800", 2},                  // Alt+O
+      {{Ch(0x1B), Named("KEY_DOWN")}, "A000", 2},        // Alt+Down as Escape and Down
+      {{Ch(0x1B), Ch(U'é')}, "refused", 2},
+      {{Ch('a'), Ch(0x1B)}, "0061", 1},
+      // Unknown sequences are swallowed whole, not typed.
+      {{Ch(0x1B), Ch('['), Ch('1'), Ch(';'), Ch('9'), Ch('Q'), Ch('a')}, "refused", 6},
+      {{Ch(0x1B), Ch('['), Ch('5'), Ch('5')}, "refused", 4},
+      {{Ch(0x1B), Ch('O'), Ch('z'), Ch('a')}, "refused", 3},
+  };
+  for (const GroupCase& c : cases) {
+    const DecodedKey d = DecodeKey(c.in.data(), static_cast<int>(c.in.size()));
+    EXPECT_EQ(Show(d.result), c.expected) << "case with " << c.in.size() << " inputs, second "
+                                          << (c.in.size() > 1 ? Hex(KeyWord(c.in[1].ch)) : "");
+    EXPECT_EQ(d.used, c.used);
+  }
+}
+
+TEST(KeyTranslation, ExtraSequencesNameKeysOfTheTable) {
+  std::set<std::string> seen;
+  int n = 0;
+  for (const ExtraKeySequence* e = ExtraKeySequences; e->sequence != nullptr; ++e, ++n) {
+    EXPECT_EQ(e->sequence[0], '\033');
+    EXPECT_TRUE(seen.insert(e->sequence).second) << "twice: " << e->sequence + 1;
+    EXPECT_NE(TranslateKey(Named(e->name), false).action, KeyAction::Refuse) << e->name;
+  }
+  EXPECT_GT(n, 0);
+}
+
+}  // namespace
