@@ -1,3 +1,35 @@
-// Entry point: placeholder until the description flow and the terminal host
-// land.
-int main() { return 0; }
+// The program's entry point: takes the terminal, runs the description flow
+// over it, and gives the terminal back.
+//
+// Without a terminal on standard input and output the program cannot run at
+// all: it says so on standard error, touches no file, and ends with exit
+// code 1 (every run that did start ends with the flow's code, 0).
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+
+#include "flow/DescriptionFlow.hpp"
+#include "screen/Screen.hpp"
+#include "screen/TerminalHost.hpp"
+
+namespace {
+// Static, so that the exit and signal paths can still reach it.
+TerminalHost host;
+}  // namespace
+
+int main() {
+  std::setlocale(LC_ALL, "");
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    std::fputs("filedesc: standard input and output must be a terminal\n", stderr);
+    return 1;
+  }
+  if (!host.Init()) {
+    std::fprintf(stderr, "filedesc: %s\n", host.Failure());
+    return 1;
+  }
+  StartScreen(&host);
+  const int rc = RunDescriptionFlow();
+  host.Done();
+  return rc;
+}

@@ -1,0 +1,233 @@
+// The handlers and their shared state. Everything a handler touches is a
+// volatile sig_atomic_t flag or memory filled before the handlers can read
+// it (the restore strings are filled while `restoreSet` is 0).
+#include "screen/Signals.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr int breakSignals[] = {SIGHUP, SIGTERM, SIGINT};
+constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int allSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
+                              SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int signalCount = sizeof allSignals / sizeof allSignals[0];
+
+struct sigaction previous[signalCount];
+bool installed = false;
+int wakePipe[2] = {-1, -1};
+
+volatile sig_atomic_t breakAsKey = 0;
+volatile sig_atomic_t pendingBreak = 0;
+volatile sig_atomic_t pendingResize = 0;
+volatile sig_atomic_t pendingResume = 0;
+
+// The terminal, for the handlers.
+volatile sig_atomic_t restoreSet = 0;
+volatile sig_atomic_t terminalGiven = 0;  // given back and not taken again
+int ttyFd = -1;
+termios userModes{};
+termios programModes{};
+constexpr std::size_t stringRoom = 256;
+char leaveBytes[stringRoom];
+std::size_t leaveLen = 0;
+char enterBytes[stringRoom];
+std::size_t enterLen = 0;
+
+void Wake() noexcept {
+  if (wakePipe[1] >= 0) {
+    const char b = 1;
+    ssize_t r = write(wakePipe[1], &b, 1);  // a full pipe already wakes the reader
+    (void)r;
+  }
+}
+
+void WriteAll(const char* p, std::size_t n) noexcept {
+  while (n > 0) {
+    const ssize_t w = write(ttyFd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    p += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void TakeTerminalAgain() noexcept {
+  if (restoreSet == 0 || terminalGiven == 0) return;
+  tcsetattr(ttyFd, TCSADRAIN, &programModes);
+  WriteAll(enterBytes, enterLen);
+  terminalGiven = 0;
+}
+
+// Ends the process by signal `sig` with its default action.
+void DieBy(int sig) noexcept {
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);
+  // A fault signal comes back when the faulting instruction runs again;
+  // for the others, the default action has ended the process by now.
+}
+
+void OnBreak(int sig) {
+  const int saved = errno;
+  if (breakAsKey != 0) {
+    pendingBreak = 1;
+    Wake();
+    errno = saved;
+    return;
+  }
+  RestoreTerminalNow();
+  DieBy(sig);
+  errno = saved;
+}
+
+void OnCrash(int sig) {
+  RestoreTerminalNow();
+  DieBy(sig);
+}
+
+void OnStop(int) {
+  const int saved = errno;
+  RestoreTerminalNow();
+  DieBy(SIGTSTP);  // stops here until continued
+  // Continued: this handler again, the program's terminal modes, a repaint.
+  struct sigaction sa {};
+  sa.sa_handler = OnStop;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGTSTP, &sa, nullptr);
+  TakeTerminalAgain();
+  pendingResume = 1;
+  Wake();
+  errno = saved;
+}
+
+void OnContinue(int) {
+  const int saved = errno;
+  TakeTerminalAgain();  // stopped by something other than SIGTSTP after all
+  pendingResume = 1;
+  Wake();
+  errno = saved;
+}
+
+void OnResize(int) {
+  const int saved = errno;
+  pendingResize = 1;
+  Wake();
+  errno = saved;
+}
+
+void Install(int sig, void (*handler)(int), struct sigaction* old) noexcept {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  // No SA_RESTART: a break signal must wake the wait for a key at once (the
+  // wake-up pipe does that too; this keeps system calls from hiding it).
+  sa.sa_flags = 0;
+  sigaction(sig, &sa, old);
+}
+
+std::size_t CopyCut(char* to, const char* from) noexcept {
+  std::size_t n = from != nullptr ? std::strlen(from) : 0;
+  if (n > stringRoom) n = stringRoom;
+  if (n > 0) std::memcpy(to, from, n);
+  return n;
+}
+
+}  // namespace
+
+bool InstallSignalHandlers() noexcept {
+  if (installed) return true;
+  if (pipe(wakePipe) != 0) {
+    wakePipe[0] = wakePipe[1] = -1;
+    return false;
+  }
+  for (int fd : wakePipe) {
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    fcntl(fd, F_SETFD, FD_CLOEXEC);
+  }
+  pendingBreak = 0;
+  pendingResize = 0;
+  pendingResume = 0;
+  breakAsKey = 0;
+  for (int i = 0; i < signalCount; ++i) {
+    const int sig = allSignals[i];
+    void (*handler)(int) = OnResize;
+    for (int s : breakSignals)
+      if (s == sig) handler = OnBreak;
+    for (int s : crashSignals)
+      if (s == sig) handler = OnCrash;
+    if (sig == SIGTSTP) handler = OnStop;
+    if (sig == SIGCONT) handler = OnContinue;
+    Install(sig, handler, &previous[i]);
+  }
+  installed = true;
+  return true;
+}
+
+void RemoveSignalHandlers() noexcept {
+  if (!installed) return;
+  for (int i = 0; i < signalCount; ++i) sigaction(allSignals[i], &previous[i], nullptr);
+  installed = false;
+  for (int& fd : wakePipe) {
+    if (fd >= 0) close(fd);
+    fd = -1;
+  }
+  breakAsKey = 0;
+}
+
+int SignalWakeFd() noexcept { return wakePipe[0]; }
+
+SignalEvents TakeSignalEvents() noexcept {
+  SignalEvents e;
+  if (wakePipe[0] >= 0) {
+    char buf[64];
+    while (read(wakePipe[0], buf, sizeof buf) > 0) {
+    }
+  }
+  if (pendingBreak != 0) {
+    pendingBreak = 0;
+    e.breakKey = true;
+  }
+  if (pendingResize != 0) {
+    pendingResize = 0;
+    e.resized = true;
+  }
+  if (pendingResume != 0) {
+    pendingResume = 0;
+    e.resumed = true;
+  }
+  return e;
+}
+
+void SetBreakSignalsAsKey(bool on) noexcept { breakAsKey = on ? 1 : 0; }
+
+void SetTerminalRestore(int fd, const termios& user, const termios& program, const char* leave,
+                        const char* enter) noexcept {
+  restoreSet = 0;
+  ttyFd = fd;
+  userModes = user;
+  programModes = program;
+  leaveLen = CopyCut(leaveBytes, leave);
+  enterLen = CopyCut(enterBytes, enter);
+  terminalGiven = 0;
+  restoreSet = 1;
+}
+
+void ClearTerminalRestore() noexcept { restoreSet = 0; }
+
+void RestoreTerminalNow() noexcept {
+  if (restoreSet == 0 || terminalGiven != 0) return;
+  const int saved = errno;
+  WriteAll(leaveBytes, leaveLen);
+  tcsetattr(ttyFd, TCSADRAIN, &userModes);
+  terminalGiven = 1;
+  errno = saved;
+}

@@ -1,0 +1,550 @@
+// The terminal host over ncursesw. Model and coordinates: TerminalHost.hpp.
+//
+// All reads from curses are non-blocking (nodelay): the host itself waits
+// with poll() on standard input and on the signal wake-up pipe, so that a
+// signal, a resize or the end of the input wakes the wait at once.
+#include "screen/TerminalHost.hpp"
+
+#include <curses.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <cwchar>
+
+#include "screen/Cp437.hpp"
+#include "screen/CursorStyle.hpp"
+#include "screen/KeyTranslation.hpp"
+#include "screen/Signals.hpp"
+
+// term.h defines macros for every capability name; these clash with ours.
+#undef lines
+#undef columns
+
+namespace {
+
+TerminalHost* runningHost = nullptr;
+bool atexitRegistered = false;
+
+// Gives the terminal back if the program leaves through exit() while the
+// host is still running.
+void RestoreAtExit() {
+  if (runningHost != nullptr) runningHost->Done();
+}
+
+// Escape delay in ms: ESCDELAY when it holds a sensible number, else 25.
+int EscapeDelay() noexcept {
+  const char* env = std::getenv("ESCDELAY");
+  if (env != nullptr && *env != '\0') {
+    char* end = nullptr;
+    const long v = std::strtol(env, &end, 10);
+    if (end != nullptr && *end == '\0' && v >= 0 && v <= 10000) return static_cast<int>(v);
+  }
+  return 25;
+}
+
+// A string capability, or null when the terminal lacks it.
+const char* StringCap(const char* name) noexcept {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
+  return s;
+}
+
+// Appends capability `s` to `out` (room bytes in all), without the padding
+// marks ("$<5>") that only tputs understands.
+void AppendCap(char* out, int room, const char* s) noexcept {
+  if (s == nullptr) return;
+  int n = static_cast<int>(std::strlen(out));
+  for (const char* p = s; *p != '\0' && n < room - 1; ++p) {
+    if (p[0] == '$' && p[1] == '<') {
+      const char* close = std::strchr(p, '>');
+      if (close != nullptr) {
+        p = close;
+        continue;
+      }
+    }
+    out[n++] = *p;
+  }
+  out[n] = '\0';
+}
+
+// Our own key codes, for sequences whose key the terminal description does
+// not name; far above the codes curses hands out.
+constexpr int ownCodeBase = 0x6000;
+
+// Keys typed while the terminal is too small are dropped: the user cannot
+// see what they would act on.
+constexpr const char* sizeNotice = "filedesc needs a terminal of at least 80x25";
+
+}  // namespace
+
+TerminalHost::~TerminalHost() { Done(); }
+
+bool TerminalHost::Init() noexcept {
+  if (active_) return true;
+  failure_ = "";
+  if (runningHost != nullptr) {
+    failure_ = "another terminal host is running";
+    return false;
+  }
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
+    failure_ = "standard input and output must be a terminal";
+    return false;
+  }
+  if (tcgetattr(STDIN_FILENO, &userModes_) != 0) {
+    failure_ = "cannot read the terminal's modes";
+    return false;
+  }
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+
+  // Ours first, so that curses installs none of its own.
+  if (!InstallSignalHandlers()) {
+    failure_ = "cannot set up signal handling";
+    return false;
+  }
+  use_extended_names(TRUE);
+  SCREEN* sp = newterm(nullptr, stdout, stdin);
+  if (sp == nullptr) {
+    RemoveSignalHandlers();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
+    failure_ = "the terminal type (TERM) is not known";
+    return false;
+  }
+  screen_ = sp;
+  set_term(sp);
+
+  // Raw keys: every control key reaches the program (no flow control, no
+  // signal keys, no literal-next or discard keys, CR not turned into LF).
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  // meta() is not called: curses already reads 8-bit input on an 8-bit line,
+  // and meta(TRUE) would switch xterm to sending Alt+key as one 8-bit
+  // character, which in UTF-8 cannot be told from a typed accented letter.
+  nodelay(stdscr, TRUE);
+  leaveok(stdscr, FALSE);
+  scrollok(stdscr, FALSE);
+  // No update is cut short by keys waiting: each Present finishes.
+  typeahead(-1);
+  set_escdelay(EscapeDelay());
+  termios t{};
+  if (tcgetattr(STDIN_FILENO, &t) == 0) {
+    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK | PARMRK);
+    t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &t);
+  }
+  def_prog_mode();
+  tcgetattr(STDIN_FILENO, &programModes_);
+
+  // Colours, unless the terminal has too few or the user asked for none.
+  mode_ = ColorMode{false, false};
+  if (std::getenv("NO_COLOR") == nullptr && has_colors() && start_color() == OK && COLORS >= 8 &&
+      COLOR_PAIRS >= 57) {
+    mode_.color = true;
+    mode_.brightPairs = COLORS >= 16 && COLOR_PAIRS >= 121;
+    for (int p = 1; p <= PairCount(mode_); ++p) {
+      short fg = 0, bg = 0;
+      if (PairColors(mode_, p, fg, bg)) init_pair(static_cast<short>(p), fg, bg);
+    }
+  }
+
+  SetUpKeys();
+  styleCap_ = StringCap("Ss");
+  styleReset_ = StringCap("Se");
+  styleUsed_ = false;
+
+  char leave[256] = "";
+  char enter[256] = "";
+  BuildRestoreStrings(leave, enter, static_cast<int>(sizeof leave));
+  SetTerminalRestore(STDOUT_FILENO, userModes_, programModes_, leave, enter);
+
+  runningHost = this;
+  if (!atexitRegistered) atexitRegistered = std::atexit(RestoreAtExit) == 0;
+  active_ = true;
+  sentValid_ = false;
+  shownCursor_ = -1;
+  pendingStyle_ = -1;
+  queued_ = 0;
+  haveReady_ = false;
+  pendingBreak_ = false;
+  ended_ = false;
+  endedReads_ = 0;
+  breakCheck_ = true;
+  for (Cell& c : frame_) c = Cell{' ', 0x07};
+  CheckSize();
+  force_ = true;
+  return true;
+}
+
+void TerminalHost::Done() noexcept {
+  if (!active_) return;
+  active_ = false;
+  SetBreakSignalsAsKey(false);
+  ClearTerminalRestore();
+  if (styleUsed_) {
+    if (styleReset_ != nullptr) {
+      putp(styleReset_);
+    } else if (styleCap_ != nullptr) {
+      putp(tiparm(styleCap_, 0));
+    }
+    std::fflush(stdout);
+  }
+  curs_set(1);
+  endwin();
+  delscreen(static_cast<SCREEN*>(screen_));
+  screen_ = nullptr;
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
+  RemoveSignalHandlers();
+  if (runningHost == this) runningHost = nullptr;
+}
+
+// The bytes the signal handlers send: `leave` gives the user's screen back
+// (plain attributes, normal cursor and style, keypad off, main screen) and
+// `enter` takes the program's again (alternate screen, keypad on).
+void TerminalHost::BuildRestoreStrings(char* leave, char* enter, int room) noexcept {
+  AppendCap(leave, room, StringCap("sgr0"));
+  AppendCap(leave, room, StringCap("cnorm"));
+  if (styleReset_ != nullptr) {
+    AppendCap(leave, room, styleReset_);
+  } else if (styleCap_ != nullptr) {
+    AppendCap(leave, room, tiparm(styleCap_, 0));
+  }
+  AppendCap(leave, room, StringCap("rmkx"));
+  AppendCap(leave, room, StringCap("rmcup"));
+  AppendCap(enter, room, StringCap("smcup"));
+  AppendCap(enter, room, StringCap("smkx"));
+}
+
+// Teaches curses the key sequences of KeyTranslation's list that the
+// terminal description does not already define.
+void TerminalHost::SetUpKeys() noexcept {
+  ownCount_ = 0;
+  for (const ExtraKeySequence* e = ExtraKeySequences; e->sequence != nullptr; ++e) {
+    if (key_defined(e->sequence) != 0) continue;  // known, or a prefix of a known one
+    int code = CodeForName(e->name);
+    if (code <= 0) {
+      if (ownCount_ == ownCodeRoom_) continue;
+      code = ownCodeBase + ownCount_;
+      ownCodes_[ownCount_++] = OwnCode{code, e->name};
+    }
+    define_key(e->sequence, code);
+  }
+}
+
+// The curses key code of a key name: a standard KEY_ name, a terminfo
+// extended key name, or one of our own; 0 when there is none yet.
+int TerminalHost::CodeForName(const char* name) noexcept {
+  for (int i = 0; i < ownCount_; ++i)
+    if (std::strcmp(ownCodes_[i].name, name) == 0) return ownCodes_[i].code;
+  if (std::strncmp(name, "KEY_", 4) == 0) {
+    for (int c = KEY_MIN; c <= KEY_MAX; ++c) {
+      const char* n = keyname(c);
+      if (n != nullptr && std::strcmp(n, name) == 0) return c;
+    }
+    return 0;
+  }
+  const char* seq = StringCap(name);
+  if (seq == nullptr) return 0;
+  const int code = key_defined(seq);
+  return code > 0 ? code : 0;
+}
+
+// The name KeyTranslation knows a curses key code by.
+const char* TerminalHost::NameOfCode(int code) noexcept {
+  for (int i = 0; i < ownCount_; ++i)
+    if (ownCodes_[i].code == code) return ownCodes_[i].name;
+  return keyname(code);
+}
+
+// Handles what the signal handlers left: break keys, size changes, resumes.
+void TerminalHost::ProcessEvents() noexcept {
+  const SignalEvents e = TakeSignalEvents();
+  if (e.breakKey) pendingBreak_ = true;
+  if (e.resumed) {
+    // The handler has put the terminal modes back; curses must be told that
+    // the screen and the cursor are unknown.
+    reset_prog_mode();
+    curs_set(1);
+    shownCursor_ = -1;
+    force_ = true;
+  }
+  if (e.resized || e.resumed) {
+    CheckSize();
+    force_ = true;
+  }
+  if (force_) Draw();
+}
+
+// Reads the terminal's size into curses and notes whether it is too small.
+void TerminalHost::CheckSize() noexcept {
+  winsize ws{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      (ws.ws_row != LINES || ws.ws_col != COLS))
+    resize_term(ws.ws_row, ws.ws_col);
+  tooSmall_ = LINES < rows_ || COLS < cols_;
+}
+
+// Brings the terminal up to date with frame_: the changed cells, or all of
+// them after a resize or a stop, then the cursor, in one update.
+void TerminalHost::Draw() noexcept {
+  if (tooSmall_) {
+    if (force_) ShowSizeNotice();
+    force_ = false;
+    sentValid_ = false;
+    return;
+  }
+  if (force_) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    sentValid_ = false;
+    shownCursor_ = -1;
+  }
+  for (int i = 0; i < cellCount_; ++i)
+    if (!sentValid_ || !(frame_[i] == sent_[i])) PutCell(i);
+  std::memcpy(sent_, frame_, sizeof sent_);
+  sentValid_ = true;
+  PlaceCursor();
+  wnoutrefresh(stdscr);
+  doupdate();
+  SendCursorStyle();
+  force_ = false;
+}
+
+// Hands one cell to curses: its glyph and its look.
+void TerminalHost::PutCell(int index) noexcept {
+  const int row = index / cols_;
+  const int col = index % cols_;
+  const Cell c = frame_[index];
+  const CursesLook look = LookOfAttribute(c.Attr, mode_);
+  if (utf8_) {
+    wchar_t text[2] = {static_cast<wchar_t>(look.blank ? U' ' : Cp437ToUnicode(c.Ch)), L'\0'};
+    if (wcwidth(text[0]) != 1) text[0] = static_cast<wchar_t>(Cp437FallbackOf(c.Ch).ascii);
+    cchar_t cc;
+    setcchar(&cc, text, static_cast<attr_t>(look.attrs), look.pair, nullptr);
+    mvwadd_wch(stdscr, row, col, &cc);
+  } else {
+    chtype ch = ' ';
+    if (!look.blank) {
+      const Cp437Fallback f = Cp437FallbackOf(c.Ch);
+      ch = static_cast<unsigned char>(f.ascii);
+      if (f.acs != 0 && NCURSES_ACS(f.acs) != 0) ch = NCURSES_ACS(f.acs);
+    }
+    mvwaddch(stdscr, row, col, ch | static_cast<chtype>(look.attrs) | static_cast<chtype>(COLOR_PAIR(look.pair)));
+  }
+}
+
+// Puts the terminal's cursor where the program's is, in its shape.
+void TerminalHost::PlaceCursor() noexcept {
+  TermCursor kind = TermCursorOfShape(cursorShape_);
+  if (cursorCol_ < 1 || cursorCol_ > cols_ || cursorRow_ < 1 || cursorRow_ > rows_) kind = TermCursor::Hidden;
+  if (kind != TermCursor::Hidden) wmove(stdscr, cursorRow_ - 1, cursorCol_ - 1);
+  if (static_cast<int>(kind) == shownCursor_) return;
+  if (kind == TermCursor::Hidden) {
+    curs_set(0);
+  } else {
+    curs_set(1);
+    if (styleCap_ != nullptr) pendingStyle_ = CursorStyleParameter(kind);
+  }
+  shownCursor_ = static_cast<int>(kind);
+}
+
+// Sends the cursor style chosen by PlaceCursor. putp writes through stdio's
+// stdout, not through curses' own output buffer, so it follows the update
+// and is flushed at once.
+void TerminalHost::SendCursorStyle() noexcept {
+  if (pendingStyle_ < 0) return;
+  putp(tiparm(styleCap_, pendingStyle_));
+  std::fflush(stdout);
+  styleUsed_ = true;
+  pendingStyle_ = -1;
+}
+
+// The whole terminal blank but for the notice on its first line.
+void TerminalHost::ShowSizeNotice() noexcept {
+  werase(stdscr);
+  mvwaddnstr(stdscr, 0, 0, sizeNotice, COLS);
+  curs_set(0);
+  shownCursor_ = static_cast<int>(TermCursor::Hidden);
+  clearok(curscr, TRUE);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void TerminalHost::Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept {
+  if (!active_ || cells == nullptr) return;
+  std::memcpy(frame_, cells, sizeof frame_);
+  cursorCol_ = cursorCol;
+  cursorRow_ = cursorRow;
+  cursorShape_ = cursorShape;
+  ProcessEvents();
+  Draw();
+}
+
+// The next input, from those put back or from curses, without waiting.
+bool TerminalHost::TakeInput(RawInput& in) noexcept {
+  if (queued_ > 0) {
+    in = queue_[0];
+    --queued_;
+    std::memmove(queue_, queue_ + 1, sizeof(RawInput) * static_cast<std::size_t>(queued_));
+    return true;
+  }
+  if (!utf8_) {
+    // Bytes: the wide reader drops bytes above 0x7F that the locale cannot
+    // decode, and those are the 8-bit meta keys.
+    const int c = wgetch(stdscr);
+    if (c == ERR) return false;
+    in.named = c >= KEY_MIN;
+    in.value = c;
+    return true;
+  }
+  wint_t wch = 0;
+  const int r = wget_wch(stdscr, &wch);
+  if (r == ERR) return false;
+  in.named = r == KEY_CODE_YES;
+  in.value = static_cast<int>(wch);
+  return true;
+}
+
+// Puts inputs back before those still queued.
+void TerminalHost::PushFront(const RawInput* in, int n) noexcept {
+  if (n <= 0) return;
+  if (n + queued_ > queueRoom_) n = queueRoom_ - queued_;
+  std::memmove(queue_ + n, queue_, sizeof(RawInput) * static_cast<std::size_t>(queued_));
+  std::memcpy(queue_, in, sizeof(RawInput) * static_cast<std::size_t>(n));
+  queued_ += n;
+}
+
+// Decodes the next key from the input that has arrived, without waiting.
+// False when no input is waiting; otherwise the key, or `refused` set for a
+// key the system cannot take, or neither for a non-key.
+bool TerminalHost::DecodeNext(KeyWord& key, bool& refused) noexcept {
+  constexpr int room = 16;
+  RawInput raw[room];
+  if (!TakeInput(raw[0])) return false;
+  int n = 1;
+  // After an Escape, what arrived with it belongs to it (Alt+key, or a
+  // sequence curses does not know). Curses has already waited the escape
+  // delay for the next byte, so what is not here yet is another key.
+  if (!raw[0].named && raw[0].value == 0x1B && TakeInput(raw[1])) {
+    n = 2;
+    const bool csi = !raw[1].named && raw[1].value == '[';
+    const bool ss3 = !raw[1].named && raw[1].value == 'O';
+    if (csi || ss3) {
+      while (n < room && TakeInput(raw[n])) {
+        const RawInput& last = raw[n++];
+        if (ss3 || last.named || last.value < 0x20 || last.value > 0x3F) break;
+      }
+    }
+  }
+  KeyInput in[room];
+  for (int i = 0; i < n; ++i) {
+    in[i].isNamed = raw[i].named;
+    in[i].ch = raw[i].named ? 0 : static_cast<char32_t>(raw[i].value);
+    in[i].name = raw[i].named ? NameOfCode(raw[i].value) : nullptr;
+  }
+  const DecodedKey d = DecodeKey(in, n, !utf8_);
+  PushFront(raw + d.used, n - d.used);
+  refused = d.result.action == KeyAction::Refuse;
+  key = d.result.key;
+  if (d.result.action != KeyAction::Deliver) key = 0xFFFF;
+  return true;
+}
+
+// The next deliverable key that has arrived, without waiting; refused keys
+// beep on the way. Keys are dropped while the terminal is too small.
+bool TerminalHost::NextKey(KeyWord& key) noexcept {
+  KeyWord k = 0;
+  bool refused = false;
+  while (DecodeNext(k, refused)) {
+    if (tooSmall_) continue;
+    if (refused) {
+      beep();
+      continue;
+    }
+    if (k == 0xFFFF) continue;  // not a key
+    key = k;
+    return true;
+  }
+  return false;
+}
+
+// Sleeps until input or a signal event arrives; notes the end of the input.
+void TerminalHost::WaitForInput() noexcept {
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
+  const int r = poll(fds, 2, -1);
+  if (r < 0) return;  // a signal: its event is taken next round
+  const short rev = fds[0].revents;
+  if ((rev & (POLLERR | POLLNVAL)) != 0) {
+    ended_ = true;
+  } else if ((rev & POLLIN) != 0) {
+    // Readable with nothing to read is the end of the input (curses has
+    // just found nothing either).
+    int avail = 0;
+    if (ioctl(STDIN_FILENO, FIONREAD, &avail) != 0 || avail <= 0) ended_ = true;
+  } else if ((rev & POLLHUP) != 0) {
+    ended_ = true;
+  }
+}
+
+KeyWord TerminalHost::ReadKey() noexcept {
+  if (!active_) return 0x0000;
+  SetBreakSignalsAsKey(!breakCheck_);
+  KeyWord key = 0x0000;
+  for (;;) {
+    ProcessEvents();
+    if (pendingBreak_) {
+      pendingBreak_ = false;
+      break;
+    }
+    if (haveReady_) {
+      haveReady_ = false;
+      key = ready_;
+      break;
+    }
+    if (NextKey(key)) break;
+    if (ended_) {
+      // Ctrl-Break on every read, so that the program runs to its end; a
+      // program that keeps reading past that is slowed, not left spinning.
+      if (++endedReads_ > 64) poll(nullptr, 0, 10);
+      key = 0x0000;
+      break;
+    }
+    WaitForInput();
+  }
+  SetBreakSignalsAsKey(false);
+  return key;
+}
+
+bool TerminalHost::KeyReady() noexcept {
+  if (!active_) return false;
+  ProcessEvents();
+  if (haveReady_) return true;
+  KeyWord key = 0;
+  if (!NextKey(key)) return false;
+  ready_ = key;
+  haveReady_ = true;
+  return true;
+}
+
+void TerminalHost::SoundOn(unsigned /*hz*/) noexcept {
+  if (active_) beep();
+}
+
+void TerminalHost::DelayMs(unsigned ms) noexcept {
+  timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+  while (nanosleep(&t, &t) != 0 && errno == EINTR) {
+  }
+}
