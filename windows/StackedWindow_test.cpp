@@ -479,3 +479,70 @@ TEST_F(DrawTest, PushFailureDrawsTheWindowOffThePile) {
   w.Done();
 }
 }  // namespace
+
+namespace {
+TEST_F(DrawTest, OperationsOnACoveredWindowAreRefusedWithoutTouchingTheScreen) {
+  // Writing to a window under another needs the rearrangement of the stack;
+  // until then such operations report 18104 and change nothing.
+  StackedWindow a, b;
+  ASSERT_TRUE(a.Init(5, 5, 25, 10, DefaultColors, OptFramed | OptKeepContents));
+  ASSERT_TRUE(b.Init(10, 7, 30, 12, DefaultColors, OptFramed));
+  a.Draw();
+  b.Draw();
+  const auto screen = Snapshot();
+  a.Clear();
+  EXPECT_EQ(a.TakeWindowError(), errNotCurrent);
+  a.ShiftRows(1);
+  EXPECT_EQ(a.TakeWindowError(), errNotCurrent);
+  a.MoveBy(1, 0);
+  EXPECT_EQ(a.TakeWindowError(), errNotCurrent);
+  EXPECT_EQ(a.X1, 5);
+  a.Select();
+  EXPECT_EQ(a.TakeWindowError(), errNotCurrent);
+  EXPECT_EQ(DiffCells(screen, Snapshot()), "");
+  EXPECT_EQ(CurrentWindow, &b);
+
+  // The plain text-window form of SetRect tells a move of a drawn window
+  // that is not current apart.
+  a.TextWindow::SetRect(6, 5, 26, 10);
+  EXPECT_EQ(a.TakeWindowError(), errMoveNotCurrent);
+  b.Erase();
+  a.Erase();
+  a.Done();
+  b.Done();
+}
+
+TEST_F(DrawTest, ErasingAParentErasesItsDrawnChildrenFirst) {
+  FillPattern();
+  const auto before = Snapshot();
+  StackedWindow parent, child;
+  ASSERT_TRUE(parent.Init(5, 5, 40, 15, DefaultColors, OptFramed | OptClearOnDraw));
+  ASSERT_TRUE(child.Init(10, 8, 20, 10, DefaultColors, OptFramed | OptClearOnDraw));
+  parent.Children = New<ObjectList>();
+  ASSERT_NE(parent.Children, nullptr);
+  parent.Children->Append(NewNode<ChildLink>(&child));
+  parent.WinOptions |= StateHasChildren;
+  child.Parent = &parent;
+  child.WinOptions |= StateIsChild;
+  child.SetFillChar('c');
+
+  // Drawing the parent draws the child with it (DrawContents).
+  parent.Draw();
+  EXPECT_TRUE(child.IsDrawn());
+  EXPECT_EQ(CharAt(10, 8), 'c');
+  EXPECT_EQ(CurrentWindow, &parent);
+  EXPECT_TRUE(child.IsInFront());  // its parent is in front
+
+  parent.Erase();
+  EXPECT_FALSE(child.IsDrawn());
+  EXPECT_FALSE(parent.IsDrawn());
+  EXPECT_EQ(CurrentWindow, nullptr);
+  EXPECT_EQ(DiffCells(before, Snapshot()), "");
+
+  // Destroying the parent releases the child from it.
+  parent.Done();
+  EXPECT_EQ(child.Parent, nullptr);
+  EXPECT_FALSE(child.HasOption(StateIsChild));
+  child.Done();
+}
+}  // namespace
