@@ -17,7 +17,7 @@ struct PString {
   PString(const char* s) noexcept { Assign(std::string_view(s)); }
   void Assign(std::string_view s) noexcept {
     Len = static_cast<std::uint8_t>(s.size() > 255 ? 255 : s.size());
-    std::memcpy(Data, s.data(), Len);
+    if (Len > 0) std::memcpy(Data, s.data(), Len);
   }
   std::string_view View() const noexcept { return std::string_view(Data, Len); }
   operator std::string_view() const noexcept { return View(); }
@@ -26,7 +26,7 @@ struct PString {
   void Append(std::string_view s) noexcept {
     const std::size_t room = 255u - Len;
     const std::size_t n = s.size() < room ? s.size() : room;
-    std::memcpy(Data + Len, s.data(), n);
+    if (n > 0) std::memcpy(Data + Len, s.data(), n);
     Len = static_cast<std::uint8_t>(Len + n);
   }
   friend bool operator==(const PString& a, const PString& b) noexcept { return a.View() == b.View(); }

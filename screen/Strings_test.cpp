@@ -35,3 +35,15 @@ TEST(StringsTest, CaseMapsOfTheAccentedLetters) {
   EXPECT_EQ(ToLower('@'), '@');
 }
 }  // namespace
+
+namespace {
+TEST(StringsTest, EmptyViewsAreSafeToAssignAndAppend) {
+  PString s{std::string_view()};
+  EXPECT_EQ(s.Len, 0);
+  s.Append(std::string_view());
+  EXPECT_EQ(s.Len, 0);
+  s.Append("ab");
+  s.Assign(std::string_view());
+  EXPECT_EQ(s.Len, 0);
+}
+}  // namespace
