@@ -94,10 +94,25 @@ void OnCrash(int sig) {
   DieBy(sig);
 }
 
+// Whether our process group looks orphaned: no parent in another group of
+// our session (judged by our own parent only). The kernel ignores a stop
+// signal's default action in such a group.
+bool GroupLooksOrphaned() noexcept {
+  const pid_t parent = getppid();
+  return !(getpgid(parent) != getpgrp() && getsid(parent) == getsid(0));
+}
+
 void OnStop(int) {
   const int saved = errno;
   RestoreTerminalNow();
-  DieBy(SIGTSTP);  // stops here until continued
+  // Stops here until continued. A stop asked for from outside must stop the
+  // program even where no job-control shell is its parent (the kernel
+  // would drop SIGTSTP there), so SIGSTOP stands in for it then.
+  if (GroupLooksOrphaned()) {
+    raise(SIGSTOP);
+  } else {
+    DieBy(SIGTSTP);
+  }
   // Continued: this handler again, the program's terminal modes, a repaint.
   struct sigaction sa {};
   sa.sa_handler = OnStop;

@@ -471,7 +471,7 @@ bool TerminalHost::NextKey(KeyWord& key) noexcept {
   while (DecodeNext(k, refused)) {
     if (tooSmall_) continue;
     if (refused) {
-      beep();
+      SoundOn(0);
       continue;
     }
     if (k == 0xFFFF) continue;  // not a key
@@ -539,8 +539,12 @@ bool TerminalHost::KeyReady() noexcept {
   return true;
 }
 
+// The bell. Like putp, beep() writes through stdio's stdout here, so the
+// bell is flushed at once (and each one reaches the terminal).
 void TerminalHost::SoundOn(unsigned /*hz*/) noexcept {
-  if (active_) beep();
+  if (!active_) return;
+  beep();
+  std::fflush(stdout);
 }
 
 void TerminalHost::DelayMs(unsigned ms) noexcept {
