@@ -17,7 +17,9 @@
 // Usage: ptybench SCENARIO [--runs N] [--quiet MS] [--key-quiet MS]
 //                 [--filedesc PATH]
 // Scenarios: screen1 (filedesc, nano, mg), field (typing in filedesc's field
-// vs nano), memo (typing a paragraph in filedesc's memo vs nano, jstar, mg).
+// vs nano), memo (typing a paragraph in filedesc's memo vs nano, jstar, mg),
+// memoedit and memoappend (typing inside / at the end of line 8 of a 15-line
+// text in the memo vs nano -c and mg with column-number-mode).
 #include <signal.h>
 #include <unistd.h>
 
@@ -49,6 +51,9 @@ struct Program {
   std::vector<std::string> keys;  // measured one at a time
   std::vector<std::pair<std::string, std::string>> env;
   std::vector<std::pair<std::string, std::string>> homeFiles;  // written to HOME (the run's folder) first
+  // Further set-up steps after setupKeys: keys, and the text that shows they
+  // have been acted on.
+  std::vector<std::pair<std::string, std::string>> moreSetup = {};
 };
 
 struct RunResult {
@@ -105,6 +110,13 @@ RunResult RunOnce(const Program& p, const Options& opt) {
     s.Send(p.setupKeys);
     if (!s.WaitForText(p.setupReady, 10000) || !s.WaitSettled(opt.quietMs, 10000)) {
       r.error = p.name + ": set-up keys not acted on:\n" + s.ScreenText();
+      return r;
+    }
+  }
+  for (const auto& [keys, ready] : p.moreSetup) {
+    s.Send(keys);
+    if (!s.WaitForText(ready, 10000) || !s.WaitSettled(opt.quietMs, 10000)) {
+      r.error = p.name + ": set-up keys not acted on (" + ready + "):\n" + s.ScreenText();
       return r;
     }
   }
@@ -201,12 +213,42 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
                    {{".mg", "auto-fill-mode\nset-fill-column 77\ncolumn-number-mode\n"}}};
     return {filedesc, nanoWrap, jstar, mgFill};
   }
+  if (name == "memoedit" || name == "memoappend") {
+    // Output economy: one character at a time typed into line 8 of a 15-line
+    // text, inside the line at column 21 (memoedit) or after its end
+    // (memoappend), against the peers that show the cursor position on every
+    // key. filedesc types the text itself (its Long_D.TXT is erased at
+    // start); the peers open it as a file.
+    const bool append = name == "memoappend";
+    std::string lines, typed;
+    for (int i = 1; i <= 15; ++i) {
+      char l[64];
+      std::snprintf(l, sizeof l, "Line %02d of the long description, words", i);
+      lines += std::string(l) + "\n";
+      typed += std::string(l) + (i < 15 ? "\r" : "");
+    }
+    auto keys = Keys(append ? " quick brown fox jumps over" : "quick brown fox jumps over");
+    std::string up7(7, '\x05'), down7(7, '\x0e'), right20(20, '\x04'), forward20(20, '\x06');
+    filedesc.setupKeys = "\x1b";
+    filedesc.setupReady = "Line: 1";
+    filedesc.moreSetup = {{typed, "Line: 15"},
+                          {up7 + (append ? "\x11\x04" : "\x11\x13" + right20),
+                           append ? "Line: 8      Column: 39" : "Line: 8      Column: 21"}};
+    filedesc.keys = keys;
+    Program nanoPos{"nano -c", {"/usr/bin/nano", "-c", "-b", "{FILE}"}, "^X Exit", "", "", keys, {},
+                    {{"new.txt", lines}}};
+    nanoPos.moreSetup = {{down7 + (append ? "\x05" : forward20), append ? "col 39/" : "col 21/"}};
+    Program mgCol{"mg column-number", {"/usr/bin/mg", "{FILE}"}, "Mg:", "", "", keys, {},
+                  {{".mg", "column-number-mode\n"}, {"new.txt", lines}}};
+    mgCol.moreSetup = {{down7 + (append ? "\x05" : forward20), append ? "C38" : "C20"}};
+    return {filedesc, nanoPos, mgCol};
+  }
   return {};
 }
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: ptybench screen1|field|memo [--runs N] [--quiet MS] [--key-quiet MS] [--filedesc PATH]\n");
+               "usage: ptybench screen1|field|memo|memoedit|memoappend [--runs N] [--quiet MS] [--key-quiet MS] [--filedesc PATH]\n");
   return 2;
 }
 
