@@ -348,6 +348,7 @@ TEST_F(MemoSessionTest, TooManyLinesAreReportedAtTheStartAndEditingGoesOn) {
 TEST_F(MemoSessionTest, ScreenAndStatusLineFollowTheTyping) {
   MakeFlowMemo("");
   memo.SetStatusRoutine(MemoStatusLine);
+  const MemoRowSetting saved = StatusRow;
   StatusRow = MemoRowSetting{25, {0x1F, 0x0F}};
   Run("abc" + KeyScript{Enter} + "  de");
   EXPECT_EQ(RowText(9, 2, 6), "abc  ");
@@ -356,6 +357,7 @@ TEST_F(MemoSessionTest, ScreenAndStatusLineFollowTheTyping) {
   EXPECT_EQ(RowText(25, 1, 31), " Line: 2      Column: 5      0%");
   EXPECT_EQ(RowText(25, 76, 79), "SAVE");
   EXPECT_EQ(AttrAt(1, 25), 0x1Fu);
+  StatusRow = saved;
 }
 
 }  // namespace
