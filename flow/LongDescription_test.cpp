@@ -1,0 +1,198 @@
+// The long description's editing loop on the memory host, in a temporary
+// directory: what each way of leaving the memo saves, the save failure that
+// goes back to the editor, and screen 2 while the memo edits.
+#include "flow/LongDescription.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "keys/KeyDispatcher.hpp"
+#include "keys/KeyTable.hpp"
+#include "memo/MemoFile.hpp"
+#include "memo/MemoTestSupport.hpp"
+#include "screen/KeyCodes.hpp"
+#include "tests/support/TempDir.hpp"
+
+namespace {
+
+using namespace kb;
+
+class LongDescriptionTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ResetWindowSystemForTests();
+    RestoreKeyTables();
+    StartKeyDispatchers();
+    MemoDispatcher.AddBinding(cmdSaveFile, 1, F2, 0);
+    MemoDispatcher.AddBinding(cmdUserF3, 1, F3, 0);
+    ShownErrors.clear();
+    ASSERT_TRUE(memo.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed, 1200));
+    memo.SetErrorRoutine(RecordError);
+    memo.SetRightMargin(78);
+    memo.SetMaxLines(15);
+    memo.SetOptions(moNoEofMark);
+    memo.ClearOptions(moMakeBackup);
+    std::int32_t size = 0;
+    memo.LoadFile(dir / "Long_D.TXT", size);
+  }
+  void TearDown() override {
+    memo.Done();
+    ResetWindowSystemForTests();
+    RestoreKeyTables();
+    StartKeyDispatchers();
+    ScreenTest::TearDown();
+  }
+  void Script(const std::vector<KeyWord>& keys) {
+    for (KeyWord k : keys) host.Keys({k});
+  }
+  TempDir dir;
+  MemoFile memo;
+};
+
+std::vector<KeyWord> Text(std::string_view s) { return std::vector<KeyWord>(s.begin(), s.end()); }
+std::vector<KeyWord> operator+(std::vector<KeyWord> a, const std::vector<KeyWord>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST_F(LongDescriptionTest, HowTheMemoIsLeftDecidesWhatIsSaved) {
+  struct Case {
+    const char* name;
+    std::vector<KeyWord> keys;
+    const char* file;  // null: no file
+  } cases[] = {
+      {"escape without typing", {Esc}, nullptr},
+      {"F2 without typing", {F2}, ""},
+      {"typed text and escape", Text("hello") + std::vector<KeyWord>{Esc}, "hello"},
+      {"typed lines", Text("one") + std::vector<KeyWord>{Enter} + Text("two") + std::vector<KeyWord>{F2},
+       "one\r\ntwo"},
+      {"F3 goes on editing", Text("abc") + std::vector<KeyWord>{F3} + Text("def") + std::vector<KeyWord>{Esc},
+       "abcdef"},
+      // The script running out is Ctrl-Break, as a hangup arrives.
+      {"a hangup saves a changed text", Text("kept"), "kept"},
+      {"a hangup without a change saves nothing", {Right}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink((dir / "Long_D.TXT").c_str());
+    memo.LineText = PString();
+    memo.CommitLine(false);
+    memo.Buffer[0] = 0x1A;
+    memo.AttachText(memo.Buffer);
+    Script(c.keys);
+    EXPECT_EQ(RunMemoEditingLoop(memo), cmdQuit);
+    if (c.file == nullptr) {
+      EXPECT_FALSE(dir.Exists("Long_D.TXT"));
+    } else {
+      EXPECT_EQ(dir.Read("Long_D.TXT"), c.file);
+      EXPECT_FALSE(memo.TestOptions(moModified));
+    }
+    EXPECT_EQ(host.KeysLeft(), 0u);
+  }
+  EXPECT_TRUE(ShownErrors.empty());
+}
+
+TEST_F(LongDescriptionTest, AFailedSaveGoesBackToTheEditorWithTheText) {
+  // A directory at the name: every save fails.
+  ::mkdir((dir / "Long_D.TXT").c_str(), 0777);
+  Script(Text("text") + std::vector<KeyWord>{Esc} +  // fails: back to editing
+         Text("more") + std::vector<KeyWord>{F2} +   // the text changed: fails, back again
+         std::vector<KeyWord>{Esc,                   // the same text fails again: the end
+                              'x'});                 // never read
+  EXPECT_EQ(RunMemoEditingLoop(memo), cmdQuit);
+  ASSERT_EQ(ShownErrors.size(), 3u);
+  for (const ShownError& e : ShownErrors) {
+    EXPECT_EQ(e.Code, 10005);
+    EXPECT_EQ(e.Message, "Unable to open file");
+  }
+  EXPECT_EQ(TextOf(memo), "textmore");
+  EXPECT_TRUE(memo.TestOptions(moModified));
+  EXPECT_EQ(host.KeysLeft(), 1u);
+}
+
+TEST_F(LongDescriptionTest, ASaveThatFailsOnceGoesThroughWhenTriedAgain) {
+  ::mkdir((dir / "Long_D.TXT").c_str(), 0777);
+  static std::string* where;
+  static std::string path;
+  path = dir / "Long_D.TXT";
+  where = &path;
+  // The user makes room while the message is shown.
+  memo.SetErrorRoutine([](std::uint8_t, ErrorCode& code, std::string_view message) {
+    ShownErrors.push_back({code, std::string(message)});
+    ::rmdir(where->c_str());
+  });
+  Script(Text("abc") + std::vector<KeyWord>{Esc, F2});
+  EXPECT_EQ(RunMemoEditingLoop(memo), cmdQuit);
+  EXPECT_EQ(ShownErrors.size(), 1u);
+  EXPECT_EQ(dir.Read("Long_D.TXT"), "abc");
+}
+
+TEST_F(LongDescriptionTest, RepeatedBreaksWithAFailingSaveEnd) {
+  ::mkdir((dir / "Long_D.TXT").c_str(), 0777);
+  // After the script only Ctrl-Break comes, as after a hangup.
+  Script(Text("abc"));
+  EXPECT_EQ(RunMemoEditingLoop(memo), cmdQuit);
+  EXPECT_EQ(ShownErrors.size(), 2u);
+}
+
+TEST_F(LongDescriptionTest, APendingLoadErrorEndsWithoutEditing) {
+  memo.ReportError(5, "Unable to open file");
+  Script(Text("abc"));
+  EXPECT_EQ(RunMemoEditingLoop(memo), cmdNotProcessed);
+  EXPECT_EQ(host.KeysLeft(), 3u);
+}
+
+// The whole step on screen 2, with its own static memo, in the directory.
+class EditLongDescriptionTest : public ScreenTest {
+ protected:
+  void SetUp() override {
+    ScreenTest::SetUp();
+    ResetWindowSystemForTests();
+    RestoreKeyTables();
+    StartKeyDispatchers();
+    old_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+  }
+  void TearDown() override {
+    std::filesystem::current_path(old_);
+    ResetWindowSystemForTests();
+    RestoreKeyTables();
+    StartKeyDispatchers();
+    ScreenTest::TearDown();
+  }
+  std::string ShownRow(int row) {
+    std::string s;
+    for (int c = 0; c < 80; ++c) s.push_back(static_cast<char>(host.shown[(row - 1) * 80 + c].Ch));
+    return s;
+  }
+  TempDir dir;
+  std::filesystem::path old_;
+};
+
+TEST_F(EditLongDescriptionTest, FramedMemoWithItsHeaderAndStatusLine) {
+  host.Type("Hi");
+  host.Keys({F2});
+  EditLongDescription();
+  EXPECT_EQ(dir.Read("Long_D.TXT"), "Hi");
+  // The last screen shown, while the memo waited for F2.
+  const std::string header = " Extended (long) file description ";
+  const std::string top = ShownRow(8);
+  EXPECT_EQ(top.substr(23, header.size()), header);
+  EXPECT_EQ(ShownRow(9).substr(0, 4), "\xB3Hi ");
+  EXPECT_EQ(ShownRow(25).substr(0, 31), " Line: 1      Column: 3      0%");
+  EXPECT_EQ(ShownRow(25).substr(75, 4), "SAVE");
+  EXPECT_EQ(host.shown[24 * 80].Attr, 0x1F);
+  EXPECT_EQ(host.shown[8 * 80 + 1].Attr, 0x1B);
+  EXPECT_EQ(host.shown_col, 4);
+  EXPECT_EQ(host.shown_row, 9);
+  // A second run over the same static memo starts from the saved file.
+  host.Keys({F3, Esc});
+  EditLongDescription();
+  EXPECT_EQ(dir.Read("Long_D.TXT"), "Hi");
+}
+
+}  // namespace
