@@ -310,6 +310,18 @@ int main(int argc, char** argv) {
     std::printf("\n");
   }
 
+  if (scenario == "field") {
+    // Typing at the end of the text changes one cell and the cursor.
+    const Summary& f = sums["filedesc"];
+    const Summary& n = sums["nano"];
+    bool bytesOk = f.keyBytes <= 8;
+    bool echoOk = f.echoMs <= n.echoMs;
+    std::printf("target: <= 8 bytes per typed character: %.1f (max %.0f)  %s\n", f.keyBytes, f.keyBytesMax,
+                bytesOk ? "met" : "MISSED");
+    std::printf("target: median echo no slower than nano's (%.2f ms): %.2f ms  %s\n", n.echoMs, f.echoMs,
+                echoOk ? "met" : "MISSED");
+    return bytesOk && echoOk ? 0 : 3;
+  }
   if (scenario == "screen1") {
     const Summary& f = sums["filedesc"];
     double faster = std::min(sums["nano"].readyMs, sums["mg"].readyMs);
