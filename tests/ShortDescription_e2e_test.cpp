@@ -10,9 +10,6 @@
 // screen 2 with Escape, and checks Short_D.txt byte for byte.
 //
 // Screen coordinates are 1-based; the field starts in column 20 of row 11.
-//
-// The tests are disabled until the terminal host runs the flow in
-// build/filedesc.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -78,13 +75,13 @@ class ShortDescriptionE2E : public ::testing::Test {
   PtySession s;
 };
 
-TEST_F(ShortDescriptionE2E, DISABLED_EscapeAtOnceWritesOnlyTheLineEnd) {
+TEST_F(ShortDescriptionE2E, EscapeAtOnceWritesOnlyTheLineEnd) {
   EXPECT_EQ(s.CursorRow(), FieldRow);
   EXPECT_EQ(s.CursorCol(), FieldCol);
   EXPECT_EQ(FinishAndRead("\x1b"), "\r\n");
 }
 
-TEST_F(ShortDescriptionE2E, DISABLED_TypedTextAndEnter) {
+TEST_F(ShortDescriptionE2E, TypedTextAndEnter) {
   Type("Hello, world");
   EXPECT_EQ(FieldText(13), "Hello, world ");
   EXPECT_EQ(s.CursorCol(), FieldCol + 12);
@@ -92,14 +89,18 @@ TEST_F(ShortDescriptionE2E, DISABLED_TypedTextAndEnter) {
   EXPECT_EQ(FinishAndRead("\r"), "Hello, world\r\n");
 }
 
-TEST_F(ShortDescriptionE2E, DISABLED_SixtyCharactersAndMoreAreCutWithABeepEach) {
+TEST_F(ShortDescriptionE2E, SixtyCharactersAndMoreAreCutWithABeepEach) {
   std::string sixty;
   for (int i = 0; i < 60; ++i) sixty.push_back(static_cast<char>('0' + i % 10));
   Type(sixty);
   EXPECT_EQ(FieldText(61), sixty + " ");
   EXPECT_EQ(s.CursorCol(), 80) << "the cursor stands in the field's 61st column";
   const int bells = s.Bells();
-  Type("XYZ");
+  // Each refusal beeps for 100 ms, longer than Type waits for quiet: wait
+  // for the three bells, then for any further one.
+  s.Send("XYZ");
+  EXPECT_TRUE(s.WaitUntil([&] { return s.Bells() >= bells + 3; }, 3000));
+  s.WaitSettled(300);
   EXPECT_EQ(s.Bells(), bells + 3);
   EXPECT_EQ(FieldText(61), sixty + " ");
   const std::string file = FinishAndRead("\r");
@@ -107,13 +108,13 @@ TEST_F(ShortDescriptionE2E, DISABLED_SixtyCharactersAndMoreAreCutWithABeepEach) 
   EXPECT_EQ(file.size(), 62u);
 }
 
-TEST_F(ShortDescriptionE2E, DISABLED_BlanksAroundTheTextAreNotWritten) {
+TEST_F(ShortDescriptionE2E, BlanksAroundTheTextAreNotWritten) {
   Type("   two  words   ");
   EXPECT_EQ(FieldText(17), "   two  words    ");
   EXPECT_EQ(FinishAndRead("\r"), "two  words\r\n");
 }
 
-TEST_F(ShortDescriptionE2E, DISABLED_EditingInTheMiddleOfTheText) {
+TEST_F(ShortDescriptionE2E, EditingInTheMiddleOfTheText) {
   Type("Hello world");
   Type(CtrlLeft);  // to the start of "world"
   EXPECT_EQ(s.CursorCol(), FieldCol + 6);
@@ -139,7 +140,7 @@ TEST_F(ShortDescriptionE2E, DISABLED_EditingInTheMiddleOfTheText) {
   EXPECT_EQ(FinishAndRead("\r"), "Hello worlld\r\n");
 }
 
-TEST_F(ShortDescriptionE2E, DISABLED_RestoreBringsBackTheEmptyStartAndEditingGoesOn) {
+TEST_F(ShortDescriptionE2E, RestoreBringsBackTheEmptyStartAndEditingGoesOn) {
   Type("first try");
   Type("\x12");  // ^R
   EXPECT_EQ(FieldText(10), std::string(10, ' '));
@@ -148,12 +149,12 @@ TEST_F(ShortDescriptionE2E, DISABLED_RestoreBringsBackTheEmptyStartAndEditingGoe
   EXPECT_EQ(FinishAndRead("\r"), "second\r\n");
 }
 
-TEST_F(ShortDescriptionE2E, DISABLED_EscapeAfterTypingGivesUp) {
+TEST_F(ShortDescriptionE2E, EscapeAfterTypingGivesUp) {
   Type("never kept");
   EXPECT_EQ(FinishAndRead("\x1b"), "\r\n");
 }
 
-TEST_F(ShortDescriptionE2E, DISABLED_LiteralControlCharacterIsWrittenAsItsByte) {
+TEST_F(ShortDescriptionE2E, LiteralControlCharacterIsWrittenAsItsByte) {
   Type("a");
   Type("\x10\x01");  // ^P ^A
   Type("b");
@@ -163,7 +164,7 @@ TEST_F(ShortDescriptionE2E, DISABLED_LiteralControlCharacterIsWrittenAsItsByte) 
 }
 
 // Inside tmux the keys arrive as tmux sends them for its own terminal type.
-TEST(ShortDescriptionTmux, DISABLED_EditingKeysWorkInsideTmux) {
+TEST(ShortDescriptionTmux, EditingKeysWorkInsideTmux) {
   TempDir dir;
   TmuxSession t;
   TmuxOptions o;
