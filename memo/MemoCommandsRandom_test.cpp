@@ -1,0 +1,153 @@
+// Long random sessions of the memo's command loop: a random script of keys
+// (characters, control bytes, every editing and moving command of the memo
+// table, the mode toggles, reformat, literal entry) runs through
+// ProcessCommands, and the text's invariants are checked before every
+// command. Run under the sanitizers too.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "memo/MemoSessionSupport.hpp"
+
+namespace {
+
+using namespace kb;
+
+constexpr KeyWord CtrlK = 0x250B, CtrlO = 0x180F, CtrlP = 0x1910, CtrlQ = 0x1011;
+
+struct RandomCase {
+  const char* name;
+  unsigned seed;
+  std::uint16_t bufferSize;
+  std::uint16_t maxLines;
+  unsigned keys;
+  MemoOptions set;
+};
+
+// What the status routine found, as the loop calls it before each command.
+struct Watch {
+  unsigned checks = 0;
+  unsigned failures = 0;
+  std::string first;
+};
+Watch watch;
+
+// Checks the invariants between two commands. The loop has counted the
+// uncommitted growth of the current line into TextLength for the status
+// line; it is taken out for the check and put back.
+void CheckBeforeCommand(MemoEditor& m) {
+  // Reformat of the whole text calls the routine too, every 16 lines, with
+  // moQuiet set and in the middle of its work: those calls are not checked.
+  if (m.Options & moQuiet) return;
+  const int growth = m.LineText.Len - m.OrigText.Len;
+  m.TextLength = static_cast<std::uint16_t>(m.TextLength - growth);
+  ++watch.checks;
+  const ::testing::AssertionResult ok = CheckInvariants(m);
+  bool fine = ok;
+  std::string why = ok ? "" : ok.message();
+  if (fine && m.CurColumn > m.RightMargin + 1) {
+    fine = false;
+    why = "CurColumn " + std::to_string(m.CurColumn);
+  }
+  if (fine && m.LineText.Len > 0 && m.LineText.Data[m.LineText.Len - 1] == ' ') {
+    fine = false;
+    why = "the current line ends in a blank";
+  }
+  if (!fine && watch.failures++ == 0) watch.first = why + " (check " + std::to_string(watch.checks) + ")";
+  m.TextLength = static_cast<std::uint16_t>(m.TextLength + growth);
+}
+
+unsigned errorsShown = 0;
+void CountError(std::uint8_t, ErrorCode&, std::string_view) { ++errorsShown; }
+
+// A random script: mostly characters and blanks (so that lines wrap),
+// then every command key with its own weight.
+KeyScript RandomScript(std::mt19937& rng, unsigned n) {
+  static const std::vector<std::vector<KeyWord>> commands = {
+      {Enter}, {Backspace}, {Del}, {Left}, {Right}, {Up}, {Down}, {Home}, {End}, {PgUp}, {PgDn},
+      {CtrlLeft}, {CtrlRight}, {CtrlHome}, {CtrlEnd}, {CtrlPgUp}, {CtrlPgDn}, {Tab}, {Ins},
+      {0x1414},          // ^T delete word
+      {0x1519},          // ^Y delete line
+      {0x300E},          // ^N insert line
+      {0x3002},          // ^B reformat paragraph
+      {CtrlK, 0x2207},   // ^K ^G reformat all
+      {CtrlO, 0x1709},   // ^O ^I auto-indent
+      {CtrlO, 0x1117},   // ^O ^W word wrap
+      {CtrlQ, 0x1519},   // ^Q ^Y delete to end
+      {CtrlQ, 0x260C},   // ^Q ^L restore the line
+      {CtrlQ, 0x1F13},   // ^Q ^S line start
+      {CtrlQ, 0x2004},   // ^Q ^D line end
+      {0x1117},          // ^W scroll up
+      {0x2C1A},          // ^Z scroll down
+      {CtrlP, 0x2207},   // literal ^G
+      {CtrlP, 0x240A},   // literal ^J, refused
+      {CtrlP, 0x1C0D},   // literal CR, a new line
+      {CtrlP, 0x2C1A},   // literal 0x1A, refused
+  };
+  KeyScript s;
+  std::uniform_int_distribution<int> pick(0, 99);
+  std::uniform_int_distribution<int> letter('a', 'z');
+  std::uniform_int_distribution<int> high(0x80, 0xFF);
+  std::uniform_int_distribution<std::size_t> command(0, commands.size() - 1);
+  while (s.keys.size() < n) {
+    const int p = pick(rng);
+    if (p < 50) {
+      s.keys.push_back(static_cast<KeyWord>(letter(rng)));
+    } else if (p < 62) {
+      s.keys.push_back(' ');
+    } else if (p < 64) {
+      s.keys.push_back(static_cast<KeyWord>(high(rng)));
+    } else if (p < 66) {
+      // Runs of one key, so that lines grow long and the cursor meets the
+      // margins and the ends of the text.
+      const auto& k = commands[command(rng)];
+      for (int i = 0; i < 20; ++i) s.keys.insert(s.keys.end(), k.begin(), k.end());
+      for (int i = 0; i < 100; ++i) s.keys.push_back('x');
+    } else {
+      const auto& k = commands[command(rng)];
+      s.keys.insert(s.keys.end(), k.begin(), k.end());
+    }
+  }
+  return s;
+}
+
+class MemoRandomSessions : public MemoSessionTest, public ::testing::WithParamInterface<RandomCase> {};
+
+TEST_P(MemoRandomSessions, InvariantsHoldBeforeEveryCommand) {
+  const RandomCase& c = GetParam();
+  std::mt19937 rng(c.seed);
+  MakeFlowMemo("", c.bufferSize);
+  memo.SetMaxLines(c.maxLines);
+  memo.SetOptions(c.set);
+  memo.SetErrorRoutine(CountError);
+  memo.SetStatusRoutine(CheckBeforeCommand);
+  watch = Watch{};
+  errorsShown = 0;
+  const KeyScript script = RandomScript(rng, c.keys);
+  EXPECT_EQ(Run(script), cmdQuit);
+  EXPECT_EQ(watch.failures, 0u) << watch.first;
+  EXPECT_GE(watch.checks, c.keys / 2);
+  EXPECT_TRUE(CheckInvariants(memo));
+  EXPECT_FALSE(memo.TestOptions(moQuiet));
+  // The text never holds the bytes that would break its format.
+  const std::string text = TextOf(memo);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    ASSERT_NE(static_cast<unsigned char>(text[i]), 0x1A) << i;
+    if (text[i] == '\n') {
+      ASSERT_GT(i, 0u);
+      ASSERT_EQ(text[i - 1], '\r') << i;
+    }
+  }
+  RecordProperty("errors", static_cast<int>(errorsShown));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seeds, MemoRandomSessions,
+    ::testing::Values(RandomCase{"FlowMemo", 1, 1200, 15, 120000, 0},
+                      RandomCase{"FlowMemoOvertypeJoins", 2, 1200, 15, 100000, moDeleteJoins | moLeftWraps},
+                      RandomCase{"TightBuffer", 3, 120, 15, 100000, 0},
+                      RandomCase{"ManyLines", 4, 6000, 32767, 100000, moIndentedParagraph},
+                      RandomCase{"OneLine", 5, 1200, 1, 100000, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
