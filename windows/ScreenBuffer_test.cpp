@@ -203,8 +203,8 @@ TEST_F(ScreenBufferTest, PlacesOutsideTheBuffer) {
 TEST_F(ScreenBufferTest, WholeScreenRoundTripIgnoresTheOutputWindow) {
   ASSERT_TRUE(buf.Init(ScreenHeight, ScreenWidth));
   PaintScreen();
-  const std::string before = GoldenScreen();
   SetOutputWindow(30, 10, 40, 12);
+  const std::string before = GoldenScreen();
   buf.GrabFromScreen(1, 1);
   ClearRect(1, 1, ScreenWidth, ScreenHeight, '.', 0x00);
   const unsigned puts = ScreenBuffer::PutToScreenCount();
