@@ -1,9 +1,7 @@
-// The stacked window: the pile, the window numbers, the child windows'
-// share of drawing and erasing, and the context bracket.
-//
-// EnterContext here has the in-front form only: a drawn window that is not
-// in front would have to be brought forward by rearranging the stack, which
-// is refused with 18104 until that rearrangement exists.
+// The stacked window: the pile, the window numbers, and the child windows'
+// share of drawing and erasing. The context bracket and Select, which
+// rearrange the stack, are in WindowStackOps.cpp; the child list's
+// operations in ChildWindows.cpp.
 #include "windows/StackedWindow.hpp"
 
 #include "windows/WindowErrors.hpp"
@@ -51,10 +49,14 @@ void StackedWindow::Done(bool dispose) noexcept {
     Parent = nullptr;
   }
   if (IsDrawn()) {
-    if (IsInFront())
+    if (IsInFront()) {
       Erase();
-    else
-      ForgetDrawn();  // see below: never leave the pile a destroyed window
+    } else {
+      // A covered window cannot be erased (18104, as Erase reports); it is
+      // forgotten instead, so that the pile never keeps a destroyed window.
+      Error(errNotCurrent);
+      ForgetDrawn();
+    }
   }
   // A window left current but undrawn, or pushed without being drawn, is
   // still known to the pile.
@@ -121,6 +123,12 @@ void StackedWindow::Draw() noexcept {
     return;
   }
   WindowPile& pile = Pile();
+  // While the stack is rearranged only the pile draws windows back; a new
+  // window pushed now would take the slot of one waiting to be put back.
+  if (pile.IsRearranging() && pile.Restoring != this) {
+    Error(errNotCurrent);
+    return;
+  }
   if ((pile.StackFlags & sfRearranging) == 0) AssignNumber();
   pile.Push(this);
   DrawCore();
@@ -158,20 +166,6 @@ void StackedWindow::Erase() noexcept {
   if (pile.Top() == this) pile.Pop();
 }
 
-void StackedWindow::Select() noexcept {
-  if (!IsDrawn()) {
-    Draw();
-    return;
-  }
-  if (CurrentWindow == this) {
-    DrawContents();
-    return;
-  }
-  // Bringing a covered window to the front needs the rearrangement of the
-  // stack.
-  Error(errNotCurrent);
-}
-
 bool StackedWindow::IsInFront() noexcept {
   if (CurrentWindow == this) return true;
   if (Parent != nullptr && (Parent->IsInFront() || Parent->HasChild(CurrentWindow))) return true;
@@ -207,24 +201,6 @@ void StackedWindow::AssignNumber() noexcept {
   NumberHook(*this);
 }
 
-bool StackedWindow::EnterContext(WindowContext& ctx) noexcept {
-  ctx = WindowContext{};
-  ctx.SavedCurrent = CurrentWindow;
-  if (IsDrawn() && !IsInFront()) {
-    ClearErrors();
-    Error(errNotCurrent);
-    return false;
-  }
-  ctx.Target = this;
-  if (ActiveChild != nullptr) {
-    ctx.Target = ActiveChild;
-    CurrentWindow = ActiveChild;
-  }
-  return true;
-}
-
-void StackedWindow::LeaveContext(const WindowContext& ctx) noexcept { CurrentWindow = ctx.SavedCurrent; }
-
 void StackedWindow::Clear() noexcept {
   WindowContext ctx;
   if (!EnterContext(ctx)) return;
@@ -242,7 +218,7 @@ void StackedWindow::SaveContents() noexcept {
 void StackedWindow::SetRect(int nx1, int ny1, int nx2, int ny2) noexcept {
   if (RefuseChild()) return;
   WindowContext ctx;
-  if (!EnterContext(ctx)) return;
+  if (!EnterContext(ctx, true)) return;
   TextWindow::SetRect(nx1, ny1, nx2, ny2);
   LeaveContext(ctx);
 }

@@ -6,9 +6,9 @@
 // links it to the window that was current before it (PreviousCurrent);
 // erasing gives the current role back along that link, takes the number
 // away and pops the window when it is the top. Operations on a drawn window
-// that is not current go through EnterContext/LeaveContext; bringing a
-// covered window forward needs the rearrangement of the stack, which is not
-// built yet, so such a window is refused with 18104.
+// that is not current go through EnterContext/LeaveContext, which bring it
+// forward for the time of the operation by rearranging the stack
+// (WindowStackOps.cpp); Select brings it to the front for good.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +36,7 @@ struct WindowContext {
   TextWindow* SavedCurrent = nullptr;  // the CurrentWindow before the operation
   bool BroughtForward = false;         // the window had to be brought forward
   StackedWindow* Target = nullptr;     // the window the operation works on
+  bool SwitchedContext = false;        // the ActiveChild was given the screen context
 };
 
 class StackedWindow : public TextWindow {
@@ -73,10 +74,38 @@ class StackedWindow : public TextWindow {
   void AssignNumber() noexcept override;
 
   // The bracket around an operation on a drawn window that may not be
-  // current. False when the operation must not take place (the error has
-  // been reported). ctx.Target is this window, or its ActiveChild.
-  bool EnterContext(WindowContext& ctx) noexcept;
+  // current. A covered window is brought forward: by a quick switch (only
+  // the current window changes) when nothing above it overlaps it, else by
+  // taking the windows above it off in the off-screen buffer. `moves` tells
+  // that the operation may change the window's extent, which always takes
+  // the second way, so that the windows above are drawn again over it.
+  // False when the operation must not take place (the error has been
+  // reported: 18104 when the window cannot be brought forward or a
+  // rearrangement already runs, 8 when the buffer's memory cannot be had).
+  // ctx.Target is this window, or its ActiveChild, which then holds the
+  // screen context for the operation.
+  bool EnterContext(WindowContext& ctx, bool moves = false) noexcept;
+  // Gives the screen context back to the window current before the
+  // operation and puts back the windows taken off by EnterContext.
   void LeaveContext(const WindowContext& ctx) noexcept;
+
+  // ---- Child windows (ChildWindows.cpp) ----
+  // The child list holds references: the children are destroyed by their
+  // creators, and a child destroyed first leaves its parent's list.
+  // Appends `child` to the list (made on first use). Refused, with the code
+  // reported, when memory is short (8), when the child is drawn (18103),
+  // already has a parent (18109), or is this window or one of its
+  // ancestors (18501).
+  bool AddChild(StackedWindow& child) noexcept;
+  // Takes `child` out of the list; a drawn child is erased first, which
+  // needs this window's family in front (else 18104 and nothing changes).
+  // 18501 when it is not a child of this window.
+  bool RemoveChild(StackedWindow& child) noexcept;
+  // Makes `child` (or none, with null) the ActiveChild. 18501 when it is not
+  // a child of this window; for a drawn window 18104 unless this window's
+  // family is in front. Drawn children with OptAltFrame change frames: the
+  // new active child shows Frame, the old one AltFrame.
+  void SetActiveChild(StackedWindow* child) noexcept;
 
   std::uint16_t Number = 0;
   WindowPile* Stack = nullptr;
@@ -95,4 +124,13 @@ class StackedWindow : public TextWindow {
   // Takes the window off the screen's bookkeeping without touching the
   // screen: out of the pile and the previous-current chain, not drawn.
   void ForgetDrawn() noexcept;
+
+ private:
+  // The two ways of Select for a drawn window in slot n that is not
+  // current (WindowStackOps.cpp).
+  void SelectByReorder(std::uint16_t n) noexcept;
+  void SelectByRearranging(std::uint16_t n, bool topWasCurrent, TextWindow* startCurrent) noexcept;
+  // Erases a drawn child with the screen context handed to it, as Erase
+  // does for each child (ChildWindows.cpp).
+  void EraseChild(StackedWindow& child) noexcept;
 };

@@ -10,7 +10,9 @@
 WindowPile TheWindowPile;
 
 void WindowPile::Done(bool dispose) noexcept {
+  Buffer.Done();
   RestackCount = 0;
+  Restoring = nullptr;
   AddressStack::Done(dispose);
 }
 

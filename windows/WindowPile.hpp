@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "base/AddressStack.hpp"
+#include "windows/ScreenBuffer.hpp"
 
 class StackedWindow;
 
@@ -32,8 +33,49 @@ class WindowPile : public AddressStack {
   // Takes w out of slots 1..Count wherever it lies, closing the gap.
   void Remove(const StackedWindow* w) noexcept;
 
+  // ---- Rearrangement of the stack (WindowStackOps.cpp) ----
+  // The slot of `w`, walking from the top down; 0 when w is not found or
+  // when a window that can be neither kept nor redrawn (w included) lies
+  // on the way. `covered` tells whether a window above w overlaps it (every
+  // window above counts as covering without sfTestOverlap).
+  std::uint16_t FindInStack(StackedWindow& w, bool& covered) noexcept;
+  // Starts a rearrangement: the screen buffer is (re)built at the screen's
+  // size, the current top window saves its state, the screen is grabbed and
+  // all cell writes go into the buffer. False when the buffer's memory
+  // cannot be had (nothing has changed then).
+  bool ActivateStack() noexcept;
+  // Ends a rearrangement: the buffer goes to the screen in one copy and
+  // gives back its memory; the top window shows its cursor.
+  void DeactivateStack() noexcept;
+  // Erases the windows from the top down to slot n, the slots keeping their
+  // pointers (RestackCount := Count first). `shape` receives the saved
+  // cursor shape of a window whose erase left no window current. False when
+  // an erase left an error in the window or did not take it off.
+  bool UnstackDownTo(std::uint16_t n, std::uint16_t& shape) noexcept;
+  // Puts back the windows taken off for an operation on `target` and ends
+  // the rearrangement (the second half of LeaveContext); nothing unless a
+  // rearrangement runs.
+  void RestackAbove(StackedWindow& target) noexcept;
+  // A rearrangement or a quick switch runs.
+  bool IsRearranging() const noexcept { return (StackFlags & (sfRearranging | sfQuickSwitch)) != 0; }
+  // Draws `w` as part of the rearrangement (see Restoring).
+  void DrawBack(StackedWindow& w) noexcept;
+
   std::uint16_t RestackCount = 0;
   std::uint16_t StackFlags = sfTestOverlap;
+  // The off-screen copy of the screen; it holds cell memory only while a
+  // rearrangement runs.
+  ScreenBuffer Buffer;
+  // The window the pile itself is drawing back during a rearrangement. A
+  // Draw of any other window that is not drawn is refused while a
+  // rearrangement runs, so that it cannot take the slot of a window waiting
+  // to be put back.
+  StackedWindow* Restoring = nullptr;
+
+ private:
+  // Draws the windows in slots Count + 1 .. RestackCount again, in slot
+  // order (null slots, left by windows destroyed meanwhile, are skipped).
+  void PutBack() noexcept;
 };
 
 // The single window pile.
