@@ -88,6 +88,11 @@ class StackedWindow : public TextWindow {
   // Gives the screen context back to the window current before the
   // operation and puts back the windows taken off by EnterContext.
   void LeaveContext(const WindowContext& ctx) noexcept;
+  // Draws the window again as part of a rearrangement of the pile. A
+  // window that cannot be drawn (its cover memory is short; its Frame keeps
+  // error 8) leaves the pile and gives the current role back, so that the
+  // pile holds only drawn windows.
+  void DrawBack() noexcept;
 
   // ---- Child windows (ChildWindows.cpp) ----
   // The child list holds references: the children are destroyed by their

@@ -58,8 +58,6 @@ class WindowPile : public AddressStack {
   void RestackAbove(StackedWindow& target) noexcept;
   // A rearrangement or a quick switch runs.
   bool IsRearranging() const noexcept { return (StackFlags & (sfRearranging | sfQuickSwitch)) != 0; }
-  // Draws `w` as part of the rearrangement (see Restoring).
-  void DrawBack(StackedWindow& w) noexcept;
 
   std::uint16_t RestackCount = 0;
   std::uint16_t StackFlags = sfTestOverlap;

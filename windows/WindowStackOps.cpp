@@ -155,20 +155,13 @@ bool WindowPile::UnstackDownTo(std::uint16_t n, std::uint16_t& shape) noexcept {
   return true;
 }
 
-void WindowPile::DrawBack(StackedWindow& w) noexcept {
-  StackedWindow* const outer = Restoring;
-  Restoring = &w;
-  w.Draw();
-  Restoring = outer;
-}
-
 void WindowPile::PutBack() noexcept {
   // Each Draw pushes into slot Count + 1, never above the slot read next,
   // so the slots still to be read are intact.
   const std::uint16_t last = RestackCount < Capacity ? RestackCount : Capacity;
   for (std::uint16_t i = static_cast<std::uint16_t>(Count + 1); i <= last; ++i) {
     StackedWindow* w = WindowAt(i);
-    if (w != nullptr && !w->IsDrawn()) DrawBack(*w);
+    if (w != nullptr && !w->IsDrawn()) w->DrawBack();
   }
 }
 
@@ -264,6 +257,19 @@ void StackedWindow::LeaveContext(const WindowContext& ctx) noexcept {
   CurrentWindow = ctx.SavedCurrent;
   if (ctx.SwitchedContext && CurrentWindow != nullptr) CurrentWindow->RestoreState();
   if (ctx.BroughtForward) Pile().RestackAbove(*this);
+}
+
+void StackedWindow::DrawBack() noexcept {
+  WindowPile& pile = Pile();
+  StackedWindow* const outer = pile.Restoring;
+  pile.Restoring = this;
+  Draw();
+  pile.Restoring = outer;
+  if (!IsDrawn()) {
+    pile.Remove(this);
+    ForgetWindow();
+    Number = 0;
+  }
 }
 
 // ---- StackedWindow: Select ----
@@ -365,8 +371,8 @@ void StackedWindow::SelectByRearranging(std::uint16_t n, bool topWasCurrent, Tex
   // top. Each push lands one slot below the next slot read.
   for (std::uint16_t i = static_cast<std::uint16_t>(n + 1); i <= last; ++i) {
     StackedWindow* w = pile.WindowAt(i);
-    if (w != nullptr && w != this && !w->IsDrawn()) pile.DrawBack(*w);
+    if (w != nullptr && w != this && !w->IsDrawn()) w->DrawBack();
   }
-  pile.DrawBack(*this);
+  DrawBack();
   pile.DeactivateStack();
 }

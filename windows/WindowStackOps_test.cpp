@@ -1,0 +1,677 @@
+// Tests of the stack rearrangement: writing to covered windows, Select by
+// its three paths, the cursor hand-over, the single write to the screen,
+// refusals, nesting, and the failing allocator.
+//
+// The windows of the fixture, interiors (frames one cell outside):
+//   A (5,3)-(30,10)    B (20,6)-(45,14)    C (40,12)-(70,20)    D (60,2)-(75,6)
+// A and B overlap, B and C overlap, A and C do not; D overlaps none.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "screen/Attributes.hpp"
+#include "screen/Cells.hpp"
+#include "screen/Console.hpp"
+#include "screen/Cursor.hpp"
+#include "screen/Screen.hpp"
+#include "windows/ScreenBuffer.hpp"
+#include "windows/StackedWindow.hpp"
+#include "windows/WindowErrors.hpp"
+#include "windows/WindowPile.hpp"
+#include "windows/WindowTestFixture.hpp"
+
+namespace {
+
+struct Place {
+  int x1, y1, x2, y2;
+  char letter;
+  std::uint8_t attr;
+};
+constexpr Place PA{5, 3, 30, 10, 'a', 0x1E};
+constexpr Place PB{20, 6, 45, 14, 'b', 0x2F};
+constexpr Place PC{40, 12, 70, 20, 'c', 0x4A};
+constexpr Place PD{60, 2, 75, 6, 'd', 0x5B};
+
+// A window that paints its own interior (a letter and the row number on
+// every row) and can check, while it paints, that the display has not
+// changed since `watch` was taken.
+class PaintedWindow : public StackedWindow {
+ public:
+  ~PaintedWindow() override { Done(); }
+  bool Init(const Place& p, WindowOptions options) {
+    letter = p.letter;
+    if (!StackedWindow::Init(p.x1, p.y1, p.x2, p.y2, DefaultColors, options)) return false;
+    SetTextColors(p.attr, 0xFF);
+    Frame.SetFrameColor(p.attr ^ 0x08, 0xFF);
+    AltFrame.SetFrameColor(0x70, 0x70);
+    return true;
+  }
+  void DrawContents() noexcept override {
+    ++painted;
+    if (watch != nullptr && DiffCells(*watch, Snapshot()) != "") ++screenChangedWhilePainting;
+    // Only a window that says it repaints its interior does so; a kept one
+    // shows what its ContentsBuffer gave back.
+    if (HasOption(OptRedrawsContents)) {
+      const std::uint8_t attr = ChooseAttr(TextColors);
+      for (int y = Y1; y <= Y2; ++y) {
+        RepeatAt(Width(), static_cast<std::uint8_t>(letter), y, X1, attr);
+        WriteAt(std::to_string(y), y, X1, attr);
+      }
+    }
+    StackedWindow::DrawContents();
+  }
+  void Deactivate() noexcept override { ++deactivated; }
+
+  char letter = '?';
+  int painted = 0;
+  int deactivated = 0;
+  int screenChangedWhilePainting = 0;
+  const std::vector<Cell>* watch = nullptr;
+};
+
+// Test-owned windows are destroyed through Done, as the system's own are.
+std::unique_ptr<PaintedWindow> Owned() { return std::unique_ptr<PaintedWindow>(new (std::nothrow) PaintedWindow()); }
+
+constexpr WindowOptions Painted = OptFramed | OptRedrawsContents;
+constexpr WindowOptions Kept = OptFramed | OptKeepContents | OptClearOnDraw;
+
+class StackTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    FillPattern();
+    SetOutputWindow(1, 1, 80, 25);
+    CursorTo(7, 24);
+    SetCursorKind(ckInsert);
+    original = Snapshot();
+    originalCursor = GetCursorState();
+  }
+  void TearDown() override {
+    // Erase whatever is left from the top down, then destroy.
+    while (StackedWindow* top = TheWindowPile.TopWindow()) {
+      if (!top->IsInFront()) break;
+      top->Erase();
+    }
+    windows.clear();
+    WindowTest::TearDown();
+  }
+  PaintedWindow& Make(const Place& p, WindowOptions options = Painted) {
+    windows.push_back(Owned());
+    PaintedWindow& w = *windows.back();
+    EXPECT_TRUE(w.Init(p, options));
+    return w;
+  }
+  // Draws the windows in the given order and returns the screen, then
+  // erases and destroys them: the picture a stack in this order shows.
+  std::vector<Cell> PictureOf(const std::vector<std::pair<Place, WindowOptions>>& order) {
+    std::vector<std::unique_ptr<PaintedWindow>> fresh;
+    for (const auto& [p, o] : order) {
+      fresh.push_back(Owned());
+      EXPECT_TRUE(fresh.back()->Init(p, o));
+      fresh.back()->Draw();
+    }
+    std::vector<Cell> picture = Snapshot();
+    for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) (*it)->Erase();
+    EXPECT_EQ(DiffCells(original, Snapshot()), "");
+    return picture;
+  }
+  static std::vector<StackedWindow*> Pile() {
+    std::vector<StackedWindow*> v;
+    for (std::uint16_t i = 1; i <= TheWindowPile.Count; ++i) v.push_back(TheWindowPile.WindowAt(i));
+    return v;
+  }
+  // Erases the whole pile from the top down and checks that the screen and
+  // the cursor are as before the first window was drawn.
+  void EraseAllAndExpectOriginal() {
+    while (StackedWindow* top = TheWindowPile.TopWindow()) {
+      ASSERT_TRUE(top->IsInFront());
+      top->Erase();
+    }
+    EXPECT_EQ(CurrentWindow, nullptr);
+    EXPECT_EQ(DiffCells(original, Snapshot()), "");
+    EXPECT_EQ(GetCursorState().Pos, originalCursor.Pos);
+    EXPECT_EQ(GetCursorState().Shape, originalCursor.Shape);
+  }
+  static void ExpectIdle() {
+    EXPECT_EQ(TheWindowPile.StackFlags, sfTestOverlap);
+    EXPECT_EQ(TheWindowPile.RestackCount, 0);
+    EXPECT_TRUE(OnPhysicalScreen);
+    EXPECT_EQ(WriteTarget(), ScreenCells());
+    EXPECT_FALSE(TheWindowPile.Buffer.IsAllocated()) << "the buffer holds memory only while rearranging";
+  }
+
+  std::vector<std::unique_ptr<PaintedWindow>> windows;
+  std::vector<Cell> original;
+  CursorState originalCursor;
+};
+
+// ---- Writing to a covered window ----
+
+TEST_F(StackTest, ClearOfACoveredWindowKeepsTheWindowsAboveCellForCell) {
+  PaintedWindow& a = Make(PA, Kept);
+  PaintedWindow& b = Make(PB);
+  PaintedWindow& c = Make(PC);
+  a.Draw();
+  b.Draw();
+  c.Draw();
+  const auto before = Snapshot();
+  const unsigned puts = ScreenBuffer::PutToScreenCount();
+
+  a.SetFillChar('#');
+  a.Clear();
+
+  EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts + 1);
+  EXPECT_EQ(CurrentWindow, &c);
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&a, &b, &c}));
+  EXPECT_EQ((std::vector<int>{a.Number, b.Number, c.Number}), (std::vector<int>{1, 2, 3}));
+  ExpectIdle();
+  // Exactly the cells of A's interior that B's frame does not cover
+  // changed, to '#' in A's colour.
+  const auto after = Snapshot();
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) {
+      const Cell& now = after[(y - 1) * 80 + (x - 1)];
+      const bool inA = x >= PA.x1 && x <= PA.x2 && y >= PA.y1 && y <= PA.y2;
+      const bool underB = x >= PB.x1 - 1 && x <= PB.x2 + 1 && y >= PB.y1 - 1 && y <= PB.y2 + 1;
+      if (inA && !underB)
+        ASSERT_EQ(now, (Cell{'#', PA.attr})) << x << "," << y;
+      else
+        ASSERT_EQ(now, before[(y - 1) * 80 + (x - 1)]) << x << "," << y;
+    }
+  // The covered part was cleared too, and C still has the cursor.
+  EXPECT_EQ(CursorColumn(), PC.x1);
+  EXPECT_EQ(CursorRow(), PC.y1);
+  c.Erase();
+  b.Erase();
+  EXPECT_EQ(RowText(PB.y1, PA.x1, PA.x2), std::string(PA.x2 - PA.x1 + 1, '#'));
+  int x = 0, y = 0;
+  a.GetCursorXY(x, y);
+  EXPECT_EQ(x, 1);
+  EXPECT_EQ(y, 1);
+  EraseAllAndExpectOriginal();
+}
+
+TEST_F(StackTest, ScreenIsWrittenOnceWhileACoveredWindowIsBroughtForward) {
+  PaintedWindow& a = Make(PA);
+  PaintedWindow& b = Make(PB);
+  a.Draw();
+  b.Draw();
+  const auto before = Snapshot();
+  a.watch = &before;
+  const unsigned puts = ScreenBuffer::PutToScreenCount();
+  a.Select();
+  EXPECT_GE(a.painted, 2);
+  EXPECT_EQ(a.screenChangedWhilePainting, 0) << "all drawing must go into the off-screen buffer";
+  EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts + 1);
+  a.watch = nullptr;
+}
+
+TEST_F(StackTest, QuickSwitchWritesAnUncoveredWindowInPlace) {
+  PaintedWindow& a = Make(PA, Kept);
+  PaintedWindow& d = Make(PD, Kept);
+  PaintedWindow& c = Make(PC);
+  a.Draw();
+  d.Draw();
+  c.Draw();
+  const auto before = Snapshot();
+  const unsigned puts = ScreenBuffer::PutToScreenCount();
+  d.SetFillChar('*');
+  d.Clear();
+  EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts) << "no window above D overlaps it: no off-screen copy";
+  EXPECT_EQ(CurrentWindow, &c);
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&a, &d, &c}));
+  ExpectIdle();
+  for (int y = PD.y1; y <= PD.y2; ++y) EXPECT_EQ(RowText(y, PD.x1, PD.x2), std::string(16, '*'));
+  const auto after = Snapshot();
+  int changed = 0;
+  for (std::size_t i = 0; i < after.size(); ++i) changed += after[i] == before[i] ? 0 : 1;
+  EXPECT_EQ(changed, 16 * 5);
+  // D kept its own cursor, at its top-left cell after the Clear.
+  c.Erase();
+  EXPECT_EQ(CurrentWindow, &d);
+  EXPECT_EQ(CursorColumn(), PD.x1);
+  EXPECT_EQ(CursorRow(), PD.y1);
+  EraseAllAndExpectOriginal();
+}
+
+TEST_F(StackTest, WithoutTheOverlapTestEveryWindowAboveCovers) {
+  PaintedWindow& d = Make(PD, Kept);
+  PaintedWindow& c = Make(PC);
+  d.Draw();
+  c.Draw();
+  TheWindowPile.StackFlags = 0;
+  const unsigned puts = ScreenBuffer::PutToScreenCount();
+  d.Clear();
+  EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts + 1);
+  EXPECT_EQ(TheWindowPile.StackFlags, 0);
+  TheWindowPile.StackFlags = sfTestOverlap;
+}
+
+TEST_F(StackTest, MovingAWindowUnderOthersRedrawsTheWindowsAboveOverIt) {
+  // Nothing above D overlaps it before the move, but it moves under C: C
+  // must be drawn again over D's new place, so no quick switch is taken.
+  PaintedWindow& a = Make(PA);
+  PaintedWindow& d = Make(PD);
+  PaintedWindow& c = Make(PC);
+  a.Draw();
+  d.Draw();
+  c.Draw();
+  const unsigned puts = ScreenBuffer::PutToScreenCount();
+  d.MoveBy(-2, 8);
+  EXPECT_EQ(d.X1, PD.x1 - 2);
+  EXPECT_EQ(d.Y1, PD.y1 + 8);
+  EXPECT_EQ(CurrentWindow, &c);
+  EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts + 1);
+  ExpectIdle();
+  const auto after = Snapshot();
+  const Place movedD{PD.x1 - 2, PD.y1 + 8, PD.x2 - 2, PD.y2 + 8, PD.letter, PD.attr};
+  c.Erase();
+  d.Erase();
+  a.Erase();
+  EXPECT_EQ(DiffCells(PictureOf({{PA, Painted}, {movedD, Painted}, {PC, Painted}}), after), "");
+}
+
+// ---- Select ----
+
+TEST_F(StackTest, SelectOfAnUncoveredWindowChangesOnlyTheOrderAndTwoFrames) {
+  PaintedWindow& a = Make(PA);
+  PaintedWindow& b = Make(PB);
+  PaintedWindow& d = Make(PD, Painted | OptAltFrame);
+  PaintedWindow& c = Make(PC, Painted | OptAltFrame);
+  a.Draw();
+  b.Draw();
+  d.Draw();
+  c.Draw();
+  const auto before = Snapshot();
+  const unsigned puts = ScreenBuffer::PutToScreenCount();
+  const int aPainted = a.painted, bPainted = b.painted;
+
+  d.Select();
+
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&a, &b, &c, &d}));
+  EXPECT_EQ((std::vector<int>{a.Number, b.Number, c.Number, d.Number}), (std::vector<int>{1, 2, 4, 3}));
+  EXPECT_EQ(CurrentWindow, &d);
+  EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts);
+  ExpectIdle();
+  EXPECT_EQ(a.painted, aPainted);
+  EXPECT_EQ(b.painted, bPainted);
+  EXPECT_EQ(c.deactivated, 1);
+  // Only the border cells of C and D changed: C now shows its alternate
+  // frame, D its own.
+  const auto after = Snapshot();
+  for (int y = 1; y <= 25; ++y)
+    for (int x = 1; x <= 80; ++x) {
+      auto onBorder = [&](const Place& p) {
+        const bool inside = x >= p.x1 - 1 && x <= p.x2 + 1 && y >= p.y1 - 1 && y <= p.y2 + 1;
+        const bool interior = x >= p.x1 && x <= p.x2 && y >= p.y1 && y <= p.y2;
+        return inside && !interior;
+      };
+      const Cell& now = after[(y - 1) * 80 + (x - 1)];
+      if (onBorder(PC))
+        ASSERT_EQ(now.Attr, 0x70) << x << "," << y;
+      else if (onBorder(PD))
+        ASSERT_EQ(now.Attr, PD.attr ^ 0x08) << x << "," << y;
+      else
+        ASSERT_EQ(now, before[(y - 1) * 80 + (x - 1)]) << x << "," << y;
+    }
+  // The chain of previous windows follows the new order: erasing from the
+  // top down gives each window the current role in turn and ends with the
+  // screen and cursor as they were.
+  EXPECT_EQ(d.PreviousCurrent, &c);
+  EXPECT_EQ(c.PreviousCurrent, &b);
+  d.Erase();
+  EXPECT_EQ(CurrentWindow, &c);
+  EXPECT_EQ(AttrAt(PC.x1 - 1, PC.y1 - 1), static_cast<unsigned>(PC.attr ^ 0x08));
+  EraseAllAndExpectOriginal();
+}
+
+TEST_F(StackTest, SelectOfACoveredWindowRedrawsItOnTop) {
+  PaintedWindow& a = Make(PA);
+  PaintedWindow& b = Make(PB, Kept);
+  PaintedWindow& c = Make(PC);
+  PaintedWindow& d = Make(PD);
+  a.Draw();
+  b.Draw();
+  b.SetFillChar('=');
+  b.Clear();  // B's own contents, kept in its ContentsBuffer
+  c.Draw();
+  d.Draw();
+  const unsigned puts = ScreenBuffer::PutToScreenCount();
+
+  a.Select();
+
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&b, &c, &d, &a}));
+  EXPECT_EQ((std::vector<int>{a.Number, b.Number, c.Number, d.Number}), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(CurrentWindow, &a);
+  EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts + 1);
+  ExpectIdle();
+  const auto after = Snapshot();
+  // B comes back with its kept '=' interior (where A does not cover it).
+  EXPECT_EQ(CharAt(35, 13), '=');
+  EXPECT_EQ(CharAt(PA.x2 + 2, PB.y1), '=');
+  EXPECT_EQ(CharAt(PA.x2, PB.y1), 'a');
+  EXPECT_EQ(d.PreviousCurrent, &c);
+  EXPECT_EQ(a.PreviousCurrent, &d);
+  EraseAllAndExpectOriginal();
+
+  // The same picture as drawing B, C, D, A afresh (B cleared to '=').
+  std::vector<std::unique_ptr<PaintedWindow>> fresh;
+  for (const auto& [p, o] : std::vector<std::pair<Place, WindowOptions>>{{PB, Kept}, {PC, Painted}, {PD, Painted}, {PA, Painted}}) {
+    fresh.push_back(Owned());
+    ASSERT_TRUE(fresh.back()->Init(p, o));
+    fresh.back()->Draw();
+    if (p.letter == 'b') {
+      fresh.back()->SetFillChar('=');
+      fresh.back()->Clear();
+    }
+  }
+  EXPECT_EQ(DiffCells(Snapshot(), after), "");
+  for (auto it = fresh.rbegin(); it != fresh.rend(); ++it) (*it)->Erase();
+}
+
+TEST_F(StackTest, SelectGivesTheCursorOverAndTheLastEraseGivesBackTheFirstState) {
+  // Every window has its own cursor kind and position; the bottom window
+  // is selected, then every window is erased from the top down.
+  struct Case {
+    const char* name;
+    int selected;  // index into the drawn windows
+  };
+  for (const Case& k : {Case{"bottom", 0}, Case{"middle", 1}}) {
+    SCOPED_TRACE(k.name);
+    PaintedWindow& a = Make(PA);
+    PaintedWindow& b = Make(PB);
+    PaintedWindow& c = Make(PC);
+    PaintedWindow* w[] = {&a, &b, &c};
+    const std::uint8_t kinds[] = {ckBlock, ckNormal, ckHidden};
+    for (int i = 0; i < 3; ++i) {
+      w[i]->Draw();
+      w[i]->SetCursorType(kinds[i]);
+      w[i]->SetCursorXY(i + 2, i + 3);
+    }
+    PaintedWindow& s = *w[k.selected];
+    s.Select();
+    EXPECT_EQ(CurrentWindow, &s);
+    EXPECT_EQ(CursorShape(), ShapeOfKind(kinds[k.selected]));
+    EXPECT_EQ(CursorColumn(), s.X1 + k.selected + 1);
+    EXPECT_EQ(CursorRow(), s.Y1 + k.selected + 2);
+    // Erase down: each window shows its own cursor again.
+    while (StackedWindow* top = TheWindowPile.TopWindow()) {
+      top->Erase();
+      if (TextWindow* now = CurrentWindow) {
+        const int i = now == &a ? 0 : now == &b ? 1 : 2;
+        EXPECT_EQ(CursorShape(), kinds[i] == ckHidden ? 0x2000 : ShapeOfKind(kinds[i])) << now;
+        EXPECT_EQ(CursorColumn(), w[i]->X1 + i + 1);
+      }
+    }
+    EXPECT_EQ(DiffCells(original, Snapshot()), "");
+    EXPECT_EQ(GetCursorState().Pos, originalCursor.Pos);
+    EXPECT_EQ(GetCursorState().Shape, originalCursor.Shape);
+    windows.clear();
+  }
+}
+
+TEST_F(StackTest, SelectOfTheBottomWindowByReorderKeepsTheFirstState) {
+  // D lies at the bottom, nothing overlaps it: the quick reorder hands the
+  // state saved under D to the window above it.
+  PaintedWindow& d = Make(PD);
+  PaintedWindow& a = Make(PA);
+  d.Draw();
+  d.SetCursorType(ckBlock);
+  a.Draw();
+  const unsigned puts = ScreenBuffer::PutToScreenCount();
+  d.Select();
+  EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts);
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&a, &d}));
+  EXPECT_EQ(CursorShape(), ShapeOfKind(ckBlock));
+  EXPECT_EQ(a.PreviousCurrent, nullptr);
+  EXPECT_EQ(d.PreviousCurrent, &a);
+  EraseAllAndExpectOriginal();
+}
+
+TEST_F(StackTest, SelectOfTheCurrentOrAnUndrawnWindow) {
+  PaintedWindow& a = Make(PA);
+  PaintedWindow& b = Make(PB);
+  a.Select();  // not drawn: drawn
+  EXPECT_TRUE(a.IsDrawn());
+  EXPECT_EQ(a.Number, 1);
+  const int painted = a.painted;
+  a.Select();  // current: repainted only
+  EXPECT_EQ(a.painted, painted + 1);
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&a}));
+  b.Select();
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&a, &b}));
+}
+
+// ---- Refusals ----
+
+TEST_F(StackTest, WindowsThatCannotBeTakenOffOrAreNotStackedAreRefused) {
+  struct Case {
+    const char* name;
+    WindowOptions aboveOptions;
+    WindowOptions targetOptions;
+  };
+  const Case cases[] = {
+      {"a window above keeps and repaints nothing", OptFramed, Painted},
+      {"the target itself keeps and repaints nothing", Painted, OptFramed},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PaintedWindow& a = Make(PA, k.targetOptions);
+    PaintedWindow& b = Make(PB, k.aboveOptions);
+    PaintedWindow& c = Make(PC);
+    a.Draw();
+    b.Draw();
+    c.Draw();
+    const auto before = Snapshot();
+    a.Select();
+    EXPECT_EQ(a.TakeWindowError(), errNotCurrent);
+    a.Clear();
+    EXPECT_EQ(a.TakeWindowError(), errNotCurrent);
+    EXPECT_EQ(DiffCells(before, Snapshot()), "");
+    EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&a, &b, &c}));
+    EXPECT_EQ(CurrentWindow, &c);
+    ExpectIdle();
+    EraseAllAndExpectOriginal();
+    windows.clear();
+  }
+}
+
+TEST_F(StackTest, FindInStackWalksFromTheTopAndTellsWhetherTheWindowIsCovered) {
+  PaintedWindow& a = Make(PA);
+  PaintedWindow& d = Make(PD);
+  PaintedWindow& b = Make(PB);
+  PaintedWindow& loose = Make(PC);
+  a.Draw();
+  d.Draw();
+  b.Draw();
+  bool covered = true;
+  EXPECT_EQ(TheWindowPile.FindInStack(d, covered), 2);
+  EXPECT_FALSE(covered);
+  EXPECT_EQ(TheWindowPile.FindInStack(a, covered), 1);
+  EXPECT_TRUE(covered);
+  EXPECT_EQ(TheWindowPile.FindInStack(b, covered), 3);
+  EXPECT_FALSE(covered);
+  EXPECT_EQ(TheWindowPile.FindInStack(loose, covered), 0);
+  TheWindowPile.StackFlags = 0;
+  EXPECT_EQ(TheWindowPile.FindInStack(d, covered), 2);
+  EXPECT_TRUE(covered);
+  TheWindowPile.StackFlags = sfTestOverlap;
+}
+
+// A window whose DrawContents tries to start a second rearrangement or to
+// draw a new window while the first runs.
+class NestingWindow : public PaintedWindow {
+ public:
+  void DrawContents() noexcept override {
+    PaintedWindow::DrawContents();
+    if (other != nullptr && TheWindowPile.IsRearranging()) {
+      other->Select();
+      otherError = other->TakeWindowError();
+      other->Clear();
+      clearError = other->TakeWindowError();
+      if (fresh != nullptr) {
+        fresh->Draw();
+        drawError = fresh->TakeWindowError();
+      }
+    }
+  }
+  StackedWindow* other = nullptr;
+  StackedWindow* fresh = nullptr;
+  ErrorCode otherError = 0, clearError = 0, drawError = 0;
+};
+
+TEST_F(StackTest, ARearrangementIsNotStartedWhileOneRuns) {
+  NestingWindow n;
+  ASSERT_TRUE(n.Init(PA, Painted));
+  PaintedWindow& b = Make(PB);
+  PaintedWindow& c = Make(PC);
+  PaintedWindow& fresh = Make(PD);
+  n.Draw();
+  b.Draw();
+  c.Draw();
+  n.other = &b;
+  n.fresh = &fresh;
+  n.Select();
+  EXPECT_EQ(n.otherError, errNotCurrent);
+  EXPECT_EQ(n.clearError, errNotCurrent);
+  EXPECT_EQ(n.drawError, errNotCurrent);
+  EXPECT_FALSE(fresh.IsDrawn());
+  n.other = nullptr;
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&b, &c, &n}));
+  EXPECT_EQ(CurrentWindow, &n);
+  ExpectIdle();
+  EraseAllAndExpectOriginal();
+  n.Done();
+}
+
+// A window that destroys another one while it is drawn back.
+class DestroyingWindow : public PaintedWindow {
+ public:
+  void DrawContents() noexcept override {
+    PaintedWindow::DrawContents();
+    if (victim != nullptr && TheWindowPile.IsRearranging()) {
+      victim->Done();
+      victim = nullptr;
+    }
+  }
+  StackedWindow* victim = nullptr;
+};
+
+TEST_F(StackTest, AWindowDestroyedDuringARearrangementLeavesNoPointerInThePile) {
+  PaintedWindow& a = Make(PA);
+  DestroyingWindow b;
+  ASSERT_TRUE(b.Init(PB, Painted));
+  PaintedWindow& c = Make(PC);
+  a.Draw();
+  b.Draw();
+  c.Draw();
+  b.victim = &c;  // c waits above to be drawn back when b is drawn
+  a.Select();
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&b, &a}));
+  for (std::uint16_t i = 1; i <= TheWindowPile.Capacity; ++i) EXPECT_NE(TheWindowPile.ItemAt(i), &c);
+  ExpectIdle();
+  a.Erase();
+  b.Erase();
+  b.Done();
+}
+
+TEST_F(StackTest, DestroyingACoveredWindowReportsItAndForgetsIt) {
+  PaintedWindow& a = Make(PA);
+  auto* b = New<PaintedWindow>(PB, Painted);
+  ASSERT_NE(b, nullptr);
+  a.Draw();
+  b->Draw();
+  // a lies under b: it cannot be erased.
+  PaintedWindow* pa = &a;
+  pa->Done();
+  EXPECT_EQ(pa->LastError, errNotCurrent);
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{b}));
+  b->Done(true);
+  windows.clear();
+}
+
+// ---- Memory ----
+
+TEST_F(StackTest, ScreenBufferMemoryFailureLeavesEverythingAsItWas) {
+  PaintedWindow& a = Make(PA, Kept);
+  PaintedWindow& b = Make(PB);
+  a.Draw();
+  b.Draw();
+  const auto before = Snapshot();
+  for (int op = 0; op < 2; ++op) {
+    SCOPED_TRACE(op == 0 ? "Select" : "Clear");
+    alloc_control::FailAfter(1);
+    if (op == 0)
+      a.Select();
+    else
+      a.Clear();
+    alloc_control::Reset();
+    EXPECT_EQ(a.TakeWindowError(), errNoMemory);
+    EXPECT_EQ(DiffCells(before, Snapshot()), "");
+    EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&a, &b}));
+    EXPECT_EQ(CurrentWindow, &b);
+    EXPECT_EQ(CursorShape(), ShapeOfKind(ckNormal));
+    ExpectIdle();
+  }
+  EraseAllAndExpectOriginal();
+}
+
+TEST_F(StackTest, TemporaryStackFailureOfTheQuickReorderIsReportedAs10008) {
+  PaintedWindow& d = Make(PD);
+  PaintedWindow& a = Make(PA);
+  d.Draw();
+  a.Draw();
+  const auto before = Snapshot();
+  alloc_control::FailAfter(1);
+  d.Select();
+  alloc_control::Reset();
+  EXPECT_EQ(d.TakeWindowError(), 10008);
+  EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&d, &a}));
+  EXPECT_EQ(CurrentWindow, &a);
+  EXPECT_EQ(DiffCells(before, Snapshot()), "");
+  EraseAllAndExpectOriginal();
+}
+
+TEST_F(StackTest, EveryAllocationOfASelectCanFail) {
+  // C takes its cover memory at each draw, so a rearrangement also
+  // allocates while it draws windows back. Whatever allocation fails, the
+  // stack must end idle, refer only to drawn windows, and erase cleanly.
+  for (unsigned n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    PaintedWindow& a = Make(PA);
+    PaintedWindow& b = Make(PB);
+    PaintedWindow& c = Make(PC, Painted | OptCoverOnDraw);
+    a.Draw();
+    b.Draw();
+    c.Draw();
+    alloc_control::FailAfter(n);
+    a.Select();
+    const bool failed = alloc_control::Requests() >= n;
+    alloc_control::Reset();
+    ExpectIdle();
+    for (StackedWindow* w : Pile()) EXPECT_TRUE(w->IsDrawn());
+    // Every window either is drawn where it belongs or, when its cover
+    // memory failed, is off the screen with the error in its frame.
+    if (!c.IsDrawn()) {
+      EXPECT_EQ(c.Frame.PeekError(), errNoMemory);
+      EXPECT_NE(CurrentWindow, &c);
+    }
+    // Erase what is left from the top down; the screen comes back.
+    while (StackedWindow* top = TheWindowPile.TopWindow()) {
+      ASSERT_TRUE(top->IsInFront());
+      const std::uint16_t count = TheWindowPile.Count;
+      top->Erase();
+      ASSERT_LT(TheWindowPile.Count, count);
+    }
+    EXPECT_EQ(CurrentWindow, nullptr);
+    EXPECT_EQ(DiffCells(original, Snapshot()), "");
+    ResetWindowSystemForTests();
+    windows.clear();
+    EXPECT_EQ(alloc_control::Outstanding(), 0);
+    if (!failed) break;
+  }
+}
+
+}  // namespace
