@@ -8,7 +8,7 @@
 // async-signal-safe calls (tcsetattr and write of byte strings prepared
 // beforehand from the terminal description).
 //  - SIGHUP, SIGTERM, SIGINT: a pending break key while SetBreakSignalsAsKey
-//    is on (the host turns it on only while an editor waits for a key);
+//    is on (the host decides when; see TerminalHost::UpdateBreakSignals);
 //    otherwise restore and end with the signal's own default action.
 //  - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: restore, then the default
 //    action (the core dump or the abnormal end the signal stands for).

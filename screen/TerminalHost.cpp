@@ -183,6 +183,8 @@ bool TerminalHost::Init() noexcept {
   ended_ = false;
   endedReads_ = 0;
   breakCheck_ = true;
+  breakDelivered_ = false;
+  UpdateBreakSignals();
   for (Cell& c : frame_) c = Cell{' ', 0x07};
   CheckSize();
   force_ = true;
@@ -499,14 +501,27 @@ void TerminalHost::WaitForInput() noexcept {
   }
 }
 
+// Break signals become keys while the break check is off (an editor runs
+// and is at most one command away from its next read), and for good once
+// one of them has been delivered: the program is then winding down, and a
+// second hangup (a shell passes its own on) must not cut short the save
+// that the first one set off. Otherwise they end the program at once.
+void TerminalHost::UpdateBreakSignals() noexcept { SetBreakSignalsAsKey(!breakCheck_ || breakDelivered_); }
+
+void TerminalHost::SetBreakCheck(bool on) noexcept {
+  breakCheck_ = on;
+  if (active_) UpdateBreakSignals();
+}
+
 KeyWord TerminalHost::ReadKey() noexcept {
   if (!active_) return 0x0000;
-  SetBreakSignalsAsKey(!breakCheck_);
   KeyWord key = 0x0000;
   for (;;) {
     ProcessEvents();
     if (pendingBreak_) {
       pendingBreak_ = false;
+      breakDelivered_ = true;
+      UpdateBreakSignals();
       break;
     }
     if (haveReady_) {
@@ -524,7 +539,6 @@ KeyWord TerminalHost::ReadKey() noexcept {
     }
     WaitForInput();
   }
-  SetBreakSignalsAsKey(false);
   return key;
 }
 

@@ -49,7 +49,10 @@ class TerminalHost final : public Host {
   void SoundOn(unsigned hz) noexcept override;
   void SoundOff() noexcept override {}
   void DelayMs(unsigned ms) noexcept override;
-  void SetBreakCheck(bool on) noexcept override { breakCheck_ = on; }
+  // Off: hangup, termination and interrupt signals come in as Ctrl-Break
+  // keys; on: they end the program, unless one has come in as a key
+  // already (see UpdateBreakSignals).
+  void SetBreakCheck(bool on) noexcept override;
 
  private:
   static constexpr int cols_ = 80;
@@ -86,6 +89,7 @@ class TerminalHost final : public Host {
   bool DecodeNext(KeyWord& key, bool& refused) noexcept;
   bool NextKey(KeyWord& key) noexcept;
   void WaitForInput() noexcept;
+  void UpdateBreakSignals() noexcept;
 
   bool active_ = false;
   const char* failure_ = "";
@@ -116,6 +120,7 @@ class TerminalHost final : public Host {
   bool ended_ = false;  // the input has ended
   unsigned endedReads_ = 0;
   bool breakCheck_ = true;
+  bool breakDelivered_ = false;  // a break signal has been read as a key
 
   OwnCode ownCodes_[ownCodeRoom_]{};
   int ownCount_ = 0;

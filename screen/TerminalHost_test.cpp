@@ -1,0 +1,439 @@
+// The terminal host on a real pseudo-terminal. A child process runs a
+// TerminalHost on the terminal side and reports every key word it reads, as
+// four hex digits and a newline, on a pipe; the test plays the user's
+// terminal on the other side: it sends bytes as a terminal would, reads what
+// the host sent, and sends signals. No terminal emulator is involved: the
+// tests check the key words, the bytes sent and the terminal's modes.
+#include "screen/TerminalHost.hpp"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <chrono>
+#include <clocale>
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "screen/Cells.hpp"
+#include "screen/Cursor.hpp"
+#include "screen/Keyboard.hpp"
+#include "screen/Screen.hpp"
+
+namespace {
+
+using Env = std::vector<std::pair<std::string, std::string>>;
+using Clock = std::chrono::steady_clock;
+
+// The key that ends the child's loop: ^] (0x1D).
+constexpr const char* endKey = "\x1d";
+constexpr const char* endWord = "1B1D";
+
+// After the first Ctrl-Break key, the child turns the break check on, as
+// the program does when an editor has ended.
+bool checkOnAfterBreak = false;
+
+// What the child does once its host runs: a banner, then every key read is
+// reported and printable ones are echoed on row 10. It ends on ^], or after
+// 250 Ctrl-Break keys in a row.
+void EchoKeys(int report, bool breakCheck) {
+  ClearRect(1, 1, 80, 25, ' ', 0x07);
+  WriteAt("READY \xC9\xCD\xBB \x82", 1, 1, 0x1F);
+  SetBreakCheck(breakCheck);
+  int col = 1, zeros = 0;
+  for (;;) {
+    CursorTo(col, 10);
+    const KeyWord k = GetKey();
+    char line[8];
+    std::snprintf(line, sizeof line, "%04X\n", k);
+    if (write(report, line, 5) != 5) break;
+    if (k == 0x1B1D) break;
+    if (k == 0 && checkOnAfterBreak) SetBreakCheck(true);
+    zeros = k == 0 ? zeros + 1 : 0;
+    if (zeros >= 250) break;
+    if (k >= 0x20 && k <= 0xFF) {
+      const char c = static_cast<char>(k);
+      WriteAt(std::string_view(&c, 1), 10, col, 0x0B);
+      col = col % 79 + 1;
+    }
+  }
+}
+
+class HostRun {
+ public:
+  ~HostRun() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    for (int fd : {master_, slave_, report_})
+      if (fd >= 0) close(fd);
+  }
+
+  // Starts the child on a terminal of cols x rows with TERM=xterm-256color
+  // in a UTF-8 locale, plus `env`; true once `ready` has been shown.
+  bool Start(bool breakCheck = false, const Env& env = {}, int cols = 80, int rows = 25,
+             const char* ready = "READY") {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    if (openpty(&master_, &slave_, nullptr, nullptr, &ws) != 0) return false;
+    tcgetattr(slave_, &initial_);
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid_ = fork();
+    if (pid_ < 0) return false;
+    if (pid_ == 0) {
+      close(master_);
+      close(fds[0]);
+      if (login_tty(slave_) != 0) _exit(2);
+      rlimit none{0, 0};
+      setrlimit(RLIMIT_CORE, &none);
+      setenv("TERM", "xterm-256color", 1);
+      unsetenv("ESCDELAY");
+      unsetenv("NO_COLOR");
+      for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+      std::setlocale(LC_ALL, "C.UTF-8");
+      TerminalHost host;
+      if (!host.Init()) _exit(3);
+      StartScreen(&host);
+      EchoKeys(fds[1], breakCheck);
+      host.Done();
+      _exit(0);
+    }
+    close(fds[1]);
+    report_ = fds[0];
+    return PumpUntil([&] { return output.find(ready) != std::string::npos; }, 5000);
+  }
+
+  void Send(std::string_view bytes) { ASSERT_EQ(write(master_, bytes.data(), bytes.size()), ssize_t(bytes.size())); }
+  void Signal(int sig) { kill(pid_, sig); }
+  void Resize(int cols, int rows) {
+    winsize ws{};
+    ws.ws_col = static_cast<unsigned short>(cols);
+    ws.ws_row = static_cast<unsigned short>(rows);
+    ioctl(master_, TIOCSWINSZ, &ws);  // the kernel sends SIGWINCH
+  }
+  // Closes the terminal side the user holds: the host's input ends.
+  void HangUp() {
+    close(master_);
+    master_ = -1;
+  }
+
+  // Reads output and reports until `until` holds (true) or `ms` pass.
+  bool PumpUntil(const std::function<bool()>& until, int ms) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (!until()) {
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+      if (left <= 0) return false;
+      Pump(static_cast<int>(left));
+    }
+    return true;
+  }
+  // Reads until nothing has come for `quietMs`.
+  void PumpQuiet(int quietMs = 150) {
+    while (Pump(quietMs)) {
+    }
+  }
+  // Sends `bytes`, waits `gapMs`, sends the end-of-case key, and returns the
+  // words read before it.
+  std::vector<std::string> KeysFor(std::string_view bytes, int gapMs = 0) {
+    keys.clear();
+    Send(bytes);
+    if (gapMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+    Send("\x1c");  // ^\ marks the end of the case
+    PumpUntil([&] { return !keys.empty() && keys.back() == "2B1C"; }, 3000);
+    std::vector<std::string> got = keys;
+    if (!got.empty() && got.back() == "2B1C") got.pop_back();
+    keys.clear();
+    return got;
+  }
+  // Waits for the child to end; its wait status, or -1 after `ms`.
+  int WaitExit(int ms = 5000) {
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    while (Clock::now() < deadline) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        pid_ = -1;
+        return status;
+      }
+      Pump(20);
+    }
+    return -1;
+  }
+  // Whether the terminal's modes are those it had before the child started.
+  bool ModesAsBefore() const {
+    termios now{};
+    if (tcgetattr(slave_, &now) != 0) return false;
+    return now.c_iflag == initial_.c_iflag && now.c_oflag == initial_.c_oflag && now.c_lflag == initial_.c_lflag &&
+           now.c_cflag == initial_.c_cflag && now.c_cc[VMIN] == initial_.c_cc[VMIN] &&
+           now.c_cc[VINTR] == initial_.c_cc[VINTR];
+  }
+  termios Modes() const {
+    termios now{};
+    tcgetattr(slave_, &now);
+    return now;
+  }
+  pid_t Pid() const { return pid_; }
+
+  std::string output;             // every byte the host sent to the terminal
+  std::vector<std::string> keys;  // key words reported since the last clear
+
+ private:
+  // One round of reading; false when nothing came within `ms`.
+  bool Pump(int ms) {
+    pollfd fds[2] = {{master_, POLLIN, 0}, {report_, POLLIN, 0}};
+    if (poll(fds, 2, ms) <= 0) return false;
+    char buf[4096];
+    bool got = false;
+    if (master_ >= 0 && (fds[0].revents & POLLIN) != 0) {
+      const ssize_t n = read(master_, buf, sizeof buf);
+      if (n > 0) {
+        output.append(buf, static_cast<std::size_t>(n));
+        got = true;
+      }
+    }
+    if ((fds[1].revents & POLLIN) != 0) {
+      const ssize_t n = read(report_, buf, sizeof buf);
+      if (n > 0) {
+        pending_.append(buf, static_cast<std::size_t>(n));
+        for (std::size_t nl; (nl = pending_.find('\n')) != std::string::npos; pending_.erase(0, nl + 1))
+          keys.push_back(pending_.substr(0, nl));
+        got = true;
+      }
+    }
+    if ((fds[0].revents & (POLLHUP | POLLERR)) != 0 && (fds[1].revents & POLLIN) == 0 && !got) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      return false;
+    }
+    return got;
+  }
+
+  int master_ = -1, slave_ = -1, report_ = -1;
+  pid_t pid_ = -1;
+  termios initial_{};
+  std::string pending_;
+};
+
+std::size_t Count(const std::string& hay, std::string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = hay.find(needle); at != std::string::npos; at = hay.find(needle, at + 1)) ++n;
+  return n;
+}
+
+using Words = std::vector<std::string>;
+
+TEST(TerminalHost, KeysArriveAsThePcGivesThem) {
+  HostRun run;
+  ASSERT_TRUE(run.Start());
+  struct Case {
+    std::string bytes;
+    Words expected;
+    int gapMs;
+  };
+  const std::vector<Case> cases = {
+      {"a", {"0061"}, 0},
+      {"\r", {"1C0D"}, 0},
+      {"\x7f", {"0E08"}, 0},
+      {"\t", {"0F09"}, 0},
+      // Flow control, signal, literal-next and discard keys are keys too.
+      {"\x13\x11\x03\x1a\x0f\x16\x19", {"1F13", "1011", "2E03", "2C1A", "180F", "2F16", "1519"}, 0},
+      {std::string(1, '\0'), {"0300"}, 0},
+      {"\x1bOP\x1bOQ\x1b[21~", {"3B00", "3C00", "4400"}, 0},
+      {"\x1b[A\x1bOA\x1b[3~\x1b[2~\x1b[5~\x1b[6~", {"4800", "4800", "5300", "5200", "4900", "5100"}, 0},
+      {"\x1b[1;5D\x1b[1;5C\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~", {"7300", "7400", "7700", "7500", "8400", "7600"}, 0},
+      // Alt+letter as Escape and the letter arriving together.
+      {"\x1bx", {"2D00"}, 0},
+      {"\x1bQ\x1b" "1", {"1000", "7800"}, 0},
+      // Escape alone, once the escape delay has passed.
+      {"\x1b", {"011B"}, 300},
+      // UTF-8 typed text becomes code page 437; a character without a
+      // code page 437 form and an unknown sequence give nothing (a beep).
+      {"\xc3\xa9\xc3\x9c", {"0082", "009A"}, 0},
+      {"\xe2\x82\xac", {}, 0},
+      {"\x1b[1;9Q", {}, 0},
+      // Pasted text is typed keys; the paste brackets are not keys.
+      {"\x1b[200~hi\x1b[201~", {"0068", "0069"}, 0},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (unsigned char b : c.bytes) shown += b >= 0x20 && b < 0x7F ? std::string(1, char(b)) : "\\x" + std::to_string(b);
+    EXPECT_EQ(run.KeysFor(c.bytes, c.gapMs), c.expected) << shown;
+  }
+  run.PumpQuiet();
+  EXPECT_EQ(Count(run.output, "\a"), 2u) << "one bell for each refused key";
+  run.Send(endKey);
+  EXPECT_EQ(run.WaitExit(), 0);
+  EXPECT_TRUE(run.ModesAsBefore());
+}
+
+TEST(TerminalHost, EscapeDelayComesFromTheEnvironment) {
+  {
+    HostRun run;
+    ASSERT_TRUE(run.Start(false, {{"ESCDELAY", "1500"}}));
+    run.keys.clear();
+    run.Send("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    run.Send("x");
+    ASSERT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000));
+    EXPECT_EQ(run.keys, (Words{"2D00"})) << "a letter 200 ms after Escape is still Alt+letter";
+  }
+  {
+    HostRun run;
+    ASSERT_TRUE(run.Start());
+    run.keys.clear();
+    run.Send("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    run.Send("x");
+    ASSERT_TRUE(run.PumpUntil([&] { return run.keys.size() >= 2; }, 3000));
+    EXPECT_EQ(run.keys, (Words{"011B", "0078"})) << "the default delay is short";
+  }
+}
+
+TEST(TerminalHost, AFastBurstLosesNoKey) {
+  HostRun run;
+  ASSERT_TRUE(run.Start());
+  std::string burst;
+  Words expected;
+  for (int i = 0; i < 2000; ++i) {
+    const char c = static_cast<char>('a' + i % 26);
+    burst.push_back(c);
+    char w[8];
+    std::snprintf(w, sizeof w, "%04X", c);
+    expected.push_back(w);
+  }
+  EXPECT_EQ(run.KeysFor(burst), expected);
+}
+
+TEST(TerminalHost, OneTypedCharacterSendsOnlyAFewBytes) {
+  HostRun run;
+  ASSERT_TRUE(run.Start());
+  run.PumpQuiet();
+  const std::size_t first = run.output.size();
+  run.Send("q");
+  ASSERT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000));
+  run.PumpQuiet();
+  const std::string update = run.output.substr(first);
+  EXPECT_NE(update.find('q'), std::string::npos);
+  EXPECT_LT(update.size(), 48u) << "the screen was sent again";
+  EXPECT_EQ(update.find("READY"), std::string::npos);
+}
+
+TEST(TerminalHost, BreakSignalsWhileWaitingAreCtrlBreak) {
+  HostRun run;
+  ASSERT_TRUE(run.Start(false));
+  // Sent as soon as the last key is reported, so mostly before the child
+  // waits again: with the check off they are kept for the next read.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    run.keys.clear();
+    run.Signal(sig);
+    ASSERT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000)) << sig;
+    EXPECT_EQ(run.keys, (Words{"0000"})) << sig;
+  }
+  EXPECT_EQ(run.KeysFor("k"), (Words{"006B"})) << "the host goes on reading keys";
+  run.Send(endKey);
+  EXPECT_EQ(run.WaitExit(), 0);
+  EXPECT_TRUE(run.ModesAsBefore());
+}
+
+TEST(TerminalHost, BreakSignalWithTheCheckOnEndsTheProgramAndRestoresTheTerminal) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    HostRun run;
+    ASSERT_TRUE(run.Start(true));
+    EXPECT_FALSE(run.ModesAsBefore()) << "raw while running";
+    run.Signal(sig);
+    const int status = run.WaitExit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << sig << " status " << status;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(run.ModesAsBefore()) << sig;
+    EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos) << "main screen back";
+  }
+}
+
+TEST(TerminalHost, OnceABreakHasComeInLaterOnesAreKeysEvenWithTheCheckOn) {
+  checkOnAfterBreak = true;
+  HostRun run;
+  const bool started = run.Start(false);
+  checkOnAfterBreak = false;
+  ASSERT_TRUE(started);
+  for (int sig : {SIGHUP, SIGHUP, SIGTERM}) {
+    run.keys.clear();
+    run.Signal(sig);
+    ASSERT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000)) << sig;
+    EXPECT_EQ(run.keys, (Words{"0000"}));
+  }
+  run.Send(endKey);
+  EXPECT_EQ(run.WaitExit(), 0);
+}
+
+TEST(TerminalHost, CrashSignalsRestoreTheTerminalAndKeepTheirMeaning) {
+  for (int sig : {SIGSEGV, SIGABRT}) {
+    HostRun run;
+    ASSERT_TRUE(run.Start(false));
+    run.Signal(sig);
+    const int status = run.WaitExit();
+    ASSERT_TRUE(WIFSIGNALED(status)) << sig;
+    EXPECT_EQ(WTERMSIG(status), sig);
+    EXPECT_TRUE(run.ModesAsBefore()) << sig;
+    EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos);
+  }
+}
+
+TEST(TerminalHost, EndOfInputIsCtrlBreakOnEveryRead) {
+  HostRun run;
+  ASSERT_TRUE(run.Start(false));
+  run.PumpQuiet();
+  run.HangUp();  // the hangup signal comes in as Ctrl-Break, then the end of input
+  const int status = run.WaitExit(8000);
+  ASSERT_NE(status, -1) << "the reads after the end of input must keep returning";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_GE(run.keys.size(), 250u);
+  for (const std::string& k : run.keys) EXPECT_EQ(k, "0000");
+}
+
+TEST(TerminalHost, StopAndContinue) {
+  HostRun run;
+  ASSERT_TRUE(run.Start());
+  run.PumpQuiet();
+  run.Signal(SIGTSTP);
+  int status = 0;
+  for (int i = 0; i < 100 && waitpid(run.Pid(), &status, WUNTRACED | WNOHANG) == 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(WIFSTOPPED(status)) << status;
+  run.PumpQuiet();
+  EXPECT_TRUE(run.ModesAsBefore()) << "the user's terminal, usable while stopped";
+  const std::size_t before = run.output.size();
+  run.Signal(SIGCONT);
+  ASSERT_TRUE(run.PumpUntil([&] { return run.output.find("READY", before) != std::string::npos; }, 3000))
+      << "the screen is painted again";
+  EXPECT_NE(run.output.find("\x1b[?1049h", before), std::string::npos);
+  EXPECT_EQ(run.KeysFor("w"), (Words{"0077"})) << "raw keys again";
+  run.Send(endKey);
+  EXPECT_EQ(run.WaitExit(), 0);
+  EXPECT_TRUE(run.ModesAsBefore());
+}
+
+TEST(TerminalHost, TooSmallATerminalShowsANoticeAndDropsKeys) {
+  HostRun run;
+  ASSERT_TRUE(run.Start(false, {}, 60, 20, "at least 80x25"));
+  EXPECT_EQ(run.output.find("READY"), std::string::npos);
+  run.Send("zz");
+  run.PumpQuiet();
+  const std::size_t before = run.output.size();
+  run.Resize(80, 25);
+  ASSERT_TRUE(run.PumpUntil([&] { return run.output.find("READY", before) != std::string::npos; }, 3000));
+  EXPECT_EQ(run.KeysFor("y"), (Words{"0079"})) << "keys typed while too small are dropped";
+}
+
+}  // namespace
