@@ -94,8 +94,8 @@ TEST(LongDescription, DISABLED_TheStatusLineFollowsTheTyping) {
   ASSERT_TRUE(s.WaitSettled());
   EXPECT_EQ(s.Row(25).substr(0, 26), " Line: 2      Column: 3   ");
   EXPECT_EQ(s.Row(25).substr(75, 4), "SAVE");
-  EXPECT_EQ(s.Row(9).substr(0, 6), "│abc  ");
-  EXPECT_EQ(s.Row(10).substr(0, 5), "│de  ");
+  EXPECT_EQ(s.Row(9).substr(0, 8), "│abc  ");  // the frame glyph is 3 bytes
+  EXPECT_EQ(s.Row(10).substr(0, 7), "│de  ");
   EXPECT_EQ(s.CursorRow(), 10);
   EXPECT_EQ(s.CursorCol(), 4);
   s.SendKey(TermKey::F2);

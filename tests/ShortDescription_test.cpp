@@ -23,17 +23,13 @@ void FinishFromScreenTwo(PtySession& s) {
 }
 
 TEST(ShortDescription, DISABLED_EscapeAtOnceWritesAnEmptyLine) {
-  // Holds whether or not the field editor and the memo are complete: the
-  // first Escape either gives up the field or ends the program.
   TempDir dir;
   WriteFile(dir.File(kLongFile), "old long description");
   PtySession s;
   ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
   s.SendKey(TermKey::Escape);
-  if (!s.WaitExit(1500)) {
-    FinishFromScreenTwo(s);
-  }
-  EXPECT_EQ(s.ExitCode(), 0);
+  FinishFromScreenTwo(s);
   EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
   // The old long description is erased at start and nothing was saved.
   EXPECT_FALSE(FileExists(dir.File(kLongFile)));

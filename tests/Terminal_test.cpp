@@ -31,12 +31,11 @@ TEST(Terminal, DISABLED_RestoredAfterANormalEnd) {
   PtySession s;
   ASSERT_TRUE(StartFiledesc(s, dir, WithShellScreen())) << s.ScreenText();
   EXPECT_TRUE(s.AltScreen());
-  // Escape until the program ends (once per editor).
-  for (int i = 0; i < 3 && !s.Exited(); ++i) {
-    s.SendKey(TermKey::Escape);
-    s.WaitExit(1500);
-  }
-  ASSERT_TRUE(s.Exited());
+  s.SendKey(TermKey::Escape);
+  ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  s.SendKey(TermKey::Escape);
+  ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
   EXPECT_EQ(s.ExitCode(), 0);
   ExpectTerminalRestored(s);
 }

@@ -79,9 +79,13 @@ bool TmuxSession::Start(const TmuxOptions& options) {
             "set -g default-terminal " + options.term + "\n"
             "set -sg escape-time 0\n");
 
+  // The program runs under a small shell that writes its exit status to a
+  // file: tmux's own #{pane_dead_status} is not always filled in when
+  // clients poll the server while the pane ends.
   std::vector<std::string> cmd = {"env", "-i", "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + options.dir,
                                   "TERM=" + options.term, "LANG=C.UTF-8"};
   for (const auto& [name, value] : options.env) cmd.push_back(name + "=" + value);
+  cmd.insert(cmd.end(), {"/bin/sh", "-c", "\"$0\" \"$@\"; echo $? > '" + confDir_ + "/status'"});
   if (options.argv.empty()) {
     cmd.push_back(FiledescBinary());
   } else {
@@ -98,6 +102,7 @@ TmuxSession::~TmuxSession() {
   if (started_) Run({"kill-server"});
   if (!confDir_.empty()) {
     std::remove((confDir_ + "/tmux.conf").c_str());
+    std::remove((confDir_ + "/status").c_str());
     rmdir(confDir_.c_str());
   }
 }
@@ -131,12 +136,11 @@ bool TmuxSession::WaitForText(std::string_view text, int timeoutMs) {
 
 bool TmuxSession::WaitExit(int timeoutMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const std::string statusFile = confDir_ + "/status";
   do {
-    std::string out;
-    if (Run({"display-message", "-p", "-t", "t", "#{pane_dead} #{pane_dead_status}"}, &out) && out.rfind("1 ", 0) == 0 &&
-        out.size() > 2 && out[2] >= '0' && out[2] <= '9') {
-      // tmux may show the pane dead a moment before it has its status.
-      exitCode_ = std::atoi(out.c_str() + 2);
+    std::string status = ReadFile(statusFile);
+    if (!status.empty() && status.back() == '\n') {
+      exitCode_ = std::atoi(status.c_str());
       return true;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(30));

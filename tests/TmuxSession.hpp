@@ -3,7 +3,9 @@
 //
 // Model: one tmux server per object on its own socket (-L filedesc-test-PID-N)
 // and its own configuration (no status line, so the pane is the whole 80x25
-// window; panes stay after the program ends, so its exit status can be read).
+// window; panes stay after the program ends, so the last screen can be read).
+// The exit status is written by a wrapping shell to a file beside the
+// configuration.
 // The screen is read with capture-pane; rows are 1-based. The server is
 // killed by the destructor.
 #pragma once

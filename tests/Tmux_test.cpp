@@ -25,8 +25,10 @@ TEST(Tmux, DISABLED_ScreenColoursAndEscapeUnderEachTerminalType) {
     EXPECT_TRUE(sgr.find("34;46m") != std::string::npos || sgr.find("46;34m") != std::string::npos ||
                 sgr.find("\x1b[34m\x1b[46m") != std::string::npos)
         << sgr.substr(0, 200);
-    // Escape until the program ends, as many editors as there are.
-    for (int i = 0; i < 3 && !t.WaitExit(1500); ++i) ASSERT_TRUE(t.SendKeys({"Escape"}));
+    ASSERT_TRUE(t.WaitForText("Short Desc")) << t.Capture();
+    ASSERT_TRUE(t.SendKeys({"Escape"}));
+    ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
+    ASSERT_TRUE(t.SendKeys({"Escape"}));
     ASSERT_TRUE(t.WaitExit()) << t.Capture();
     EXPECT_EQ(t.ExitCode(), 0);
     EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
