@@ -20,62 +20,21 @@
 #include "windows/StackedWindow.hpp"
 #include "windows/WindowErrors.hpp"
 #include "windows/WindowPile.hpp"
+#include "windows/PaintedTestWindow.hpp"
 #include "windows/WindowTestFixture.hpp"
 
 namespace {
 
-struct Place {
-  int x1, y1, x2, y2;
-  char letter;
-  std::uint8_t attr;
-};
+using painted_test::Kept;
+using painted_test::Owned;
+using painted_test::Painted;
+using painted_test::PaintedWindow;
+using painted_test::Place;
+
 constexpr Place PA{5, 3, 30, 10, 'a', 0x1E};
 constexpr Place PB{20, 6, 45, 14, 'b', 0x2F};
 constexpr Place PC{40, 12, 70, 20, 'c', 0x4A};
 constexpr Place PD{60, 2, 75, 6, 'd', 0x5B};
-
-// A window that paints its own interior (a letter and the row number on
-// every row) and can check, while it paints, that the display has not
-// changed since `watch` was taken.
-class PaintedWindow : public StackedWindow {
- public:
-  ~PaintedWindow() override { Done(); }
-  bool Init(const Place& p, WindowOptions options) {
-    letter = p.letter;
-    if (!StackedWindow::Init(p.x1, p.y1, p.x2, p.y2, DefaultColors, options)) return false;
-    SetTextColors(p.attr, 0xFF);
-    Frame.SetFrameColor(p.attr ^ 0x08, 0xFF);
-    AltFrame.SetFrameColor(0x70, 0x70);
-    return true;
-  }
-  void DrawContents() noexcept override {
-    ++painted;
-    if (watch != nullptr && DiffCells(*watch, Snapshot()) != "") ++screenChangedWhilePainting;
-    // Only a window that says it repaints its interior does so; a kept one
-    // shows what its ContentsBuffer gave back.
-    if (HasOption(OptRedrawsContents)) {
-      const std::uint8_t attr = ChooseAttr(TextColors);
-      for (int y = Y1; y <= Y2; ++y) {
-        RepeatAt(Width(), static_cast<std::uint8_t>(letter), y, X1, attr);
-        WriteAt(std::to_string(y), y, X1, attr);
-      }
-    }
-    StackedWindow::DrawContents();
-  }
-  void Deactivate() noexcept override { ++deactivated; }
-
-  char letter = '?';
-  int painted = 0;
-  int deactivated = 0;
-  int screenChangedWhilePainting = 0;
-  const std::vector<Cell>* watch = nullptr;
-};
-
-// Test-owned windows are destroyed through Done, as the system's own are.
-std::unique_ptr<PaintedWindow> Owned() { return std::unique_ptr<PaintedWindow>(new (std::nothrow) PaintedWindow()); }
-
-constexpr WindowOptions Painted = OptFramed | OptRedrawsContents;
-constexpr WindowOptions Kept = OptFramed | OptKeepContents | OptClearOnDraw;
 
 class StackTest : public WindowTest {
  protected:
