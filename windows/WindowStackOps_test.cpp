@@ -459,6 +459,46 @@ TEST_F(StackTest, FindInStackWalksFromTheTopAndTellsWhetherTheWindowIsCovered) {
   TheWindowPile.StackFlags = sfTestOverlap;
 }
 
+TEST_F(StackTest, ShadowsAndAlternateFrameHeadersCountAsCovering) {
+  // E's frame (39,1)-(56,7) ends two columns left of D's (59,1)-(76,7).
+  constexpr Place PE{40, 2, 55, 6, 'e', 0x3F};
+  struct Case {
+    const char* name;
+    int shadowWidth;  // a shadow right of E's frame, 0 for none
+    bool altHeader;   // a fixed header on E's AltFrame reaching into D
+    bool covered;
+  };
+  const Case cases[] = {
+      {"frames apart", 0, false, false},
+      {"shadow stopping short of D", 2, false, false},
+      {"shadow reaching D", 3, false, true},
+      {"alternate frame header reaching D", 0, true, true},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    PaintedWindow& d = Make(PD);
+    PaintedWindow& e = Make(PE);
+    if (k.shadowWidth > 0) {
+      Shadow* sh = NewNode<Shadow>(std::uint8_t{0xB0}, ColorPair{0x08, 0x07}, fpRight, std::int16_t{1},
+                                   std::int16_t{1}, k.shadowWidth, 7);
+      ASSERT_NE(sh, nullptr);
+      e.Frame.AddShadow(sh);
+    }
+    if (k.altHeader) e.AltFrame.PutHeader("a header of twenty-four", hkFixed);
+    d.Draw();
+    e.Draw();
+    bool covered = !k.covered;
+    EXPECT_EQ(TheWindowPile.FindInStack(d, covered), 1);
+    EXPECT_EQ(covered, k.covered);
+    const unsigned puts = ScreenBuffer::PutToScreenCount();
+    d.Select();
+    EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts + (k.covered ? 1u : 0u));
+    EXPECT_EQ(CurrentWindow, &d);
+    EraseAllAndExpectOriginal();
+    windows.clear();
+  }
+}
+
 // A window whose DrawContents tries to start a second rearrangement or to
 // draw a new window while the first runs.
 class NestingWindow : public PaintedWindow {
