@@ -155,6 +155,11 @@ bool TerminalHost::Init() noexcept {
       COLOR_PAIRS >= 57) {
     mode_.color = true;
     mode_.brightPairs = COLORS >= 16 && COLOR_PAIRS >= 121;
+    // Every cell of the program's screen has a pair of real colours (black
+    // included), so pair 0 may be the terminal's own colours: it then only
+    // shows outside the 80 x 25 screen and under the size notice, and the
+    // return to it after each update costs a few bytes instead of ~20.
+    use_default_colors();
     for (int p = 1; p <= PairCount(mode_); ++p) {
       short fg = 0, bg = 0;
       if (PairColors(mode_, p, fg, bg)) init_pair(static_cast<short>(p), fg, bg);

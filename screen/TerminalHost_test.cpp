@@ -166,6 +166,7 @@ class HostRun {
       int status = 0;
       if (waitpid(pid_, &status, WNOHANG) == pid_) {
         pid_ = -1;
+        PumpQuiet(50);  // what it wrote last may still be in the terminal
         return status;
       }
       Pump(20);
