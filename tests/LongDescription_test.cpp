@@ -24,7 +24,7 @@ struct MemoCase {
   std::string file;                       // its bytes
 };
 
-TEST(LongDescription, DISABLED_HowTheMemoIsLeftDecidesWhatIsSaved) {
+TEST(LongDescription, HowTheMemoIsLeftDecidesWhatIsSaved) {
   const std::vector<MemoCase> cases = {
       {"escape without a change saves nothing", [](PtySession& s) { s.SendKey(TermKey::Escape); }, false, ""},
       {"F2 without a change saves an empty file", [](PtySession& s) { s.SendKey(TermKey::F2); }, true, ""},
@@ -82,7 +82,7 @@ TEST(LongDescription, DISABLED_HowTheMemoIsLeftDecidesWhatIsSaved) {
   }
 }
 
-TEST(LongDescription, DISABLED_TheStatusLineFollowsTheTyping) {
+TEST(LongDescription, TheStatusLineFollowsTheTyping) {
   TempDir dir;
   PtySession s;
   StartInTheMemo(s, dir);
@@ -102,7 +102,7 @@ TEST(LongDescription, DISABLED_TheStatusLineFollowsTheTyping) {
   ASSERT_TRUE(s.WaitExit());
 }
 
-TEST(LongDescription, DISABLED_ASixteenthLineIsRefused) {
+TEST(LongDescription, ASixteenthLineIsRefused) {
   TempDir dir;
   PtySession s;
   StartInTheMemo(s, dir);

@@ -29,7 +29,7 @@ void ExpectBlackRows(const PtySession& s, std::initializer_list<int> rows) {
   }
 }
 
-TEST(Screens, DISABLED_ScreenOneBeforeAnyKey) {
+TEST(Screens, ScreenOneBeforeAnyKey) {
   TempDir dir;
   PtySession s;
   ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
@@ -48,7 +48,7 @@ TEST(Screens, DISABLED_ScreenOneBeforeAnyKey) {
   EXPECT_TRUE(FileExists(dir.File(kShortFile)) == false) << "Short_D.txt is written only when the field is left";
 }
 
-TEST(Screens, DISABLED_ScreenTwoAfterEscapeInTheField) {
+TEST(Screens, ScreenTwoAfterEscapeInTheField) {
   TempDir dir;
   PtySession s;
   ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();

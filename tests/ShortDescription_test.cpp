@@ -22,7 +22,7 @@ void FinishFromScreenTwo(PtySession& s) {
   EXPECT_EQ(s.ExitCode(), 0);
 }
 
-TEST(ShortDescription, DISABLED_EscapeAtOnceWritesAnEmptyLine) {
+TEST(ShortDescription, EscapeAtOnceWritesAnEmptyLine) {
   TempDir dir;
   WriteFile(dir.File(kLongFile), "old long description");
   PtySession s;
@@ -45,7 +45,7 @@ struct FieldCase {
 
 void Text(PtySession& s, const std::string& text) { s.Send(text); }
 
-TEST(ShortDescription, DISABLED_KeysTypedInTheFieldGiveTheFile) {
+TEST(ShortDescription, KeysTypedInTheFieldGiveTheFile) {
   const std::vector<FieldCase> cases = {
       {"enter on an empty field", [](PtySession& s) { s.SendKey(TermKey::Enter); }, "\r\n"},
       {"insert switches to overtype",
@@ -96,7 +96,7 @@ TEST(ShortDescription, DISABLED_KeysTypedInTheFieldGiveTheFile) {
   }
 }
 
-TEST(ShortDescription, DISABLED_AFailedWriteIsShownAndTheProgramGoesOn) {
+TEST(ShortDescription, AFailedWriteIsShownAndTheProgramGoesOn) {
   TempDir dir;
   // A folder of that name cannot be replaced by a file, not even by root.
   ASSERT_EQ(mkdir(dir.File(kShortFile).c_str(), 0755), 0);

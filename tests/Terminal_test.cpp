@@ -26,7 +26,7 @@ void ExpectTerminalRestored(const PtySession& s) {
   EXPECT_EQ(s.ScreenText().find("Pelorin"), std::string::npos) << s.ScreenText();
 }
 
-TEST(Terminal, DISABLED_RestoredAfterANormalEnd) {
+TEST(Terminal, RestoredAfterANormalEnd) {
   TempDir dir;
   PtySession s;
   ASSERT_TRUE(StartFiledesc(s, dir, WithShellScreen())) << s.ScreenText();
@@ -42,7 +42,7 @@ TEST(Terminal, DISABLED_RestoredAfterANormalEnd) {
 
 // A termination signal while an editor waits for a key is taken as
 // Ctrl-Break: the field gives up, the memo ends, and the run ends normally.
-TEST(Terminal, DISABLED_TerminationSignalsWhileEditingEndTheEditors) {
+TEST(Terminal, TerminationSignalsWhileEditingEndTheEditors) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(strsignal(sig));
     TempDir dir;
@@ -63,7 +63,7 @@ TEST(Terminal, DISABLED_TerminationSignalsWhileEditingEndTheEditors) {
   }
 }
 
-TEST(Terminal, DISABLED_HangupEndsTheRunAndWritesTheShortDescription) {
+TEST(Terminal, HangupEndsTheRunAndWritesTheShortDescription) {
   TempDir dir;
   PtySession s;
   ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
@@ -74,7 +74,7 @@ TEST(Terminal, DISABLED_HangupEndsTheRunAndWritesTheShortDescription) {
   EXPECT_FALSE(FileExists(dir.File(kLongFile)));
 }
 
-TEST(Terminal, DISABLED_NoColorShowsNoColours) {
+TEST(Terminal, NoColorShowsNoColours) {
   TempDir dir;
   PtySession s;
   PtyOptions o;
@@ -99,7 +99,7 @@ TEST(Terminal, DISABLED_NoColorShowsNoColours) {
   ASSERT_TRUE(s.WaitExit(8000));
 }
 
-TEST(Terminal, DISABLED_TooSmallThenResized) {
+TEST(Terminal, TooSmallThenResized) {
   TempDir dir;
   PtySession s;
   PtyOptions o;
@@ -136,7 +136,7 @@ TEST(Terminal, DISABLED_TooSmallThenResized) {
   EXPECT_EQ(s.ExitCode(), 0);
 }
 
-TEST(Terminal, DISABLED_StopAndContinueGiveTheScreenBack) {
+TEST(Terminal, StopAndContinueGiveTheScreenBack) {
   TempDir dir;
   PtySession s;
   ASSERT_TRUE(StartFiledesc(s, dir, WithShellScreen())) << s.ScreenText();
@@ -153,7 +153,7 @@ TEST(Terminal, DISABLED_StopAndContinueGiveTheScreenBack) {
 
 // Without a terminal the program says so on standard error, writes no file,
 // and ends with status 1 (the run could not start at all).
-TEST(Terminal, DISABLED_NoTerminalAtAll) {
+TEST(Terminal, NoTerminalAtAll) {
   TempDir dir, out;
   std::string cmd = "cd '" + dir.Path() + "' && '" + FiledescBinary() + "' </dev/null >'" + out.File("stdout") +
                     "' 2>'" + out.File("stderr") + "'";

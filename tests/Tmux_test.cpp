@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(Tmux, DISABLED_ScreenColoursAndEscapeUnderEachTerminalType) {
+TEST(Tmux, ScreenColoursAndEscapeUnderEachTerminalType) {
   for (const char* term : {"tmux-256color", "screen"}) {
     SCOPED_TRACE(term);
     TempDir dir;
@@ -37,7 +37,7 @@ TEST(Tmux, DISABLED_ScreenColoursAndEscapeUnderEachTerminalType) {
 
 // tmux-256color is covered with the field's own tests; here the older
 // "screen" type, whose terminfo entry has no extended Ctrl-key names.
-TEST(Tmux, DISABLED_EditingKeysInTheFieldUnderScreen) {
+TEST(Tmux, EditingKeysInTheFieldUnderScreen) {
   for (const char* term : {"screen"}) {
     SCOPED_TRACE(term);
     TempDir dir;
