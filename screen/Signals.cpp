@@ -9,13 +9,18 @@
 
 #include <cerrno>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
 constexpr int breakSignals[] = {SIGHUP, SIGTERM, SIGINT};
-constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int allSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT,
-                              SIGTSTP, SIGCONT, SIGWINCH};
+// Every other signal whose default action ends the process: the faults,
+// and those that only a sender outside would send.
+constexpr int fatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP, SIGSYS,
+                                SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE};
+constexpr int allSignals[] = {SIGHUP,  SIGTERM, SIGINT,  SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGABRT,
+                              SIGQUIT, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM,
+                              SIGVTALRM, SIGPROF, SIGPIPE, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int signalCount = sizeof allSignals / sizeof allSignals[0];
 
 struct sigaction previous[signalCount];
@@ -177,11 +182,18 @@ bool InstallSignalHandlers() noexcept {
     void (*handler)(int) = OnResize;
     for (int s : breakSignals)
       if (s == sig) handler = OnBreak;
-    for (int s : crashSignals)
+    for (int s : fatalSignals)
       if (s == sig) handler = OnCrash;
     if (sig == SIGTSTP) handler = OnStop;
     if (sig == SIGCONT) handler = OnContinue;
     Install(sig, handler, &previous[i]);
+    // A signal the program was started with ignored stays ignored (nohup
+    // ignores hangups; a shell without job control ignores interrupts and
+    // stops for its background jobs). The faults are always caught.
+    bool fault = false;
+    for (int s : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+      if (s == sig) fault = true;
+    if (!fault && previous[i].sa_handler == SIG_IGN) sigaction(sig, &previous[i], nullptr);
   }
   installed = true;
   return true;

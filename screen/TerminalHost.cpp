@@ -121,6 +121,17 @@ bool TerminalHost::Init() noexcept {
   }
   screen_ = sp;
   set_term(sp);
+  if (StringCap("cup") == nullptr) {
+    // A terminal that cannot place the cursor (TERM=dumb) cannot show the
+    // program's screen at all.
+    endwin();
+    delscreen(sp);
+    screen_ = nullptr;
+    RemoveSignalHandlers();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
+    failure_ = "the terminal type (TERM) cannot place the cursor";
+    return false;
+  }
 
   // Raw keys: every control key reaches the program (no flow control, no
   // signal keys, no literal-next or discard keys, CR not turned into LF).

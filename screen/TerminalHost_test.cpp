@@ -379,7 +379,7 @@ TEST(TerminalHost, OnceABreakHasComeInLaterOnesAreKeysEvenWithTheCheckOn) {
 }
 
 TEST(TerminalHost, CrashSignalsRestoreTheTerminalAndKeepTheirMeaning) {
-  for (int sig : {SIGSEGV, SIGABRT}) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGQUIT, SIGUSR1}) {
     HostRun run;
     ASSERT_TRUE(run.Start(false));
     run.Signal(sig);
@@ -389,6 +389,21 @@ TEST(TerminalHost, CrashSignalsRestoreTheTerminalAndKeepTheirMeaning) {
     EXPECT_TRUE(run.ModesAsBefore()) << sig;
     EXPECT_NE(run.output.rfind("\x1b[?1049l"), std::string::npos);
   }
+}
+
+TEST(TerminalHost, ASignalIgnoredAtStartStaysIgnored) {
+  // As under nohup: the hangup changes nothing, the program reads on.
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &old);
+  HostRun run;
+  const bool started = run.Start(false);
+  sigaction(SIGHUP, &old, nullptr);
+  ASSERT_TRUE(started);
+  run.Signal(SIGHUP);
+  EXPECT_EQ(run.KeysFor("n"), (Words{"006E"}));
+  run.Send(endKey);
+  EXPECT_EQ(run.WaitExit(), 0);
 }
 
 TEST(TerminalHost, EndOfInputIsCtrlBreakOnEveryRead) {
