@@ -1,3 +1,4 @@
+// Cursor shapes to terminal cursor styles; the shape encoding is in CursorStyle.hpp.
 #include "screen/CursorStyle.hpp"
 
 TermCursor TermCursorOfShape(std::uint16_t shape) noexcept {

@@ -14,7 +14,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -461,10 +460,16 @@ bool TerminalHost::DecodeNext(KeyWord& key, bool& refused) noexcept {
     const bool csi = !raw[1].named && raw[1].value == '[';
     const bool ss3 = !raw[1].named && raw[1].value == 'O';
     if (csi || ss3) {
+      const auto inSequence = [](const RawInput& r) { return !r.named && r.value >= 0x20 && r.value <= 0x3F; };
+      bool open = true;
       while (n < room && TakeInput(raw[n])) {
-        const RawInput& last = raw[n++];
-        if (ss3 || last.named || last.value < 0x20 || last.value > 0x3F) break;
+        open = inSequence(raw[n++]);
+        if (ss3 || !open) break;
       }
+      // A sequence longer than the room: its tail is dropped with it, up to
+      // and with its final byte, rather than typed.
+      RawInput extra;
+      while (csi && n == room && open && TakeInput(extra)) open = inSequence(extra);
     }
   }
   KeyInput in[room];

@@ -264,6 +264,7 @@ TEST(TerminalHost, KeysArriveAsThePcGivesThem) {
       {"\xc3\xa9\xc3\x9c", {"0082", "009A"}, 0},
       {"\xe2\x82\xac", {}, 0},
       {"\x1b[1;9Q", {}, 0},
+      {"\x1b[38;2;255;255;255;1;2;3;4m", {}, 0},  // longer than the host gathers at once
       // Pasted text is typed keys; the paste brackets are not keys.
       {"\x1b[200~hi\x1b[201~", {"0068", "0069"}, 0},
   };
@@ -273,7 +274,7 @@ TEST(TerminalHost, KeysArriveAsThePcGivesThem) {
     EXPECT_EQ(run.KeysFor(c.bytes, c.gapMs), c.expected) << shown;
   }
   run.PumpQuiet();
-  EXPECT_EQ(Count(run.output, "\a"), 2u) << "one bell for each refused key";
+  EXPECT_EQ(Count(run.output, "\a"), 3u) << "one bell for each refused key";
   run.Send(endKey);
   EXPECT_EQ(run.WaitExit(), 0);
   EXPECT_TRUE(run.ModesAsBefore());
