@@ -64,21 +64,6 @@ void StackedWindow::Done(bool dispose) noexcept {
   TextWindow::Done(dispose);
 }
 
-namespace {
-// The screen state `from` saved before it was drawn goes to `to`.
-void TakeOverSavedState(TextWindow& to, const TextWindow& from) noexcept {
-  to.SavedTextAttr = from.SavedTextAttr;
-  to.SavedWindowMin = from.SavedWindowMin;
-  to.SavedWindowMax = from.SavedWindowMax;
-  to.SavedCursorShape = from.SavedCursorShape;
-  to.SavedCursorPos = from.SavedCursorPos;
-  to.SavedMouseWindow = from.SavedMouseWindow;
-  to.SavedMouseX = from.SavedMouseX;
-  to.SavedMouseY = from.SavedMouseY;
-  to.SavedMouseShown = from.SavedMouseShown;
-}
-}  // namespace
-
 void StackedWindow::ForgetDrawn() noexcept {
   // Destroying a drawn window that is covered by others: its picture stays
   // on the screen under them (the covering windows' saved screens hold it),
@@ -89,7 +74,7 @@ void StackedWindow::ForgetDrawn() noexcept {
   TextWindow* w = CurrentWindow;
   for (int i = 0; w != nullptr && i < 4096; ++i, w = w->PreviousCurrent) {
     if (w->PreviousCurrent == this) {
-      TakeOverSavedState(*w, *this);
+      w->TakeSavedStateFrom(*this);
       break;
     }
   }

@@ -542,28 +542,44 @@ void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept {
 
 // ---- Drawing steps ----
 
+void TextWindow::RecordScreenState() noexcept {
+  const CursorState cs = GetCursorState();
+  SavedCursorPos = cs.Pos;
+  if (OnPhysicalScreen)
+    SavedCursorShape = cs.Shape;
+  else if (CurrentWindow != nullptr)
+    SavedCursorShape = RawShapeOf(CurrentWindow->CursorType);
+  SavedWindowMin = PackCorner0(OutputWindow.X1, OutputWindow.Y1);
+  SavedWindowMax = PackCorner0(OutputWindow.X2, OutputWindow.Y2);
+  SavedTextAttr = CurrentTextAttr;
+  if (MousePresent && (HasOption(OptMouseInFrame) || HasOption(OptMouseOnScreen))) {
+    const MouseRect m = GetMouseWindow();
+    SavedMouseWindow = {Byte(m.X1), Byte(m.Y1), Byte(m.X2), Byte(m.Y2)};
+    int col = 1, row = 1, buttons = 0;
+    MouseWhere(col, row, buttons);
+    SavedMouseX = Byte(col);
+    SavedMouseY = Byte(row);
+    SavedMouseShown = MouseVisible() ? 1 : 0;
+  }
+}
+
+void TextWindow::TakeSavedStateFrom(const TextWindow& from) noexcept {
+  SavedTextAttr = from.SavedTextAttr;
+  SavedWindowMin = from.SavedWindowMin;
+  SavedWindowMax = from.SavedWindowMax;
+  SavedCursorShape = from.SavedCursorShape;
+  SavedCursorPos = from.SavedCursorPos;
+  SavedMouseWindow = from.SavedMouseWindow;
+  SavedMouseX = from.SavedMouseX;
+  SavedMouseY = from.SavedMouseY;
+  SavedMouseShown = from.SavedMouseShown;
+}
+
 void TextWindow::DrawCore() noexcept {
   const bool drawn = IsDrawn();
   if (!drawn) {
     // 1. Record the screen state this window is about to change.
-    const CursorState cs = GetCursorState();
-    SavedCursorPos = cs.Pos;
-    if (OnPhysicalScreen)
-      SavedCursorShape = cs.Shape;
-    else if (CurrentWindow != nullptr)
-      SavedCursorShape = RawShapeOf(CurrentWindow->CursorType);
-    SavedWindowMin = PackCorner0(OutputWindow.X1, OutputWindow.Y1);
-    SavedWindowMax = PackCorner0(OutputWindow.X2, OutputWindow.Y2);
-    SavedTextAttr = CurrentTextAttr;
-    if (MousePresent && (HasOption(OptMouseInFrame) || HasOption(OptMouseOnScreen))) {
-      const MouseRect m = GetMouseWindow();
-      SavedMouseWindow = {Byte(m.X1), Byte(m.Y1), Byte(m.X2), Byte(m.Y2)};
-      int col = 1, row = 1, buttons = 0;
-      MouseWhere(col, row, buttons);
-      SavedMouseX = Byte(col);
-      SavedMouseY = Byte(row);
-      SavedMouseShown = MouseVisible() ? 1 : 0;
-    }
+    RecordScreenState();
   }
 
   // 2. The old current window stops being current.

@@ -161,6 +161,11 @@ class TextWindow : public WindowArea {
   void EraseCore() noexcept;
   void SaveState() noexcept;
   void RestoreState() noexcept;
+  // Records the screen state in force now (cursor, output window, text
+  // attribute, mouse) as the state to give back when the window is erased.
+  void RecordScreenState() noexcept;
+  // Takes over the screen state that `from` recorded before it was drawn.
+  void TakeSavedStateFrom(const TextWindow& from) noexcept;
 
   // The first non-zero error of LastError, Frame, AltFrame, CoverBuffer,
   // ContentsBuffer, taken at its source (Take) or only read (Peek).

@@ -40,49 +40,6 @@ void SaveWithContents(TextWindow& w) noexcept {
   }
 }
 
-std::uint8_t Byte(int v) noexcept { return static_cast<std::uint8_t>(v); }
-
-// The OutputWindow corner (1-based) as SavedWindowMin/Max keep it: 0-based,
-// column in the low byte, row in the high byte.
-std::uint16_t PackCorner0(int col, int row) noexcept {
-  return static_cast<std::uint16_t>((((row - 1) & 0xFF) << 8) | ((col - 1) & 0xFF));
-}
-
-// The screen state in force now goes into w's saved state, as when w is
-// drawn over the current window.
-void RecordScreenState(TextWindow& w) noexcept {
-  const CursorState cs = GetCursorState();
-  w.SavedCursorPos = cs.Pos;
-  if (OnPhysicalScreen)
-    w.SavedCursorShape = cs.Shape;
-  else if (CurrentWindow != nullptr)
-    w.SavedCursorShape = CurrentWindow->CursorType <= 2 ? ShapeOfKind(CurrentWindow->CursorType) : 0x2000;
-  w.SavedWindowMin = PackCorner0(OutputWindow.X1, OutputWindow.Y1);
-  w.SavedWindowMax = PackCorner0(OutputWindow.X2, OutputWindow.Y2);
-  w.SavedTextAttr = CurrentTextAttr;
-  if (MousePresent && (w.HasOption(OptMouseInFrame) || w.HasOption(OptMouseOnScreen))) {
-    const MouseRect m = GetMouseWindow();
-    w.SavedMouseWindow = {Byte(m.X1), Byte(m.Y1), Byte(m.X2), Byte(m.Y2)};
-    int col = 1, row = 1, buttons = 0;
-    MouseWhere(col, row, buttons);
-    w.SavedMouseX = Byte(col);
-    w.SavedMouseY = Byte(row);
-    w.SavedMouseShown = MouseVisible() ? 1 : 0;
-  }
-}
-
-// The saved screen and mouse state of `from` goes to `to`.
-void CopySavedState(TextWindow& to, const TextWindow& from) noexcept {
-  to.SavedTextAttr = from.SavedTextAttr;
-  to.SavedWindowMin = from.SavedWindowMin;
-  to.SavedWindowMax = from.SavedWindowMax;
-  to.SavedCursorShape = from.SavedCursorShape;
-  to.SavedCursorPos = from.SavedCursorPos;
-  to.SavedMouseWindow = from.SavedMouseWindow;
-  to.SavedMouseX = from.SavedMouseX;
-  to.SavedMouseY = from.SavedMouseY;
-  to.SavedMouseShown = from.SavedMouseShown;
-}
 
 // Shows a drawn window's frame as for a current window (`current`) or for
 // one that is not, without touching its interior.
@@ -324,10 +281,10 @@ void StackedWindow::SelectByReorder(std::uint16_t n) noexcept {
   // windows and the screen state saved under it; this one now lies over
   // the old current window.
   if (above != nullptr) {
-    CopySavedState(*above, *this);
+    above->TakeSavedStateFrom(*this);
     above->PreviousCurrent = PreviousCurrent;
   }
-  RecordScreenState(*this);
+  RecordScreenState();
   PreviousCurrent = old;
 
   SaveWithContents(*old);
