@@ -14,63 +14,46 @@
 
 #include "screen/Screen.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
+#include "tests/support/TempDirectory.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
-std::string Slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 class DescriptionFlowTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    char tmpl[] = "/tmp/filedesc-flow-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    ScreenTest::TearDown();
-  }
-  fs::path dir_, old_;
+  TempWorkingDirectory dir_{"filedesc-flow"};
 };
 
 TEST_F(DescriptionFlowTest, EmptyRunWritesCrLfAndErasesTheLongDescription) {
-  { std::ofstream(dir_ / "Long_D.TXT") << "old text"; }
+  { std::ofstream(dir_.Path() / "Long_D.TXT") << "old text"; }
   EXPECT_EQ(RunDescriptionFlow(), 0);
-  EXPECT_EQ(Slurp(dir_ / "Short_D.txt"), "\r\n");
-  EXPECT_FALSE(fs::exists(dir_ / "Long_D.TXT"));
+  EXPECT_EQ(ReadFileBytes(dir_.Path() / "Short_D.txt"), "\r\n");
+  EXPECT_FALSE(fs::exists(dir_.Path() / "Long_D.TXT"));
   // No temporary file is left behind.
   int files = 0;
-  for (auto& e : fs::directory_iterator(dir_)) { (void)e; ++files; }
+  for (auto& e : fs::directory_iterator(dir_.Path())) { (void)e; ++files; }
   EXPECT_EQ(files, 1);
 }
 
 TEST_F(DescriptionFlowTest, ShortDescriptionReplacesAnExistingFileAndKeepsALinkTarget) {
   // A link planted at the name is replaced, and what it pointed to survives.
-  { std::ofstream(dir_ / "precious") << "keep me"; }
-  fs::create_symlink(dir_ / "precious", dir_ / "Short_D.txt");
+  { std::ofstream(dir_.Path() / "precious") << "keep me"; }
+  fs::create_symlink(dir_.Path() / "precious", dir_.Path() / "Short_D.txt");
   EXPECT_EQ(RunDescriptionFlow(), 0);
-  EXPECT_FALSE(fs::is_symlink(dir_ / "Short_D.txt"));
-  EXPECT_EQ(Slurp(dir_ / "Short_D.txt"), "\r\n");
-  EXPECT_EQ(Slurp(dir_ / "precious"), "keep me");
+  EXPECT_FALSE(fs::is_symlink(dir_.Path() / "Short_D.txt"));
+  EXPECT_EQ(ReadFileBytes(dir_.Path() / "Short_D.txt"), "\r\n");
+  EXPECT_EQ(ReadFileBytes(dir_.Path() / "precious"), "keep me");
 }
 
 TEST_F(DescriptionFlowTest, UnwritableShortDescriptionIsReportedAndTheFlowGoesOn) {
   // A directory at the name cannot be replaced by a file.
-  fs::create_directory(dir_ / "Short_D.txt");
+  fs::create_directory(dir_.Path() / "Short_D.txt");
   host.Keys({' ', 'k'});
   EXPECT_EQ(RunDescriptionFlow(), 0);
-  EXPECT_TRUE(fs::is_directory(dir_ / "Short_D.txt"));
+  EXPECT_TRUE(fs::is_directory(dir_.Path() / "Short_D.txt"));
   // The message waited for a key; the flow then went on to screen 2.
   EXPECT_GE(host.reads, 2u);
-  EXPECT_EQ(fs::directory_iterator(dir_ / "Short_D.txt") == fs::directory_iterator(), true);
+  EXPECT_EQ(fs::directory_iterator(dir_.Path() / "Short_D.txt") == fs::directory_iterator(), true);
 }
 
 TEST_F(DescriptionFlowTest, ScreenTwoIsShownWhileTheLongDescriptionWaits) {

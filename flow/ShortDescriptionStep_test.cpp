@@ -14,6 +14,7 @@
 #include "screen/Keyboard.hpp"
 #include "screen/Screen.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
+#include "tests/support/TempDirectory.hpp"
 
 namespace fs = std::filesystem;
 
@@ -43,24 +44,11 @@ class ShortDescriptionStepTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     StartScreen(&term);
-    char tmpl[] = "/tmp/filedesc-field-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    dir_ = tmpl;
-    old_ = fs::current_path();
-    fs::current_path(dir_);
   }
-  void TearDown() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
-    ScreenTest::TearDown();
-  }
-  std::string ShortFile() const {
-    std::ifstream in(dir_ / "Short_D.txt", std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  std::string ShortFile() const { return ReadFileBytes(dir_ / "Short_D.txt"); }
 
   FirstWaitHost term{80, 25, true};
-  fs::path dir_, old_;
+  TempWorkingDirectory dir_{"filedesc-field"};
 };
 
 TEST_F(ShortDescriptionStepTest, FieldStandsUnderTheGaugeInItsColours) {
