@@ -32,7 +32,6 @@ const Row table[] = {
     {nullptr, 0x00, W(0x03), 0},  // NUL: Ctrl-2 (Ctrl-@, Ctrl-Space)
     {nullptr, 0x08, kb::Backspace, W(0x0E)},
     {nullptr, 0x09, kb::Tab, W(0xA5)},
-    {nullptr, 0x0A, kb::Enter, W(0x1C)},  // a bare LF: some terminals' Enter
     {nullptr, 0x0D, kb::Enter, W(0x1C)},
     {nullptr, 0x1B, kb::Esc, W(0x01)},
     {nullptr, 0x1C, 0x2B1C, 0},

@@ -39,8 +39,9 @@ struct KeyResult {
 //    437 byte, or refused when they have none. Characters whose code page
 //    437 byte is a control byte (the smiley for 0x01 and so on) are refused
 //    too, since such a byte would read as a control key.
-//  - Control characters are the PC's Ctrl keys (^A is 0x1E01); CR and LF are
-//    Enter, DEL and ^H Backspace, NUL is Ctrl-2 (0x0300): it must never
+//  - Control characters are the PC's Ctrl keys (^A is 0x1E01); CR is Enter
+//    (a terminal in raw mode sends CR for it), LF is Ctrl-J (0x240A), DEL
+//    and ^H Backspace, NUL is Ctrl-2 (0x0300): it must never
 //    become 0x0000, which is Ctrl-Break.
 //  - With Alt, letters give their scan code with low byte 0; digits, - = and
 //    the punctuation keys give the PC's Alt words; keys without one are

@@ -37,7 +37,7 @@ struct Case {
 
 TEST(KeyTranslation, EveryKeyTheEditorsUse) {
   const std::vector<Case> cases = {
-      {Ch('\r'), false, "1C0D"},  {Named("KEY_ENTER"), false, "1C0D"}, {Ch('\n'), false, "1C0D"},
+      {Ch('\r'), false, "1C0D"},  {Named("KEY_ENTER"), false, "1C0D"}, {Ch('\n'), false, "240A"},
       {Ch(0x1B), false, "011B"},  {Ch('\t'), false, "0F09"},           {Ch(0x7F), false, "0E08"},
       {Ch(0x08), false, "0E08"},  {Named("KEY_BACKSPACE"), false, "0E08"}, {Named("CtrlBackspace"), false, "0E7F"},
       {Named("KEY_F(1)"), false, "3B00"}, {Named("KEY_F(2)"), false, "3C00"}, {Named("KEY_F(3)"), false, "3D00"},

@@ -510,24 +510,37 @@ void TerminalHost::WaitForInput() noexcept {
   const int r = poll(fds, 2, -1);
   if (r < 0) return;  // a signal: its event is taken next round
   const short rev = fds[0].revents;
+  bool ended = false;
   if ((rev & (POLLERR | POLLNVAL)) != 0) {
-    ended_ = true;
+    ended = true;
   } else if ((rev & POLLIN) != 0) {
     // Readable with nothing to read is the end of the input (curses has
     // just found nothing either).
     int avail = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &avail) != 0 || avail <= 0) ended_ = true;
+    if (ioctl(STDIN_FILENO, FIONREAD, &avail) != 0 || avail <= 0) ended = true;
   } else if ((rev & POLLHUP) != 0) {
-    ended_ = true;
+    ended = true;
   }
+  if (ended) NoteInputEnded();
+}
+
+// The input has ended: from now on every read is Ctrl-Break, and break
+// signals stay keys for good. The terminal's hangup signal follows the end
+// of the input by a moment; by then the program has usually quit its
+// editor and switched the break check back on, and that signal must not
+// end it in the middle of writing its files.
+void TerminalHost::NoteInputEnded() noexcept {
+  ended_ = true;
+  UpdateBreakSignals();
 }
 
 // Break signals become keys while the break check is off (an editor runs
 // and is at most one command away from its next read), and for good once
 // one of them has been delivered: the program is then winding down, and a
 // second hangup (a shell passes its own on) must not cut short the save
-// that the first one set off. Otherwise they end the program at once.
-void TerminalHost::UpdateBreakSignals() noexcept { SetBreakSignalsAsKey(!breakCheck_ || breakDelivered_); }
+// that the first one set off; likewise once the input has ended (see
+// NoteInputEnded). Otherwise they end the program at once.
+void TerminalHost::UpdateBreakSignals() noexcept { SetBreakSignalsAsKey(!breakCheck_ || breakDelivered_ || ended_); }
 
 void TerminalHost::SetBreakCheck(bool on) noexcept {
   breakCheck_ = on;

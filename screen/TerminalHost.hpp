@@ -51,7 +51,7 @@ class TerminalHost final : public Host {
   void DelayMs(unsigned ms) noexcept override;
   // Off: hangup, termination and interrupt signals come in as Ctrl-Break
   // keys; on: they end the program, unless one has come in as a key
-  // already (see UpdateBreakSignals).
+  // already or the input has ended (see UpdateBreakSignals).
   void SetBreakCheck(bool on) noexcept override;
 
  private:
@@ -89,6 +89,7 @@ class TerminalHost final : public Host {
   bool DecodeNext(KeyWord& key, bool& refused) noexcept;
   bool NextKey(KeyWord& key) noexcept;
   void WaitForInput() noexcept;
+  void NoteInputEnded() noexcept;
   void UpdateBreakSignals() noexcept;
 
   bool active_ = false;

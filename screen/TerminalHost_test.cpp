@@ -17,9 +17,12 @@
 
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -44,6 +47,29 @@ constexpr const char* endWord = "1B1D";
 // the program does when an editor has ended.
 bool checkOnAfterBreak = false;
 
+// When set, the first Ctrl-Break key makes the child do what the program
+// does when its editor ends: switch the break check on and write its file,
+// slowly enough (about half a second) for signals to arrive meanwhile, by
+// way of a temporary file renamed at the end. The child then ends with 0.
+const char* saveOnBreak = nullptr;
+constexpr int saveChunks = 25;
+constexpr const char* saveChunk = "0123456789abcdefghijklmnopqrstuvwxyz\n";
+
+void SaveSlowly(const char* path) {
+  const std::string temp = std::string(path) + ".tmp";
+  FILE* f = std::fopen(temp.c_str(), "w");
+  if (f == nullptr) _exit(4);
+  for (int i = 0; i < saveChunks; ++i) {
+    std::fputs(saveChunk, f);
+    std::fflush(f);
+    timespec t{0, 20 * 1000 * 1000};
+    while (nanosleep(&t, &t) != 0) {
+    }
+  }
+  std::fclose(f);
+  std::rename(temp.c_str(), path);
+}
+
 // What the child does once its host runs: a banner, then every key read is
 // reported and printable ones are echoed on row 10. It ends on ^], or after
 // 250 Ctrl-Break keys in a row.
@@ -60,6 +86,11 @@ void EchoKeys(int report, bool breakCheck) {
     if (write(report, line, 5) != 5) break;
     if (k == 0x1B1D) break;
     if (k == 0 && checkOnAfterBreak) SetBreakCheck(true);
+    if (k == 0 && saveOnBreak != nullptr) {
+      SetBreakCheck(true);
+      SaveSlowly(saveOnBreak);
+      break;
+    }
     zeros = k == 0 ? zeros + 1 : 0;
     if (zeros >= 250) break;
     if (k >= 0x20 && k <= 0xFF) {
@@ -97,7 +128,16 @@ class HostRun {
     if (pid_ == 0) {
       close(master_);
       close(fds[0]);
-      if (login_tty(slave_) != 0) _exit(2);
+      if (controllingTerminal) {
+        if (login_tty(slave_) != 0) _exit(2);
+      } else {
+        // The terminal as standard input and output only: closing it ends
+        // the input, and no hangup signal comes from the kernel.
+        setsid();
+        for (int fd = 0; fd <= 2; ++fd)
+          if (dup2(slave_, fd) != fd) _exit(2);
+        close(slave_);
+      }
       rlimit none{0, 0};
       setrlimit(RLIMIT_CORE, &none);
       setenv("TERM", "xterm-256color", 1);
@@ -188,6 +228,8 @@ class HostRun {
   }
   pid_t Pid() const { return pid_; }
 
+  // Whether the pty becomes the child's controlling terminal (set before Start).
+  bool controllingTerminal = true;
   std::string output;             // every byte the host sent to the terminal
   std::vector<std::string> keys;  // key words reported since the last clear
 
@@ -246,6 +288,7 @@ TEST(TerminalHost, KeysArriveAsThePcGivesThem) {
   const std::vector<Case> cases = {
       {"a", {"0061"}, 0},
       {"\r", {"1C0D"}, 0},
+      {"\n", {"240A"}, 0},  // Ctrl-J, not a second Enter
       {"\x7f", {"0E08"}, 0},
       {"\t", {"0F09"}, 0},
       // Flow control, signal, literal-next and discard keys are keys too.
@@ -417,6 +460,61 @@ TEST(TerminalHost, EndOfInputIsCtrlBreakOnEveryRead) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_GE(run.keys.size(), 250u);
   for (const std::string& k : run.keys) EXPECT_EQ(k, "0000");
+}
+
+// The terminal goes away while the program waits for a key: the end of the
+// input and the kernel's hangup signal arrive a moment apart, in either
+// order. The program quits its editor, switches the break check on and
+// saves; whatever comes after must not cut the save short.
+TEST(TerminalHost, AHangupLetsTheProgramSaveItsFile) {
+  struct Case {
+    const char* name;
+    bool closeTerminal;  // the pty goes away (the end of the input)
+    bool controlling;    // ... and, as the controlling terminal, the kernel sends its hangup
+    int signalsAfter;    // hangup signals sent once the Ctrl-Break key has come in
+  };
+  const Case cases[] = {
+      {"controlling terminal closed", true, true, 0},
+      {"controlling terminal closed, then more hangups while saving", true, true, 3},
+      // The end of the input seen first, the hangup signal only after it.
+      {"end of input, then hangups while saving", true, false, 3},
+      {"hangup signal, then more while saving", false, true, 3},
+  };
+  for (const Case& c : cases) {
+    char dir[] = "/tmp/hostsaveXXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/Long_D.TXT";
+    saveOnBreak = path.c_str();
+    HostRun run;
+    run.controllingTerminal = c.controlling;
+    const bool started = run.Start(false);
+    saveOnBreak = nullptr;
+    ASSERT_TRUE(started) << c.name;
+    run.PumpQuiet(50);
+    run.keys.clear();
+    if (c.closeTerminal) {
+      run.HangUp();
+    } else {
+      run.Signal(SIGHUP);
+    }
+    ASSERT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000)) << c.name;
+    EXPECT_EQ(run.keys.front(), "0000") << c.name;
+    for (int i = 0; i < c.signalsAfter; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(40));
+      run.Signal(SIGHUP);
+    }
+    const int status = run.WaitExit(8000);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.name << ": status " << status;
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string expected;
+    for (int i = 0; i < saveChunks; ++i) expected += saveChunk;
+    EXPECT_EQ(text.str(), expected) << c.name << ": the file is complete";
+    std::remove(path.c_str());
+    std::remove((path + ".tmp").c_str());
+    rmdir(dir);
+  }
 }
 
 TEST(TerminalHost, StopAndContinue) {
