@@ -17,7 +17,8 @@
 // Usage: ptybench SCENARIO [--runs N] [--quiet MS] [--key-quiet MS]
 //                 [--filedesc PATH]
 // Scenarios: screen1 (filedesc, nano, mg), field (typing in filedesc's field
-// vs nano), memo (typing a paragraph in filedesc's memo vs nano, jstar, mg),
+// vs nano), memo (typing a 400-character paragraph in filedesc's memo vs
+// nano, jstar, mg), memojstar (the same at one key per second, vs jstar),
 // memoedit and memoappend (typing inside / at the end of line 8 of a 15-line
 // text in the memo vs nano -c and mg with column-number-mode).
 #include <signal.h>
@@ -54,6 +55,9 @@ struct Program {
   // Further set-up steps after setupKeys: keys, and the text that shows they
   // have been acted on.
   std::vector<std::pair<std::string, std::string>> moreSetup = {};
+  // Time from one measured key to the next (0: as soon as the output of the
+  // last one has settled).
+  int keyIntervalMs = 0;
 };
 
 struct RunResult {
@@ -127,6 +131,12 @@ RunResult RunOnce(const Program& p, const Options& opt) {
     r.keyBytes.push_back(s.BytesSinceMark());
     r.echoMs.push_back(s.OutputSinceMark() ? Ms(s.FirstOutputAfterMark() - s.MarkTime()) : 0.0);
     r.settleMs.push_back(s.OutputSinceMark() ? Ms(s.LastOutputTime() - s.MarkTime()) : 0.0);
+    if (p.keyIntervalMs > 0) {
+      // Output during the wait (a clock or status refresh) counts for the key.
+      const double left = p.keyIntervalMs - Ms(Clock::now() - s.MarkTime());
+      if (left > 0) s.Pump(static_cast<int>(left));
+      r.keyBytes.back() = s.BytesSinceMark();
+    }
   }
   r.hwmKiB = ReadHwmKiB(s.Pid());
   s.Signal(SIGKILL);
@@ -183,9 +193,15 @@ std::vector<std::string> Keys(const std::string& text) {
   return keys;
 }
 
+// 400 characters of words, typed as one paragraph: the memo wraps it five
+// times at column 77.
 const char* kParagraph =
     "The quick brown fox jumps over the lazy dog while the file description "
-    "grows past the right margin and wraps onto the next line of the memo.";
+    "grows past the right margin and wraps onto the next line of the memo. "
+    "Every word that would cross the seventy-seventh column moves down whole, "
+    "the cursor follows it, and the typing goes on without a pause, so that a "
+    "long description of the file can be written in one go, line after line, "
+    "until the paragraph is complete and saved.";
 
 std::vector<Program> Scenario(const std::string& name, const Options& opt) {
   Program filedesc{"filedesc", {opt.filedesc}, "Short Desc :", "", "", {}, {}, {}};
@@ -212,6 +228,18 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
     Program mgFill{"mg auto-fill 77", {"/usr/bin/mg", "{FILE}"}, "Mg:", "", "", keys, {},
                    {{".mg", "auto-fill-mode\nset-fill-column 77\ncolumn-number-mode\n"}}};
     return {filedesc, nanoWrap, jstar, mgFill};
+  }
+  if (name == "memojstar") {
+    // jstar refreshes its status line once a second: compared at one key
+    // per second, over the first 20 characters of the paragraph.
+    auto keys = Keys(std::string(kParagraph).substr(0, 20));
+    filedesc.setupKeys = "\x1b";
+    filedesc.setupReady = "Line: 1";
+    filedesc.keys = keys;
+    filedesc.keyIntervalMs = 1000;
+    Program jstar{"jstar", {"/usr/bin/jstar", "-wordwrap", "-rmargin", "78", "{FILE}"}, "new.txt", "", "", keys, {}, {}};
+    jstar.keyIntervalMs = 1000;
+    return {filedesc, jstar};
   }
   if (name == "memoedit" || name == "memoappend") {
     // Output economy: one character at a time typed into line 8 of a 15-line
@@ -248,7 +276,7 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: ptybench screen1|field|memo|memoedit|memoappend [--runs N] [--quiet MS] [--key-quiet MS] [--filedesc PATH]\n");
+               "usage: ptybench screen1|field|memo|memojstar|memoedit|memoappend [--runs N] [--quiet MS] [--key-quiet MS] [--filedesc PATH]\n");
   return 2;
 }
 
@@ -319,6 +347,34 @@ int main(int argc, char** argv) {
     std::printf("target: <= 8 bytes per typed character: %.1f (max %.0f)  %s\n", f.keyBytes, f.keyBytesMax,
                 bytesOk ? "met" : "MISSED");
     std::printf("target: median echo no slower than nano's (%.2f ms): %.2f ms  %s\n", n.echoMs, f.echoMs,
+                echoOk ? "met" : "MISSED");
+    return bytesOk && echoOk ? 0 : 3;
+  }
+  if (scenario == "memo") {
+    // Against the peers that update their cursor-position display on every
+    // key (nano -c, mg with column-number-mode): fewer bytes per typed
+    // character; and an echo no slower than any peer's.
+    const Summary& f = sums["filedesc"];
+    const Summary& n = sums["nano -c -b -r 77"];
+    const Summary& m = sums["mg auto-fill 77"];
+    const Summary& j = sums["jstar"];
+    const bool bytesOk = f.keyBytes < n.keyBytes && f.keyBytes < m.keyBytes;
+    const double fastest = std::min({n.echoMs, m.echoMs, j.echoMs});
+    const bool echoOk = f.echoMs <= fastest;
+    std::printf("target: fewer bytes per typed character than nano -c (%.1f) and mg (%.1f): %.1f  %s\n", n.keyBytes,
+                m.keyBytes, f.keyBytes, bytesOk ? "met" : "MISSED");
+    std::printf("target: median echo no slower than every peer's (fastest %.2f ms): %.2f ms  %s\n", fastest, f.echoMs,
+                echoOk ? "met" : "MISSED");
+    return bytesOk && echoOk ? 0 : 3;
+  }
+  if (scenario == "memojstar") {
+    const Summary& f = sums["filedesc"];
+    const Summary& j = sums["jstar"];
+    const bool bytesOk = f.keyBytes < j.keyBytes;
+    const bool echoOk = f.echoMs <= j.echoMs;
+    std::printf("target: fewer bytes per typed character than jstar at one key a second (%.1f): %.1f  %s\n",
+                j.keyBytes, f.keyBytes, bytesOk ? "met" : "MISSED");
+    std::printf("target: median echo no slower than jstar's (%.2f ms): %.2f ms  %s\n", j.echoMs, f.echoMs,
                 echoOk ? "met" : "MISSED");
     return bytesOk && echoOk ? 0 : 3;
   }

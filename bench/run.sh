@@ -4,8 +4,9 @@
 #
 #   bench/run.sh [SCENARIO...] [-- ptybench options]
 #
-# Scenarios: screen1 (default), field, memo. Options go to every scenario,
-# e.g. bench/run.sh screen1 -- --runs 31.
+# Scenarios: screen1 (default), field, memo, memojstar, memoedit, memoappend,
+# and memoscaling (ReformatAll and cursor walks on the in-memory host, no
+# terminal). Options go to every scenario, e.g. bench/run.sh screen1 -- --runs 31.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -19,11 +20,15 @@ while [ $# -gt 0 ] && [ "$1" != "--" ]; do scenarios+=("$1"); shift; done
 [ ${#scenarios[@]} -gt 0 ] || scenarios=(screen1)
 
 cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILEDESC_E2E=ON -DFILEDESC_BENCH=ON >/dev/null
-cmake --build build-bench --target ptybench filedesc
+cmake --build build-bench --target ptybench filedesc memoscaling
 
 status=0
 for s in "${scenarios[@]}"; do
   echo
-  build-bench/bench/ptybench "$s" --filedesc "$top/build-bench/filedesc" "$@" || status=$?
+  if [ "$s" = memoscaling ]; then
+    build-bench/bench/memoscaling "$@" || status=$?
+  else
+    build-bench/bench/ptybench "$s" --filedesc "$top/build-bench/filedesc" "$@" || status=$?
+  fi
 done
 exit $status
