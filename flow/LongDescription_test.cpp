@@ -13,6 +13,7 @@
 #include "keys/KeyTable.hpp"
 #include "memo/MemoFile.hpp"
 #include "memo/MemoTestSupport.hpp"
+#include "screen/Cursor.hpp"
 #include "screen/KeyCodes.hpp"
 #include "tests/support/TempDir.hpp"
 
@@ -193,6 +194,18 @@ TEST_F(EditLongDescriptionTest, FramedMemoWithItsHeaderAndStatusLine) {
   host.Keys({F3, Esc});
   EditLongDescription();
   EXPECT_EQ(dir.Read("Long_D.TXT"), "Hi");
+}
+
+TEST_F(EditLongDescriptionTest, AMemoThatCannotBeBuiltIsReported) {
+  // The memo's buffer is the first allocation of the step.
+  CursorTo(1, 8);
+  alloc_control::FailAfter(1);
+  EditLongDescription();
+  alloc_control::Reset();
+  const std::string message = "Failed to init MemoFile. Status = 8";
+  EXPECT_EQ(RowText(8, 1, static_cast<int>(message.size()) + 1), message + " ");
+  EXPECT_EQ(CursorRow(), 9);
+  EXPECT_FALSE(dir.Exists("Long_D.TXT"));
 }
 
 }  // namespace
