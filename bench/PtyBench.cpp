@@ -15,7 +15,7 @@
 // noise of a shared machine falls on all of them alike; medians are reported.
 //
 // Usage: ptybench SCENARIO [--runs N] [--quiet MS] [--key-quiet MS]
-//                 [--filedesc PATH]
+//                 [--filedesc PATH] [--compare NAME=PATH]...
 // Scenarios: screen1 (filedesc, nano, mg), field (typing in filedesc's field
 // vs nano), memo (typing a 400-character paragraph in filedesc's memo vs
 // nano, jstar, mg), memojstar (the same at one key per second, vs jstar),
@@ -75,6 +75,9 @@ struct Options {
   int quietMs = 300;
   int keyQuietMs = 60;
   std::string filedesc = FiledescBinary();
+  // Other builds of filedesc run beside it (NAME=PATH), e.g. to weigh a
+  // change of the build or of the start-up.
+  std::vector<std::pair<std::string, std::string>> variants;
 };
 
 long ReadHwmKiB(pid_t pid) {
@@ -207,7 +210,16 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
   Program filedesc{"filedesc", {opt.filedesc}, "Short Desc :", "", "", {}, {}, {}};
   Program nano{"nano", {"/usr/bin/nano", "{FILE}"}, "^X Exit", "", "", {}, {}, {}};
   Program mg{"mg", {"/usr/bin/mg", "{FILE}"}, "Mg:", "", "", {}, {}, {}};
-  if (name == "screen1") return {filedesc, nano, mg};
+  if (name == "screen1") {
+    std::vector<Program> programs = {filedesc, nano, mg};
+    for (const auto& [label, path] : opt.variants) {
+      Program v = filedesc;
+      v.name = label;
+      v.argv = {path};
+      programs.push_back(v);
+    }
+    return programs;
+  }
   if (name == "field") {
     auto keys = Keys("Short description typed here");
     filedesc.keys = keys;
@@ -297,6 +309,11 @@ int main(int argc, char** argv) {
       opt.keyQuietMs = std::atoi(next());
     } else if (a == "--filedesc") {
       opt.filedesc = next();
+    } else if (a == "--compare") {
+      std::string v = next();
+      auto eq = v.find('=');
+      if (eq == std::string::npos) return Usage();
+      opt.variants.emplace_back(v.substr(0, eq), v.substr(eq + 1));
     } else {
       return Usage();
     }

@@ -19,7 +19,10 @@ TerminalHost host;
 }  // namespace
 
 int main() {
-  std::setlocale(LC_ALL, "");
+  // Only the character set is taken from the environment: it decides UTF-8
+  // output and input. The other categories stay "C" (plain decimal numbers),
+  // and not loading them saves a third of the start-up's system calls.
+  std::setlocale(LC_CTYPE, "");
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("filedesc: standard input and output must be a terminal\n", stderr);
     return 1;
