@@ -298,6 +298,10 @@ int main(int argc, char** argv) {
   if (argc < 2) return Usage();
   std::string scenario = argv[1];
   Options opt;
+  // The long scenarios take fewer runs unless told otherwise: 400 keys a
+  // run for memo, 20 seconds a run for memojstar.
+  if (scenario == "memo") opt.runs = 5;
+  if (scenario == "memojstar") opt.runs = 3;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
