@@ -21,14 +21,14 @@ namespace fs = std::filesystem;
 namespace {
 class DescriptionFlowTest : public ScreenTest {
  protected:
-  TempWorkingDirectory dir_{"filedesc-flow"};
+  TempWorkingDirectory dir_;
 };
 
 TEST_F(DescriptionFlowTest, EmptyRunWritesCrLfAndErasesTheLongDescription) {
-  { std::ofstream(dir_.Path() / "Long_D.TXT") << "old text"; }
+  { std::ofstream(dir_ / "Long_D.TXT") << "old text"; }
   EXPECT_EQ(RunDescriptionFlow(), 0);
-  EXPECT_EQ(ReadFileBytes(dir_.Path() / "Short_D.txt"), "\r\n");
-  EXPECT_FALSE(fs::exists(dir_.Path() / "Long_D.TXT"));
+  EXPECT_EQ(dir_.Read("Short_D.txt"), "\r\n");
+  EXPECT_FALSE(fs::exists(dir_ / "Long_D.TXT"));
   // No temporary file is left behind.
   int files = 0;
   for (auto& e : fs::directory_iterator(dir_.Path())) { (void)e; ++files; }
@@ -37,23 +37,23 @@ TEST_F(DescriptionFlowTest, EmptyRunWritesCrLfAndErasesTheLongDescription) {
 
 TEST_F(DescriptionFlowTest, ShortDescriptionReplacesAnExistingFileAndKeepsALinkTarget) {
   // A link planted at the name is replaced, and what it pointed to survives.
-  { std::ofstream(dir_.Path() / "precious") << "keep me"; }
-  fs::create_symlink(dir_.Path() / "precious", dir_.Path() / "Short_D.txt");
+  { std::ofstream(dir_ / "precious") << "keep me"; }
+  fs::create_symlink(dir_ / "precious", dir_ / "Short_D.txt");
   EXPECT_EQ(RunDescriptionFlow(), 0);
-  EXPECT_FALSE(fs::is_symlink(dir_.Path() / "Short_D.txt"));
-  EXPECT_EQ(ReadFileBytes(dir_.Path() / "Short_D.txt"), "\r\n");
-  EXPECT_EQ(ReadFileBytes(dir_.Path() / "precious"), "keep me");
+  EXPECT_FALSE(fs::is_symlink(dir_ / "Short_D.txt"));
+  EXPECT_EQ(dir_.Read("Short_D.txt"), "\r\n");
+  EXPECT_EQ(dir_.Read("precious"), "keep me");
 }
 
 TEST_F(DescriptionFlowTest, UnwritableShortDescriptionIsReportedAndTheFlowGoesOn) {
   // A directory at the name cannot be replaced by a file.
-  fs::create_directory(dir_.Path() / "Short_D.txt");
+  fs::create_directory(dir_ / "Short_D.txt");
   host.Keys({' ', 'k'});
   EXPECT_EQ(RunDescriptionFlow(), 0);
-  EXPECT_TRUE(fs::is_directory(dir_.Path() / "Short_D.txt"));
+  EXPECT_TRUE(fs::is_directory(dir_ / "Short_D.txt"));
   // The message waited for a key; the flow then went on to screen 2.
   EXPECT_GE(host.reads, 2u);
-  EXPECT_EQ(fs::directory_iterator(dir_.Path() / "Short_D.txt") == fs::directory_iterator(), true);
+  EXPECT_EQ(fs::directory_iterator(dir_ / "Short_D.txt") == fs::directory_iterator(), true);
 }
 
 TEST_F(DescriptionFlowTest, ScreenTwoIsShownWhileTheLongDescriptionWaits) {

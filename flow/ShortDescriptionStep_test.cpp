@@ -45,10 +45,10 @@ class ShortDescriptionStepTest : public ScreenTest {
     ScreenTest::SetUp();
     StartScreen(&term);
   }
-  std::string ShortFile() const { return ReadFileBytes(dir_ / "Short_D.txt"); }
+  std::string ShortFile() const { return TempDir::ReadFile(dir_ / "Short_D.txt"); }
 
   FirstWaitHost term{80, 25, true};
-  TempWorkingDirectory dir_{"filedesc-field"};
+  TempWorkingDirectory dir_;
 };
 
 TEST_F(ShortDescriptionStepTest, FieldStandsUnderTheGaugeInItsColours) {

@@ -1,26 +1,24 @@
-// A fresh temporary directory that is the current directory for its
-// lifetime, for tests of code that works in the current directory; and
-// reading a file back as bytes.
+// A TempDir that is also the current directory for its lifetime, for tests
+// of code that works in the current directory.
 #pragma once
 
-#include <filesystem>
+#include <unistd.h>
+
 #include <string>
 
-class TempWorkingDirectory {
- public:
-  // Creates /tmp/<prefix>-XXXXXX and makes it the current directory.
-  explicit TempWorkingDirectory(const char* prefix = "filedesc-test");
-  // Goes back to the previous directory and removes the temporary one.
-  ~TempWorkingDirectory();
-  TempWorkingDirectory(const TempWorkingDirectory&) = delete;
-  TempWorkingDirectory& operator=(const TempWorkingDirectory&) = delete;
+#include "tests/support/TempDir.hpp"
 
-  const std::filesystem::path& Path() const { return dir_; }
-  std::filesystem::path operator/(const char* name) const { return dir_ / name; }
+class TempWorkingDirectory : public TempDir {
+ public:
+  TempWorkingDirectory() {
+    char here[4096];
+    if (getcwd(here, sizeof here) != nullptr) old_ = here;
+    if (!Path().empty() && chdir(Path().c_str()) != 0) old_.clear();
+  }
+  ~TempWorkingDirectory() {
+    if (!old_.empty() && chdir(old_.c_str()) != 0) return;
+  }
 
  private:
-  std::filesystem::path dir_, old_;
+  std::string old_;
 };
-
-// The whole content of a file as bytes (empty when it cannot be read).
-std::string ReadFileBytes(const std::filesystem::path& p);
