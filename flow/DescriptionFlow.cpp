@@ -5,10 +5,10 @@
 
 #include <unistd.h>
 
-#include "base/ReplaceFile.hpp"
 #include "fieldedit/FieldEditor.hpp"
 #include "flow/FlowScreens.hpp"
 #include "flow/LongDescription.hpp"
+#include "memo/MemoFileIo.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "screen/ColorPalette.hpp"
 #include "screen/Attributes.hpp"
@@ -63,7 +63,9 @@ void ReleaseFieldEditor() noexcept { ShortDescriptionEditor.Done(); }
 void WriteShortDescription() noexcept {
   PString bytes = ShortDescription;
   bytes.Append("\r\n");
-  if (ReplaceFile(ShortDescriptionFile, bytes) != 0) ShowFlowMessage("Unable to write Short_D.txt");
+  SaveStep failed = SaveStep::None;
+  if (WriteFileReplacing(ShortDescriptionFile, bytes.Data, bytes.Len, false, failed) != 0)
+    ShowFlowMessage("Unable to write Short_D.txt");
 }
 
 }  // namespace

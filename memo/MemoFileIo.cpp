@@ -2,6 +2,7 @@
 #include "memo/MemoFileIo.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,28 @@
 #include "memo/DosErrors.hpp"
 
 namespace {
+// Holds back the signals that end the program (hangup, termination,
+// interrupt) while a file is being replaced, so that one arriving then ends
+// the program just after the rename: the file is either whole or as it was,
+// and no temporary file is left behind.
+class ExitSignalsHeld {
+ public:
+  ExitSignalsHeld() noexcept {
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, SIGHUP);
+    sigaddset(&held, SIGTERM);
+    sigaddset(&held, SIGINT);
+    sigprocmask(SIG_BLOCK, &held, &before_);
+  }
+  ~ExitSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  ExitSignalsHeld(const ExitSignalsHeld&) = delete;
+  ExitSignalsHeld& operator=(const ExitSignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 // The DOS number of the errno left by the last call on `path`.
 ErrorCode LastError(const char* path) noexcept { return DosErrorOf(errno, path); }
 
@@ -136,6 +159,7 @@ PString BackupName(std::string_view name) noexcept {
 
 ErrorCode WriteFileReplacing(const char* name, const void* data, std::size_t n, bool makeBackup,
                       SaveStep& failed) noexcept {
+  const ExitSignalsHeld held;
   failed = SaveStep::None;
   struct stat st;
   const bool present = ::lstat(name, &st) == 0;

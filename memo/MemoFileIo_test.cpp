@@ -173,3 +173,13 @@ TEST(WriteFileReplacing, BackupThatCannotBeMadeStopsTheSave) {
   EXPECT_EQ(dir.Read("doc.TXT"), "original");
   EXPECT_EQ(dir.Listing(), "doc.BAK doc.TXT");
 }
+
+TEST(WriteFileReplacing, TheSignalMaskIsGivenBackUnchanged) {
+  TempDir dir;
+  SaveStep step;
+  sigset_t before, after;
+  sigprocmask(SIG_BLOCK, nullptr, &before);
+  ASSERT_EQ(Replace(dir / "g.txt", "x", false, step), 0);
+  sigprocmask(SIG_BLOCK, nullptr, &after);
+  for (int s : {SIGHUP, SIGTERM, SIGINT}) EXPECT_EQ(sigismember(&before, s), sigismember(&after, s)) << s;
+}
