@@ -101,6 +101,8 @@ void EditLongDescription() noexcept {
 
   RunMemoEditingLoop(memo);
 
-  memo.Erase();
+  // A memo whose file could not be read never reached the screen: there is
+  // nothing to erase, and erasing it would only report that as an error.
+  if (memo.IsDrawn()) memo.Erase();
   memo.Done();
 }

@@ -15,7 +15,7 @@
 #include "memo/MemoTestSupport.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/KeyCodes.hpp"
-#include "tests/support/TempDir.hpp"
+#include "tests/support/TempDirectory.hpp"
 
 namespace {
 
@@ -155,11 +155,8 @@ class EditLongDescriptionTest : public ScreenTest {
     ResetWindowSystemForTests();
     RestoreKeyTables();
     StartKeyDispatchers();
-    old_ = std::filesystem::current_path();
-    std::filesystem::current_path(dir.Path());
   }
   void TearDown() override {
-    std::filesystem::current_path(old_);
     ResetWindowSystemForTests();
     RestoreKeyTables();
     StartKeyDispatchers();
@@ -170,8 +167,7 @@ class EditLongDescriptionTest : public ScreenTest {
     for (int c = 0; c < 80; ++c) s.push_back(static_cast<char>(host.shown[(row - 1) * 80 + c].Ch));
     return s;
   }
-  TempDir dir;
-  std::filesystem::path old_;
+  TempWorkingDirectory dir;
 };
 
 TEST_F(EditLongDescriptionTest, FramedMemoWithItsHeaderAndStatusLine) {
@@ -194,6 +190,15 @@ TEST_F(EditLongDescriptionTest, FramedMemoWithItsHeaderAndStatusLine) {
   host.Keys({F3, Esc});
   EditLongDescription();
   EXPECT_EQ(dir.Read("Long_D.TXT"), "Hi");
+}
+
+TEST_F(EditLongDescriptionTest, AnUnreadableFileIsReportedOnceAndNothingIsEdited) {
+  // A directory at the name cannot be read: the one message waits for one
+  // key, and the memo, never drawn, leaves without a further message.
+  std::filesystem::create_directory(dir / "Long_D.TXT");
+  EditLongDescription();
+  EXPECT_EQ(host.reads, 1u);
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "Long_D.TXT"));
 }
 
 TEST_F(EditLongDescriptionTest, AMemoThatCannotBeBuiltIsReported) {
