@@ -24,8 +24,6 @@ constexpr const char* LongDescriptionFile = "Long_D.TXT";
 // The short description; empty before the field is edited.
 PString ShortDescription;
 
-PString ExitMessage;
-
 // The flow's field editor, static for the whole run.
 FieldEditor ShortDescriptionEditor;
 
@@ -70,8 +68,6 @@ void WriteShortDescription() noexcept {
 
 }  // namespace
 
-std::string_view FlowExitMessage() noexcept { return ExitMessage.View(); }
-void SetFlowExitMessage(std::string_view message) noexcept { ExitMessage = PString(message); }
 
 int RunDescriptionFlow() noexcept {
   StartSubsystems();
