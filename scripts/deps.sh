@@ -12,7 +12,7 @@ filedesc_missing_packages() {
       missing+=("$pkg")
     fi
   done
-  printf '%s\n' "${missing[@]}"
+  [ "${#missing[@]}" -eq 0 ] || printf '%s\n' "${missing[@]}"
 }
 
 filedesc_need() {
