@@ -13,17 +13,8 @@
 
 #include "PtySession.hpp"
 
-namespace {
-
-int NextServerNumber() {
-  static int n = 0;
-  return ++n;
-}
-
-}  // namespace
-
 bool TmuxSession::Run(const std::vector<std::string>& args, std::string* out) {
-  std::vector<std::string> full = {"tmux", "-L", socket_, "-f", confDir_ + "/tmux.conf"};
+  std::vector<std::string> full = {"tmux", "-S", socket_, "-f", confDir_ + "/tmux.conf"};
   full.insert(full.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : full) argv.push_back(a.data());
@@ -64,13 +55,15 @@ bool TmuxSession::Start(const TmuxOptions& options) {
     error_ = "no working directory given";
     return false;
   }
-  socket_ = "filedesc-test-" + std::to_string(getpid()) + "-" + std::to_string(NextServerNumber());
   char tmpl[] = "/tmp/filedesc-tmux-XXXXXX";
   if (mkdtemp(tmpl) == nullptr) {
     error_ = "mkdtemp failed";
     return false;
   }
   confDir_ = tmpl;
+  // The server's socket lives in the same private folder, so that nothing
+  // is left behind in tmux's shared socket folder.
+  socket_ = confDir_ + "/socket";
   // No status line (the pane is the whole window), panes kept after their
   // program ends (for its exit status), the given terminal type.
   WriteFile(confDir_ + "/tmux.conf",
@@ -103,6 +96,7 @@ TmuxSession::~TmuxSession() {
   if (!confDir_.empty()) {
     std::remove((confDir_ + "/tmux.conf").c_str());
     std::remove((confDir_ + "/status").c_str());
+    std::remove(socket_.c_str());
     rmdir(confDir_.c_str());
   }
 }

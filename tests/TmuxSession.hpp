@@ -1,13 +1,13 @@
 // The program run inside a private tmux server, for the checks that it works
 // with tmux's terminal type and key sequences (TERM=tmux-256color or screen).
 //
-// Model: one tmux server per object on its own socket (-L filedesc-test-PID-N)
-// and its own configuration (no status line, so the pane is the whole 80x25
-// window; panes stay after the program ends, so the last screen can be read).
-// The exit status is written by a wrapping shell to a file beside the
-// configuration.
-// The screen is read with capture-pane; rows are 1-based. The server is
-// killed by the destructor.
+// Model: one tmux server per object, with its socket, its configuration and
+// the program's exit status in one private temporary folder. The
+// configuration has no status line (the pane is the whole 80x25 window) and
+// keeps panes after their program ends (the last screen can be read). The
+// exit status is written by a wrapping shell. The screen is read with
+// capture-pane; rows are 1-based. The destructor kills the server and
+// removes the folder.
 #pragma once
 
 #include <string>
