@@ -212,6 +212,8 @@ void RemoveSignalHandlers() noexcept {
 
 int SignalWakeFd() noexcept { return wakePipe[0]; }
 
+bool SignalEventsPending() noexcept { return pendingBreak != 0 || pendingResize != 0 || pendingResume != 0; }
+
 SignalEvents TakeSignalEvents() noexcept {
   SignalEvents e;
   if (wakePipe[0] >= 0) {

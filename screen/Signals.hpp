@@ -34,6 +34,9 @@ void RemoveSignalHandlers() noexcept;
 // The descriptor that becomes readable when an event is pending (-1 before
 // InstallSignalHandlers).
 int SignalWakeFd() noexcept;
+// Whether an event is pending: a look at the handlers' flags, no system
+// call.
+bool SignalEventsPending() noexcept;
 // Takes the pending events and empties the pipe.
 SignalEvents TakeSignalEvents() noexcept;
 // On: break signals become pending break keys. Off: they end the program.

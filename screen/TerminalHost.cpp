@@ -1,8 +1,10 @@
 // The terminal host over ncursesw. Model and coordinates: TerminalHost.hpp.
 //
-// All reads from curses are non-blocking (nodelay): the host itself waits
-// with poll() on standard input and on the signal wake-up pipe, so that a
-// signal, a resize or the end of the input wakes the wait at once.
+// All reads from curses are non-blocking (nodelay): the host first tries to
+// read, and only when nothing is there waits with poll() on standard input
+// and on the signal wake-up pipe, so that a signal, a resize or the end of
+// the input wakes the wait at once. A key thus costs the wake-up, curses'
+// read and one write of the update.
 #include "screen/TerminalHost.hpp"
 
 #include <curses.h>
@@ -19,7 +21,6 @@
 #include <ctime>
 #include <cwchar>
 
-#include "screen/Cp437.hpp"
 #include "screen/CursorStyle.hpp"
 #include "screen/KeyTranslation.hpp"
 #include "screen/Signals.hpp"
@@ -137,16 +138,26 @@ bool TerminalHost::Init() noexcept {
   raw();
   noecho();
   nonl();
-  intrflush(stdscr, FALSE);
-  keypad(stdscr, TRUE);
+  WINDOW* input = newwin(1, 1, 0, 0);
+  if (input == nullptr) {
+    endwin();
+    delscreen(sp);
+    screen_ = nullptr;
+    RemoveSignalHandlers();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
+    failure_ = "not enough memory for the terminal";
+    return false;
+  }
+  inputWin_ = input;
+  intrflush(input, FALSE);
+  keypad(input, TRUE);
   // meta() is not called: curses already reads 8-bit input on an 8-bit line,
   // and meta(TRUE) would switch xterm to sending Alt+key as one 8-bit
   // character, which in UTF-8 cannot be told from a typed accented letter.
-  nodelay(stdscr, TRUE);
-  leaveok(stdscr, FALSE);
-  scrollok(stdscr, FALSE);
-  // No update is cut short by keys waiting: each Present finishes.
-  typeahead(-1);
+  nodelay(input, TRUE);
+  leaveok(stdscr, TRUE);
+  leaveok(input, TRUE);
+  scrollok(input, FALSE);
   set_escdelay(EscapeDelay());
   termios t{};
   if (tcgetattr(STDIN_FILENO, &t) == 0) {
@@ -160,26 +171,27 @@ bool TerminalHost::Init() noexcept {
   tcgetattr(STDIN_FILENO, &programModes_);
 
   // Colours, unless the terminal has too few or the user asked for none.
+  // The pairs are only an encoding of two colours here: TerminalOutput sends
+  // the colours themselves, so curses' colour set-up is not started.
   mode_ = ColorMode{false, false};
-  if (std::getenv("NO_COLOR") == nullptr && has_colors() && start_color() == OK && COLORS >= 8 &&
-      COLOR_PAIRS >= 57) {
+  const int colors = tigetnum("colors");
+  if (std::getenv("NO_COLOR") == nullptr && colors >= 8 && StringCap("setaf") != nullptr &&
+      StringCap("setab") != nullptr) {
     mode_.color = true;
-    mode_.brightPairs = COLORS >= 16 && COLOR_PAIRS >= 121;
-    // Every cell of the program's screen has a pair of real colours (black
-    // included), so pair 0 may be the terminal's own colours: it then only
-    // shows outside the 80 x 25 screen and under the size notice, and the
-    // return to it after each update costs a few bytes instead of ~20.
-    use_default_colors();
-    for (int p = 1; p <= PairCount(mode_); ++p) {
-      short fg = 0, bg = 0;
-      if (PairColors(mode_, p, fg, bg)) init_pair(static_cast<short>(p), fg, bg);
-    }
+    mode_.brightPairs = colors >= 16;
   }
+  // Curses' one update: the alternate screen, keypad mode, a clear. After
+  // it curses believes the screen blank and the cursor at the top left, and
+  // is never asked to update again (Done puts the cursor back there first).
+  wmove(stdscr, 0, 0);
+  wnoutrefresh(stdscr);
+  wnoutrefresh(input);
+  doupdate();
+  output_.Setup(STDOUT_FILENO, utf8_, mode_);
 
   SetUpKeys();
   styleCap_ = StringCap("Ss");
   styleReset_ = StringCap("Se");
-  styleUsed_ = false;
 
   char leave[256] = "";
   char enter[256] = "";
@@ -189,10 +201,9 @@ bool TerminalHost::Init() noexcept {
   runningHost = this;
   if (!atexitRegistered) atexitRegistered = std::atexit(RestoreAtExit) == 0;
   active_ = true;
-  sentValid_ = false;
-  shownCursor_ = -1;
-  pendingStyle_ = -1;
   queued_ = 0;
+  inputWaiting_ = false;
+  wakeWaiting_ = false;
   haveReady_ = false;
   pendingBreak_ = false;
   ended_ = false;
@@ -211,16 +222,10 @@ void TerminalHost::Done() noexcept {
   active_ = false;
   SetBreakSignalsAsKey(false);
   ClearTerminalRestore();
-  if (styleUsed_) {
-    if (styleReset_ != nullptr) {
-      putp(styleReset_);
-    } else if (styleCap_ != nullptr) {
-      putp(tiparm(styleCap_, 0));
-    }
-    std::fflush(stdout);
-  }
-  curs_set(1);
+  output_.Leave();
   endwin();
+  delwin(static_cast<WINDOW*>(inputWin_));
+  inputWin_ = nullptr;
   delscreen(static_cast<SCREEN*>(screen_));
   screen_ = nullptr;
   tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
@@ -286,118 +291,57 @@ const char* TerminalHost::NameOfCode(int code) noexcept {
   return keyname(code);
 }
 
-// Handles what the signal handlers left: break keys, size changes, resumes.
-void TerminalHost::ProcessEvents() noexcept {
-  const SignalEvents e = TakeSignalEvents();
-  if (e.breakKey) pendingBreak_ = true;
-  if (e.resumed) {
-    // The handler has put the terminal modes back; curses must be told that
-    // the screen and the cursor are unknown.
-    reset_prog_mode();
-    curs_set(1);
-    shownCursor_ = -1;
-    force_ = true;
-  }
-  if (e.resized || e.resumed) {
-    CheckSize();
-    force_ = true;
+// Handles what the signal handlers left: break keys, size changes,
+// resumes. Costs no system call unless a handler has run (or `drain`: the
+// wake-up pipe was found readable, perhaps by a byte left after its event
+// was taken).
+void TerminalHost::ProcessEvents(bool drain) noexcept {
+  if (drain || SignalEventsPending()) {
+    const SignalEvents e = TakeSignalEvents();
+    if (e.breakKey) pendingBreak_ = true;
+    if (e.resumed) {
+      // The handler has put the terminal modes back; what the terminal
+      // shows is unknown.
+      reset_prog_mode();
+      force_ = true;
+    }
+    if (e.resized || e.resumed) {
+      CheckSize();
+      force_ = true;
+    }
   }
   if (force_) Draw();
 }
 
-// Reads the terminal's size into curses and notes whether it is too small.
+// Reads the terminal's size and notes whether it is too small. Curses is
+// not told: it draws nothing, and resizing its windows would mark them for
+// an update at the next read.
 void TerminalHost::CheckSize() noexcept {
   winsize ws{};
-  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-      (ws.ws_row != LINES || ws.ws_col != COLS))
-    resize_term(ws.ws_row, ws.ws_col);
-  tooSmall_ = LINES < rows_ || COLS < cols_;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+    termRows_ = ws.ws_row;
+    termCols_ = ws.ws_col;
+  } else {
+    termRows_ = LINES;
+    termCols_ = COLS;
+  }
+  output_.SetTerminalSize(termRows_, termCols_);
+  tooSmall_ = termRows_ < rows_ || termCols_ < cols_;
 }
 
 // Brings the terminal up to date with frame_: the changed cells, or all of
-// them after a resize or a stop, then the cursor, in one update.
+// them after a resize or a stop, then the cursor, in one write.
 void TerminalHost::Draw() noexcept {
   if (tooSmall_) {
-    if (force_) ShowSizeNotice();
+    if (force_) output_.ShowNotice(sizeNotice);
     force_ = false;
-    sentValid_ = false;
     return;
   }
-  if (force_) {
-    werase(stdscr);
-    clearok(curscr, TRUE);
-    sentValid_ = false;
-    shownCursor_ = -1;
-  }
-  for (int i = 0; i < cellCount_; ++i)
-    if (!sentValid_ || !(frame_[i] == sent_[i])) PutCell(i);
-  std::memcpy(sent_, frame_, sizeof sent_);
-  sentValid_ = true;
-  PlaceCursor();
-  wnoutrefresh(stdscr);
-  doupdate();
-  SendCursorStyle();
+  if (force_) output_.Invalidate();
   force_ = false;
-}
-
-// Hands one cell to curses: its glyph and its look.
-void TerminalHost::PutCell(int index) noexcept {
-  const int row = index / cols_;
-  const int col = index % cols_;
-  const Cell c = frame_[index];
-  const CursesLook look = LookOfAttribute(c.Attr, mode_);
-  if (utf8_) {
-    wchar_t text[2] = {static_cast<wchar_t>(look.blank ? U' ' : Cp437ToUnicode(c.Ch)), L'\0'};
-    if (wcwidth(text[0]) != 1) text[0] = static_cast<wchar_t>(Cp437FallbackOf(c.Ch).ascii);
-    cchar_t cc;
-    setcchar(&cc, text, static_cast<attr_t>(look.attrs), look.pair, nullptr);
-    mvwadd_wch(stdscr, row, col, &cc);
-  } else {
-    chtype ch = ' ';
-    if (!look.blank) {
-      const Cp437Fallback f = Cp437FallbackOf(c.Ch);
-      ch = static_cast<unsigned char>(f.ascii);
-      if (f.acs != 0 && NCURSES_ACS(f.acs) != 0) ch = NCURSES_ACS(f.acs);
-    }
-    mvwaddch(stdscr, row, col, ch | static_cast<chtype>(look.attrs) | static_cast<chtype>(COLOR_PAIR(look.pair)));
-  }
-}
-
-// Puts the terminal's cursor where the program's is, in its shape.
-void TerminalHost::PlaceCursor() noexcept {
   TermCursor kind = TermCursorOfShape(cursorShape_);
   if (cursorCol_ < 1 || cursorCol_ > cols_ || cursorRow_ < 1 || cursorRow_ > rows_) kind = TermCursor::Hidden;
-  if (kind != TermCursor::Hidden) wmove(stdscr, cursorRow_ - 1, cursorCol_ - 1);
-  if (static_cast<int>(kind) == shownCursor_) return;
-  if (kind == TermCursor::Hidden) {
-    curs_set(0);
-  } else {
-    curs_set(1);
-    if (styleCap_ != nullptr) pendingStyle_ = CursorStyleParameter(kind);
-  }
-  shownCursor_ = static_cast<int>(kind);
-}
-
-// Sends the cursor style chosen by PlaceCursor. putp writes through stdio's
-// stdout, not through curses' own output buffer, so it follows the update
-// and is flushed at once.
-void TerminalHost::SendCursorStyle() noexcept {
-  if (pendingStyle_ < 0) return;
-  putp(tiparm(styleCap_, pendingStyle_));
-  std::fflush(stdout);
-  styleUsed_ = true;
-  pendingStyle_ = -1;
-}
-
-// The whole terminal blank but for the notice on its first line.
-void TerminalHost::ShowSizeNotice() noexcept {
-  werase(stdscr);
-  mvwaddnstr(stdscr, 0, 0, sizeNotice, COLS);
-  curs_set(0);
-  shownCursor_ = static_cast<int>(TermCursor::Hidden);
-  clearok(curscr, TRUE);
-  wnoutrefresh(stdscr);
-  doupdate();
+  output_.Update(frame_, cursorRow_ - 1, cursorCol_ - 1, kind);
 }
 
 void TerminalHost::Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept {
@@ -407,7 +351,7 @@ void TerminalHost::Present(const Cell* cells, int cursorCol, int cursorRow, std:
   cursorRow_ = cursorRow;
   cursorShape_ = cursorShape;
   ProcessEvents();
-  Draw();
+  if (!tooSmall_) Draw();
 }
 
 // The next input, from those put back or from curses, without waiting.
@@ -421,14 +365,14 @@ bool TerminalHost::TakeInput(RawInput& in) noexcept {
   if (!utf8_) {
     // Bytes: the wide reader drops bytes above 0x7F that the locale cannot
     // decode, and those are the 8-bit meta keys.
-    const int c = wgetch(stdscr);
+    const int c = wgetch(static_cast<WINDOW*>(inputWin_));
     if (c == ERR) return false;
     in.named = c >= KEY_MIN;
     in.value = c;
     return true;
   }
   wint_t wch = 0;
-  const int r = wget_wch(stdscr, &wch);
+  const int r = wget_wch(static_cast<WINDOW*>(inputWin_), &wch);
   if (r == ERR) return false;
   in.named = r == KEY_CODE_YES;
   in.value = static_cast<int>(wch);
@@ -504,24 +448,31 @@ bool TerminalHost::NextKey(KeyWord& key) noexcept {
   return false;
 }
 
-// Sleeps until input or a signal event arrives; notes the end of the input.
+// Sleeps until input or a signal event arrives; notes the end of the input
+// when the terminal reports it outright.
 void TerminalHost::WaitForInput() noexcept {
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
   const int r = poll(fds, 2, -1);
   if (r < 0) return;  // a signal: its event is taken next round
   const short rev = fds[0].revents;
-  bool ended = false;
-  if ((rev & (POLLERR | POLLNVAL)) != 0) {
-    ended = true;
+  wakeWaiting_ = (fds[1].revents & POLLIN) != 0;
+  if ((rev & (POLLERR | POLLNVAL)) != 0 || ((rev & POLLHUP) != 0 && (rev & POLLIN) == 0)) {
+    NoteInputEnded();
   } else if ((rev & POLLIN) != 0) {
-    // Readable with nothing to read is the end of the input (curses has
-    // just found nothing either).
-    int avail = 0;
-    if (ioctl(STDIN_FILENO, FIONREAD, &avail) != 0 || avail <= 0) ended = true;
-  } else if ((rev & POLLHUP) != 0) {
-    ended = true;
+    inputWaiting_ = true;
   }
-  if (ended) NoteInputEnded();
+}
+
+// Whether standard input, found readable by the last wait but giving curses
+// nothing, is at its end: still readable with nothing to read. (Curses may
+// also have taken a byte that is not a whole character yet; input is then
+// no longer readable.)
+bool TerminalHost::InputHasEnded() noexcept {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  if (poll(&fd, 1, 0) <= 0) return false;
+  if ((fd.revents & (POLLERR | POLLNVAL)) != 0) return true;
+  int avail = 0;
+  return ioctl(STDIN_FILENO, FIONREAD, &avail) != 0 || avail <= 0;
 }
 
 // The input has ended: from now on every read is Ctrl-Break, and break
@@ -551,7 +502,8 @@ KeyWord TerminalHost::ReadKey() noexcept {
   if (!active_) return 0x0000;
   KeyWord key = 0x0000;
   for (;;) {
-    ProcessEvents();
+    ProcessEvents(wakeWaiting_);
+    wakeWaiting_ = false;
     if (pendingBreak_) {
       pendingBreak_ = false;
       breakDelivered_ = true;
@@ -563,7 +515,14 @@ KeyWord TerminalHost::ReadKey() noexcept {
       key = ready_;
       break;
     }
-    if (NextKey(key)) break;
+    if (NextKey(key)) {
+      inputWaiting_ = false;
+      break;
+    }
+    if (inputWaiting_) {
+      inputWaiting_ = false;
+      if (InputHasEnded()) NoteInputEnded();
+    }
     if (ended_) {
       // Ctrl-Break on every read, so that the program runs to its end; a
       // program that keeps reading past that is slowed, not left spinning.
@@ -587,12 +546,10 @@ bool TerminalHost::KeyReady() noexcept {
   return true;
 }
 
-// The bell. Like putp, beep() writes through stdio's stdout here, so the
-// bell is flushed at once (and each one reaches the terminal).
+// The bell, sent at once (each one reaches the terminal).
 void TerminalHost::SoundOn(unsigned /*hz*/) noexcept {
   if (!active_) return;
-  beep();
-  std::fflush(stdout);
+  output_.Bell();
 }
 
 void TerminalHost::DelayMs(unsigned ms) noexcept {

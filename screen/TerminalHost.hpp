@@ -1,20 +1,27 @@
 // The host of the real program: the screen services' 80 x 25 cells shown on
-// the user's terminal through ncursesw, and the terminal's keys read back as
-// PC key words.
+// the user's terminal, and the terminal's keys read back as PC key words.
 //
 // Model: the program's screen is always 80 x 25 cells (1-based columns and
-// rows in the Host interface, 0-based curses coordinates inside). It is
-// shown at the top left of the terminal, which must be at least that large;
-// a smaller terminal shows a one-line notice until it is made large enough.
-// The host keeps two frames: the latest one the program presented, from
-// which every repaint (after a resize or a stop) is drawn, and the one last
-// handed to curses, so that only the cells that changed go to curses, which
-// in turn sends only what changed on the terminal.
+// rows in the Host interface, 0-based inside). It is shown at the top left
+// of the terminal, which must be at least that large; a smaller terminal
+// shows a one-line notice until it is made large enough. The host keeps the
+// latest frame the program presented, from which every repaint (after a
+// resize or a stop) is drawn; TerminalOutput keeps the one last sent and
+// sends the differences.
 //
-// Keys: curses decodes the terminal's key sequences (terminfo, plus the
-// sequences of KeyTranslation's list that the description lacks); the host
-// gathers what arrives after an Escape and KeyTranslation turns it into key
-// words. Signals: see Signals.hpp. Only one TerminalHost may be running.
+// The terminal library (ncursesw) provides two things: the terminal's
+// description (terminfo), from which TerminalOutput builds every byte it
+// sends, and the decoding of the keys' sequences. It draws nothing itself
+// after start-up: its own screen update puts the terminal back to plain
+// attributes at the end of every update, which would cost a dozen bytes on
+// every key. Keys are read from a 1 x 1 window that is never drawn into, so
+// that reading never makes the library update the screen.
+//
+// Keys: the library decodes the terminal's key sequences (terminfo, plus
+// the sequences of KeyTranslation's list that the description lacks); the
+// host gathers what arrives after an Escape and KeyTranslation turns it
+// into key words. Signals: see Signals.hpp. Only one TerminalHost may be
+// running.
 #pragma once
 
 #include <termios.h>
@@ -23,6 +30,7 @@
 
 #include "screen/ColorMap.hpp"
 #include "screen/Host.hpp"
+#include "screen/TerminalOutput.hpp"
 
 class TerminalHost final : public Host {
  public:
@@ -76,48 +84,45 @@ class TerminalHost final : public Host {
   const char* NameOfCode(int code) noexcept;
   void BuildRestoreStrings(char* leave, char* enter, int room) noexcept;
 
-  void ProcessEvents() noexcept;
+  void ProcessEvents(bool drain = false) noexcept;
   void CheckSize() noexcept;
   void Draw() noexcept;
-  void PutCell(int index) noexcept;
-  void PlaceCursor() noexcept;
-  void SendCursorStyle() noexcept;
-  void ShowSizeNotice() noexcept;
 
   bool TakeInput(RawInput& in) noexcept;
   void PushFront(const RawInput* in, int n) noexcept;
   bool DecodeNext(KeyWord& key, bool& refused) noexcept;
   bool NextKey(KeyWord& key) noexcept;
   void WaitForInput() noexcept;
+  bool InputHasEnded() noexcept;
   void NoteInputEnded() noexcept;
   void UpdateBreakSignals() noexcept;
 
   bool active_ = false;
   const char* failure_ = "";
-  void* screen_ = nullptr;  // the curses SCREEN
+  void* screen_ = nullptr;    // the curses SCREEN
+  void* inputWin_ = nullptr;  // the curses WINDOW keys are read from
   termios userModes_{};
   termios programModes_{};
   bool utf8_ = false;
   ColorMode mode_{false, false};
   const char* styleCap_ = nullptr;  // Ss: set the cursor style
   const char* styleReset_ = nullptr;  // Se: the user's cursor style back
-  bool styleUsed_ = false;
 
+  TerminalOutput output_;
   Cell frame_[cellCount_]{};
-  Cell sent_[cellCount_]{};
-  bool sentValid_ = false;
   int cursorCol_ = 1, cursorRow_ = 1;
   std::uint16_t cursorShape_ = 0x0607;
-  int shownCursor_ = -1;  // TermCursor last set, -1 unknown
-  int pendingStyle_ = -1;  // cursor style to send after the update
   bool force_ = true;
   bool tooSmall_ = false;
+  int termRows_ = rows_, termCols_ = cols_;
 
   RawInput queue_[queueRoom_];
   int queued_ = 0;
   bool haveReady_ = false;
   KeyWord ready_ = 0;
   bool pendingBreak_ = false;
+  bool inputWaiting_ = false;  // the last wait found standard input readable
+  bool wakeWaiting_ = false;   // ... or the signal wake-up pipe
   bool ended_ = false;  // the input has ended
   unsigned endedReads_ = 0;
   bool breakCheck_ = true;

@@ -1,0 +1,569 @@
+// The terminal output: cell differences to terminfo bytes. Model and
+// coordinates (0-based inside the program's 80 x 25): TerminalOutput.hpp.
+//
+// An update is built in cell order. Before each changed cell the cursor is
+// moved the cheapest way the description offers (or not at all when writing
+// the previous cell left it there), and only the parts of the rendition that
+// differ are sent. A blank only shows its background, so for one the
+// foreground, bold and blink are left as they are. When the terminal's
+// save/restore cursor also keeps the rendition, a trip away from the
+// cursor's place and back (typically to the status row) may be bracketed by
+// it instead of a move back; every such split is tried and the shortest
+// result is sent.
+#include "screen/TerminalOutput.hpp"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+
+#include "screen/Cp437.hpp"
+
+// term.h defines macros for every capability name; these clash with ours.
+#undef lines
+#undef columns
+
+namespace {
+
+// A string capability, or null when the terminal lacks it.
+const char* StringCap(const char* name) noexcept {
+  char* s = tigetstr(name);
+  if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
+  return s;
+}
+
+bool FlagCap(const char* name) noexcept { return tigetflag(name) > 0; }
+
+// The character that the terminal's line-drawing set shows for the VT100
+// letter `acs`, from the acsc pairs; 0 when it has none.
+char AcsCharOf(const char* acsc, char acs) noexcept {
+  if (acsc == nullptr) return 0;
+  for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2)
+    if (p[0] == acs) return p[1] > 0x20 && p[1] < 0x7F ? p[1] : 0;
+  return 0;
+}
+
+// UTF-8 form of `u` into `out` (room 4); its length.
+int EncodeUtf8(char32_t u, char* out) noexcept {
+  if (u < 0x80) {
+    out[0] = static_cast<char>(u);
+    return 1;
+  }
+  if (u < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (u >> 6));
+    out[1] = static_cast<char>(0x80 | (u & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (u >> 12));
+  out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (u & 0x3F));
+  return 3;
+}
+
+// A small buffer for one candidate cursor move.
+struct Move {
+  char bytes[64];
+  std::size_t len = 0;
+  // Sets the move to capability `cap` (padding marks dropped); false when
+  // there is no such capability or it does not fit.
+  bool Set(const char* cap) noexcept {
+    len = 0;
+    if (cap == nullptr) return false;
+    for (const char* p = cap; *p != '\0'; ++p) {
+      if (p[0] == '$' && p[1] == '<') {
+        const char* close = std::strchr(p, '>');
+        if (close != nullptr) {
+          p = close;
+          continue;
+        }
+      }
+      if (len == sizeof bytes) return false;
+      bytes[len++] = *p;
+    }
+    return len > 0;
+  }
+};
+
+}  // namespace
+
+void TerminalOutput::Out::Put(const char* s, std::size_t n) noexcept {
+  if (len + n > room) {
+    if (flushTo == nullptr) {
+      overflow = true;
+      return;
+    }
+    flushTo->Flush(*this);
+    if (n > room) {
+      flushTo->Send(s, n);
+      flushed += n;
+      return;
+    }
+  }
+  std::memcpy(data + len, s, n);
+  len += n;
+}
+
+void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
+  fd_ = fd;
+  utf8_ = utf8;
+  mode_ = mode;
+  cup_ = StringCap("cup");
+  hpa_ = StringCap("hpa");
+  vpa_ = StringCap("vpa");
+  cuf_ = StringCap("cuf");
+  cuf1_ = StringCap("cuf1");
+  cub1_ = StringCap("cub1");
+  cuu1_ = StringCap("cuu1");
+  cr_ = StringCap("cr");
+  home_ = StringCap("home");
+  clear_ = StringCap("clear");
+  el_ = StringCap("el");
+  sc_ = StringCap("sc");
+  rc_ = StringCap("rc");
+  sgr0_ = StringCap("sgr0");
+  bold_ = StringCap("bold");
+  blink_ = StringCap("blink");
+  rev_ = StringCap("rev");
+  smul_ = StringCap("smul");
+  smacs_ = StringCap("smacs");
+  rmacs_ = StringCap("rmacs");
+  setaf_ = StringCap("setaf");
+  setab_ = StringCap("setab");
+  civis_ = StringCap("civis");
+  cnorm_ = StringCap("cnorm");
+  styleSet_ = StringCap("Ss");
+  styleReset_ = StringCap("Se");
+  bel_ = StringCap("bel");
+  if (bel_ == nullptr) bel_ = StringCap("flash");
+  if (setaf_ == nullptr || setab_ == nullptr) mode_.color = false;
+  backColorErase_ = FlagCap("bce");
+  lastCellScrolls_ = FlagCap("am") && !FlagCap("xenl");
+  // The VT100's save and restore cursor (ESC 7, ESC 8) keep the rendition
+  // and the character sets with the position; the description does not say
+  // so, so it is recognised by its strings. Any other pair is only trusted
+  // with the position, and is then not used at all (see Update).
+  restoreKeepsPen_ = sc_ != nullptr && rc_ != nullptr && std::strcmp(sc_, "\0337") == 0 &&
+                     std::strcmp(rc_, "\0338") == 0;
+
+  for (int a = 0; a < 256; ++a) {
+    const CursesLook l = LookOfAttribute(static_cast<std::uint8_t>(a), mode_);
+    Look& look = looks_[a];
+    look = Look{};
+    if ((l.attrs & A_BOLD) != 0) look.flags |= fBold;
+    if ((l.attrs & A_BLINK) != 0) look.flags |= fBlink;
+    if ((l.attrs & A_REVERSE) != 0) look.flags |= fReverse;
+    if ((l.attrs & A_UNDERLINE) != 0) look.flags |= fUnderline;
+    look.blank = l.blank;
+    if (mode_.color) {
+      short fg = 0, bg = 0;
+      if (PairColors(mode_, l.pair, fg, bg)) {
+        look.fg = fg;
+        look.bg = bg;
+      }
+    }
+  }
+  const bool acsUsable = !utf8_ && smacs_ != nullptr && rmacs_ != nullptr;
+  const char* acsc = StringCap("acsc");
+  for (int b = 0; b < 256; ++b) {
+    Glyph& g = glyphs_[b];
+    g = Glyph{};
+    const Cp437Fallback f = Cp437FallbackOf(static_cast<std::uint8_t>(b));
+    g.bytes[0] = f.ascii;
+    if (utf8_) {
+      const char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(b));
+      if (wcwidth(static_cast<wchar_t>(u)) == 1) g.len = static_cast<std::uint8_t>(EncodeUtf8(u, g.bytes));
+    } else if (acsUsable && f.acs != 0) {
+      const char shown = AcsCharOf(acsc, f.acs);
+      if (shown != 0) {
+        g.bytes[0] = shown;
+        g.acs = true;
+      }
+    }
+  }
+  Invalidate();
+}
+
+void TerminalOutput::SetTerminalSize(int rows, int cols) noexcept {
+  if (rows != termRows_ || cols != termCols_) Invalidate();
+  termRows_ = rows;
+  termCols_ = cols;
+}
+
+void TerminalOutput::Invalidate() noexcept {
+  sentValid_ = false;
+  state_ = State{};
+  cursorShown_ = -1;
+}
+
+// Writes `n` bytes to the terminal (or the sink), all of them unless the
+// terminal has gone.
+void TerminalOutput::Send(const char* s, std::size_t n) noexcept {
+  if (sink_ != nullptr) {
+    sink_(sinkContext_, s, n);
+    return;
+  }
+  while (n > 0) {
+    const ssize_t w = write(fd_, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+// Sends what `out` holds.
+void TerminalOutput::Flush(Out& out) noexcept {
+  if (out.len == 0) return;
+  Send(out.data, out.len);
+  out.flushed += out.len;
+  out.len = 0;
+}
+
+// Appends capability `cap` without its padding marks ("$<5>"), which only
+// matter to terminals slower than any that runs this program.
+void TerminalOutput::PutCap(Out& out, const char* cap) noexcept {
+  Move m;
+  if (m.Set(cap)) out.Put(m.bytes, m.len);
+}
+
+std::size_t TerminalOutput::CapLength(const char* cap) noexcept {
+  Move m;
+  return m.Set(cap) ? m.len : 0;
+}
+
+// The glyph a cell is written with.
+const TerminalOutput::Glyph& TerminalOutput::GlyphOf(const Cell& c) const noexcept {
+  return looks_[c.Attr].blank ? space_ : glyphs_[c.Ch];
+}
+
+// Whether writing `c` with `pen` shows it right, with no change of pen.
+bool TerminalOutput::PenFits(const Pen& pen, const Cell& c) const noexcept {
+  if (!pen.known) return false;
+  const Look& look = looks_[c.Attr];
+  const Glyph& g = GlyphOf(c);
+  if (pen.flags != look.flags) return false;
+  if (mode_.color && (pen.bg != look.bg || pen.fg != look.fg)) return false;
+  if (!utf8_ && pen.acs != (g.acs ? 1 : 0)) return false;
+  return true;
+}
+
+// Whether `c` already shows right on a terminal just cleared with the
+// rendition of attribute `clearedAttr` (-1: plain, the terminal's own
+// colours).
+bool TerminalOutput::CanSkipAfterClear(const Cell& c, int clearedAttr) const noexcept {
+  if (!IsPlainSpace(GlyphOf(c))) return false;
+  const Look& look = looks_[c.Attr];
+  if (clearedAttr < 0) return !mode_.color && look.flags == 0;
+  const Look& cleared = looks_[clearedAttr];
+  return look.fg == cleared.fg && look.bg == cleared.bg && look.flags == cleared.flags;
+}
+
+// All attributes off; the colours and the line-drawing set are then
+// unknown (the description does not promise what sgr0 does to them).
+void TerminalOutput::ResetPen(Out& out, State& st) const noexcept {
+  PutCap(out, sgr0_);
+  st.pen = Pen{};
+  st.pen.known = true;
+  st.pen.fg = st.pen.bg = mode_.color ? -2 : -1;
+  st.pen.acs = (!utf8_ && smacs_ != nullptr && rmacs_ != nullptr) ? -1 : 0;
+}
+
+// Changes the rendition to that of cell `c`, sending only what differs.
+void TerminalOutput::SetPen(Out& out, State& st, const Cell& c) const noexcept {
+  const Look& look = looks_[c.Attr];
+  const Glyph& g = GlyphOf(c);
+  Pen& p = st.pen;
+  // The description has no way to switch bold or blink off alone.
+  if (!p.known || (p.flags & ~look.flags) != 0) ResetPen(out, st);
+  const std::uint8_t add = look.flags & ~p.flags;
+  if ((add & fBold) != 0) PutCap(out, bold_);
+  if ((add & fBlink) != 0) PutCap(out, blink_);
+  if ((add & fReverse) != 0) PutCap(out, rev_);
+  if ((add & fUnderline) != 0) PutCap(out, smul_);
+  p.flags |= add;
+  if (mode_.color) {
+    if (p.bg != look.bg) {
+      PutCap(out, tiparm(setab_, static_cast<int>(look.bg)));
+      p.bg = look.bg;
+    }
+    if (p.fg != look.fg) {
+      PutCap(out, tiparm(setaf_, static_cast<int>(look.fg)));
+      p.fg = look.fg;
+    }
+  }
+  if (!utf8_) {
+    const std::int8_t acs = g.acs ? 1 : 0;
+    if (p.acs != acs) {
+      PutCap(out, acs != 0 ? smacs_ : rmacs_);
+      p.acs = acs;
+    }
+  }
+}
+
+// Writes cell `index` of the frame being sent.
+void TerminalOutput::PutCell(Out& out, State& st, int index) const noexcept {
+  const int row = index / cols_;
+  const int col = index % cols_;
+  // Where writing the terminal's last cell would scroll it, that cell is
+  // left as it is.
+  if (lastCellScrolls_ && row == termRows_ - 1 && col == termCols_ - 1) return;
+  const Cell& c = frame_[index];
+  MoveTo(out, st, row, col);
+  SetPen(out, st, c);
+  const Glyph& g = GlyphOf(c);
+  out.Put(g.bytes, g.len);
+  if (col + 1 >= termCols_) {
+    // At the right margin the cursor waits for the next character, or has
+    // wrapped already: which, the output does not rely on.
+    st.row = st.col = -1;
+  } else {
+    st.col = col + 1;
+  }
+}
+
+// Moves the cursor to (row, col) the cheapest way: not at all, along the
+// row (hpa, a few cub1, cuf, cr, or the cells in between written again when
+// they need no change of rendition), along the column (vpa, cuu1), or by
+// cup.
+void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcept {
+  if (st.row == row && st.col == col) return;
+  Move best, m;
+  best.Set(tiparm(cup_, row, col));
+  const auto consider = [&](const Move& candidate) {
+    if (candidate.len > 0 && candidate.len < best.len) best = candidate;
+  };
+  if (row == 0 && col == 0 && m.Set(home_)) consider(m);
+  if (st.row == row && st.col >= 0) {
+    if (m.Set(tiparm(hpa_, col))) consider(m);
+    if (col == 0 && m.Set(cr_)) consider(m);
+    if (col < st.col && cub1_ != nullptr) {
+      const std::size_t one = CapLength(cub1_);
+      const int n = st.col - col;
+      if (one > 0 && static_cast<std::size_t>(n) * one < best.len) {
+        m.len = 0;
+        for (int i = 0; i < n; ++i) {
+          Move b;
+          b.Set(cub1_);
+          std::memcpy(m.bytes + m.len, b.bytes, b.len);
+          m.len += b.len;
+        }
+        consider(m);
+      }
+    }
+    if (col > st.col) {
+      if (col == st.col + 1 && m.Set(cuf1_)) consider(m);
+      if (m.Set(tiparm(cuf_, col - st.col))) consider(m);
+      // The cells in between, as they are, when the pen suits them all.
+      m.len = 0;
+      bool fits = true;
+      for (int c = st.col; c < col && fits; ++c) {
+        const Cell& cell = frame_[row * cols_ + c];
+        const Glyph& g = GlyphOf(cell);
+        fits = PenFits(st.pen, cell) && m.len + g.len < best.len;
+        if (fits) {
+          std::memcpy(m.bytes + m.len, g.bytes, g.len);
+          m.len += g.len;
+        }
+      }
+      if (fits) consider(m);
+    }
+  }
+  if (st.col == col && st.row >= 0) {
+    if (m.Set(tiparm(vpa_, row))) consider(m);
+    if (row == st.row - 1 && m.Set(cuu1_)) consider(m);
+  }
+  out.Put(best.bytes, best.len);
+  st.row = row;
+  st.col = col;
+}
+
+// The changed cells in order, ending with the cursor at (row, col) (-1: the
+// cursor is hidden and may stay anywhere). From the first changed cell on
+// `splitRow` or below (-1: none), the cursor goes to (row, col) first and
+// the rest is bracketed by save and restore cursor, which also ends it
+// there with the rendition it had.
+void TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, int col) const noexcept {
+  bool saved = false;
+  Pen savedPen;
+  for (int i = 0; i < cellCount_; ++i) {
+    if (i % cols_ == 0 && std::memcmp(frame_ + i, sent_ + i, sizeof(Cell) * cols_) == 0) {
+      i += cols_ - 1;
+      continue;
+    }
+    if (frame_[i] == sent_[i]) continue;
+    if (splitRow >= 0 && !saved && i / cols_ >= splitRow) {
+      MoveTo(out, st, row, col);
+      PutCap(out, sc_);
+      savedPen = st.pen;
+      saved = true;
+    }
+    PutCell(out, st, i);
+  }
+  if (saved) {
+    PutCap(out, rc_);
+    st.pen = savedPen;
+    st.row = row;
+    st.col = col;
+  } else if (row >= 0) {
+    MoveTo(out, st, row, col);
+  }
+}
+
+// The whole screen: cleared (in the rendition most blanks have, where
+// clearing fills with the current rendition and the program's screen is the
+// whole terminal), then every cell the clear has not already made.
+void TerminalOutput::BuildFull(Out& out, State& st) const noexcept {
+  ResetPen(out, st);
+  int clearedAttr = -1;
+  if (mode_.color && backColorErase_ && termRows_ == rows_ && termCols_ == cols_) {
+    int count[256] = {};
+    for (int i = 0; i < cellCount_; ++i)
+      if (IsPlainSpace(GlyphOf(frame_[i])) && looks_[frame_[i].Attr].flags == 0) ++count[frame_[i].Attr];
+    int most = -1;
+    for (int a = 0; a < 256; ++a)
+      if (count[a] > 0 && (most < 0 || count[a] > count[most])) most = a;
+    if (most >= 0) {
+      SetPen(out, st, Cell{' ', static_cast<std::uint8_t>(most)});
+      clearedAttr = most;
+    }
+  }
+  const bool cleared = clear_ != nullptr;
+  if (cleared) {
+    PutCap(out, clear_);
+    st.row = st.col = 0;
+  }
+  for (int i = 0; i < cellCount_; ++i)
+    if (!cleared || !CanSkipAfterClear(frame_[i], clearedAttr)) PutCell(out, st, i);
+}
+
+// Shows or hides the cursor and gives it its style.
+void TerminalOutput::SetCursor(Out& out, TermCursor cursor) noexcept {
+  const int kind = static_cast<int>(cursor);
+  if (kind == cursorShown_) return;
+  if (cursor == TermCursor::Hidden) {
+    PutCap(out, civis_);
+  } else {
+    if (cursorShown_ < 0 || cursorShown_ == static_cast<int>(TermCursor::Hidden)) PutCap(out, cnorm_);
+    if (styleSet_ != nullptr) {
+      PutCap(out, tiparm(styleSet_, CursorStyleParameter(cursor)));
+      styleUsed_ = true;
+    }
+  }
+  cursorShown_ = kind;
+}
+
+void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor cursor) noexcept {
+  if (frame == nullptr || cup_ == nullptr) return;
+  frame_ = frame;
+  Out out;
+  out.data = buffer_;
+  out.room = bufferRoom_;
+  out.flushTo = this;
+  const bool visible = cursor != TermCursor::Hidden;
+  if (!visible) {
+    SetCursor(out, cursor);  // hidden before anything is drawn
+    row = col = -1;
+  }
+  if (!sentValid_) {
+    BuildFull(out, state_);
+    if (visible) MoveTo(out, state_, row, col);
+  } else {
+    // The plain update and, where a saved trip can end it, those that
+    // bracket the changes from one of the last changed rows on by save and
+    // restore cursor; each is built on the side and the shortest is sent.
+    // (A split at the first changed row gains nothing.)
+    int splits[4] = {-1, -1, -1, -1};
+    int splitCount = 1;
+    if (visible && restoreKeepsPen_) {
+      int changed[rows_];
+      int n = 0;
+      for (int r = 0; r < rows_; ++r)
+        if (std::memcmp(frame_ + r * cols_, sent_ + r * cols_, sizeof(Cell) * cols_) != 0) changed[n++] = r;
+      for (int k = n - 3 < 1 ? 1 : n - 3; k < n; ++k) splits[splitCount++] = changed[k];
+    }
+    int bestTrial = -1;
+    std::size_t bestLen = 0;
+    State bestState;
+    Out trial[2];
+    for (int k = 0; k < splitCount; ++k) {
+      const int slot = bestTrial == 0 ? 1 : 0;
+      trial[slot] = Out{};
+      trial[slot].data = trial_[slot];
+      trial[slot].room = trialRoom_;
+      State st = state_;
+      BuildChanges(trial[slot], st, splits[k], row, col);
+      if (trial[slot].overflow) {
+        if (k == 0) break;  // a large update: built straight into the output
+        continue;
+      }
+      if (bestTrial < 0 || trial[slot].len < bestLen) {
+        bestTrial = slot;
+        bestLen = trial[slot].len;
+        bestState = st;
+      }
+    }
+    if (bestTrial >= 0) {
+      out.Put(trial[bestTrial].data, trial[bestTrial].len);
+      state_ = bestState;
+    } else {
+      BuildChanges(out, state_, -1, row, col);
+    }
+  }
+  if (visible) SetCursor(out, cursor);
+  std::memcpy(sent_, frame, sizeof sent_);
+  sentValid_ = true;
+  frame_ = nullptr;
+  Flush(out);
+  lastUpdate_ = out.flushed;
+}
+
+void TerminalOutput::ShowNotice(const char* text) noexcept {
+  Out out;
+  out.data = buffer_;
+  out.room = bufferRoom_;
+  out.flushTo = this;
+  State st;
+  ResetPen(out, st);
+  PutCap(out, clear_);
+  if (clear_ == nullptr) PutCap(out, tiparm(cup_, 0, 0));
+  for (int i = 0; text[i] != '\0' && i < termCols_; ++i)
+    if (text[i] >= 0x20 && text[i] < 0x7F) out.Put(text + i, 1);
+  PutCap(out, civis_);
+  Flush(out);
+  Invalidate();
+  cursorShown_ = static_cast<int>(TermCursor::Hidden);
+}
+
+void TerminalOutput::Bell() noexcept {
+  Out out;
+  out.data = buffer_;
+  out.room = bufferRoom_;
+  out.flushTo = this;
+  PutCap(out, bel_);
+  Flush(out);
+}
+
+void TerminalOutput::Leave() noexcept {
+  Out out;
+  out.data = buffer_;
+  out.room = bufferRoom_;
+  out.flushTo = this;
+  State st;
+  ResetPen(out, st);
+  if (!utf8_ && smacs_ != nullptr) PutCap(out, rmacs_);
+  PutCap(out, cnorm_);
+  if (styleUsed_) {
+    if (styleReset_ != nullptr) {
+      PutCap(out, styleReset_);
+    } else if (styleSet_ != nullptr) {
+      PutCap(out, tiparm(styleSet_, 0));
+    }
+    styleUsed_ = false;
+  }
+  PutCap(out, tiparm(cup_, 0, 0));
+  Flush(out);
+  Invalidate();
+}

@@ -1,0 +1,186 @@
+// What the terminal host sends to the terminal: the differences between the
+// program's 80 x 25 cells and the cells last sent, as bytes built from the
+// terminal's description (terminfo, read through the terminal library), in
+// one write per update.
+//
+// Model: the program's screen sits at the top left of a terminal of
+// termRows x termCols (at least 80 x 25). Inside, rows and columns are
+// 0-based. The output keeps what it knows of the terminal across updates:
+// the cells last sent, the current rendition (colours, bold, blink,
+// reverse, underline, the line-drawing set), the cursor's position, its
+// visibility and its style. Anything it cannot be sure of is "unknown" and
+// is set again before it is relied on. Nothing is reset at the end of an
+// update; the terminal is put back to plain only by Leave (at exit, before
+// a stop) and before the size notice.
+//
+// Every cell is one column wide: each of the 256 cell bytes has one glyph of
+// width 1 (its Unicode form in a UTF-8 locale, else a line-drawing symbol
+// or a plain ASCII stand-in), chosen once in Setup. No control byte is ever
+// sent as a glyph.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "base/Types.hpp"
+#include "screen/ColorMap.hpp"
+#include "screen/CursorStyle.hpp"
+
+class TerminalOutput {
+ public:
+  // Where the bytes go: a file descriptor, unless a sink is given (tests).
+  using Sink = void (*)(void* context, const char* bytes, std::size_t n);
+
+  TerminalOutput() noexcept = default;
+  TerminalOutput(const TerminalOutput&) = delete;
+  TerminalOutput& operator=(const TerminalOutput&) = delete;
+
+  // Reads the capabilities of the terminal the library has set up, and
+  // chooses the glyphs: `utf8` says whether the locale is UTF-8, `mode`
+  // how attributes become colours. Everything about the terminal is
+  // unknown afterwards, so the first update redraws it all.
+  void Setup(int fd, bool utf8, ColorMode mode) noexcept;
+  void SetSink(void* context, Sink sink) noexcept {
+    sinkContext_ = context;
+    sink_ = sink;
+  }
+  // The terminal's size in rows and columns.
+  void SetTerminalSize(int rows, int cols) noexcept;
+  // Forgets everything known about the terminal (after a stop, a resize or
+  // the size notice): the next update clears it and sends every cell.
+  void Invalidate() noexcept;
+
+  // Brings the terminal up to date with `frame` (80 x 25 cells) and puts
+  // the cursor at 0-based (row, col) in `cursor` style (Hidden hides it).
+  void Update(const Cell* frame, int row, int col, TermCursor cursor) noexcept;
+  // The whole terminal blank in its own colours but for `text` on its first
+  // line, the cursor hidden.
+  void ShowNotice(const char* text) noexcept;
+  // The bell, sent at once.
+  void Bell() noexcept;
+  // Puts the terminal back to plain: attributes off, line-drawing set off,
+  // the cursor visible in the user's style, at the top left.
+  void Leave() noexcept;
+
+  // Bytes sent by the last Update (for the tests and the benchmarks).
+  std::size_t LastUpdateBytes() const noexcept { return lastUpdate_; }
+
+ private:
+  static constexpr int rows_ = 25;
+  static constexpr int cols_ = 80;
+  static constexpr int cellCount_ = rows_ * cols_;
+  static constexpr std::size_t bufferRoom_ = 16384;
+  static constexpr std::size_t trialRoom_ = 2048;
+
+  // Rendition flags.
+  static constexpr std::uint8_t fBold = 1, fBlink = 2, fReverse = 4, fUnderline = 8;
+
+  // The terminal's rendition as far as it is known. Colours: -2 unknown,
+  // -1 the terminal's own, else a colour number; acs: -1 unknown.
+  struct Pen {
+    short fg = -2, bg = -2;
+    std::uint8_t flags = 0;
+    std::int8_t acs = -1;
+    bool known = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+  };
+  // What the output knows of the terminal while it builds an update.
+  struct State {
+    Pen pen;
+    int row = -1, col = -1;  // the cursor; -1 unknown
+  };
+  // How one attribute byte looks.
+  struct Look {
+    short fg = -1, bg = -1;
+    std::uint8_t flags = 0;
+    bool blank = false;
+  };
+  // How one cell byte is written.
+  struct Glyph {
+    char bytes[4] = {' ', 0, 0, 0};
+    std::uint8_t len = 1;
+    bool acs = false;
+  };
+  // Bytes being built: into the output buffer (flushed when full) or into a
+  // trial buffer (marked overflowed when full).
+  struct Out {
+    char* data = nullptr;
+    std::size_t room = 0;
+    std::size_t len = 0;
+    bool overflow = false;
+    TerminalOutput* flushTo = nullptr;
+    std::size_t flushed = 0;
+    void Put(const char* s, std::size_t n) noexcept;
+  };
+
+  void Send(const char* s, std::size_t n) noexcept;
+  void Flush(Out& out) noexcept;
+  static void PutCap(Out& out, const char* cap) noexcept;
+  static std::size_t CapLength(const char* cap) noexcept;
+
+  const Glyph& GlyphOf(const Cell& c) const noexcept;
+  static bool IsPlainSpace(const Glyph& g) noexcept { return !g.acs && g.len == 1 && g.bytes[0] == ' '; }
+  bool PenFits(const Pen& pen, const Cell& c) const noexcept;
+  bool CanSkipAfterClear(const Cell& c, int clearedAttr) const noexcept;
+  void SetPen(Out& out, State& st, const Cell& c) const noexcept;
+  void PutCell(Out& out, State& st, int index) const noexcept;
+  void MoveTo(Out& out, State& st, int row, int col) const noexcept;
+  void ResetPen(Out& out, State& st) const noexcept;
+  void BuildChanges(Out& out, State& st, int splitRow, int row, int col) const noexcept;
+  void BuildFull(Out& out, State& st) const noexcept;
+  void SetCursor(Out& out, TermCursor cursor) noexcept;
+
+  int fd_ = 1;
+  void* sinkContext_ = nullptr;
+  Sink sink_ = nullptr;
+  bool utf8_ = false;
+  ColorMode mode_{false, false};
+  int termRows_ = rows_, termCols_ = cols_;
+
+  // Capabilities (null when the terminal lacks one).
+  const char* cup_ = nullptr;
+  const char* hpa_ = nullptr;
+  const char* vpa_ = nullptr;
+  const char* cuf_ = nullptr;
+  const char* cuf1_ = nullptr;
+  const char* cub1_ = nullptr;
+  const char* cuu1_ = nullptr;
+  const char* cr_ = nullptr;
+  const char* home_ = nullptr;
+  const char* clear_ = nullptr;
+  const char* el_ = nullptr;
+  const char* sc_ = nullptr;
+  const char* rc_ = nullptr;
+  const char* sgr0_ = nullptr;
+  const char* bold_ = nullptr;
+  const char* blink_ = nullptr;
+  const char* rev_ = nullptr;
+  const char* smul_ = nullptr;
+  const char* smacs_ = nullptr;
+  const char* rmacs_ = nullptr;
+  const char* setaf_ = nullptr;
+  const char* setab_ = nullptr;
+  const char* civis_ = nullptr;
+  const char* cnorm_ = nullptr;
+  const char* styleSet_ = nullptr;    // Ss
+  const char* styleReset_ = nullptr;  // Se
+  const char* bel_ = nullptr;
+  bool backColorErase_ = false;  // bce: clearing fills with the current background
+  bool lastCellScrolls_ = false;  // am without xenl: the bottom-right cell is not written
+  bool restoreKeepsPen_ = false;  // rc brings back the rendition saved by sc
+
+  Look looks_[256];
+  Glyph glyphs_[256];
+  Glyph space_;
+
+  Cell sent_[cellCount_]{};
+  bool sentValid_ = false;
+  const Cell* frame_ = nullptr;  // the frame being sent (during Update)
+  State state_;
+  int cursorShown_ = -1;  // TermCursor shown, -1 unknown
+  bool styleUsed_ = false;
+  std::size_t lastUpdate_ = 0;
+
+  char buffer_[bufferRoom_];
+  char trial_[2][trialRoom_];
+};
