@@ -361,18 +361,28 @@ TEST(TerminalHost, AFastBurstLosesNoKey) {
   EXPECT_EQ(run.KeysFor(burst), expected);
 }
 
-TEST(TerminalHost, OneTypedCharacterSendsOnlyAFewBytes) {
+// The host sends its own differences and keeps the terminal's rendition and
+// cursor between updates: the second of two typed characters costs its one
+// byte, and reading a key that changes nothing sends nothing at all (the
+// terminal library draws nothing on a read).
+TEST(TerminalHost, OneTypedCharacterSendsOnlyItsByte) {
   HostRun run;
   ASSERT_TRUE(run.Start());
   run.PumpQuiet();
-  const std::size_t first = run.output.size();
-  run.Send("q");
-  ASSERT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000));
-  run.PumpQuiet();
-  const std::string update = run.output.substr(first);
-  EXPECT_NE(update.find('q'), std::string::npos);
-  EXPECT_LT(update.size(), 48u) << "the screen was sent again";
-  EXPECT_EQ(update.find("READY"), std::string::npos);
+  const auto bytesFor = [&](std::string_view key) {
+    const std::size_t first = run.output.size();
+    run.keys.clear();
+    run.Send(key);
+    EXPECT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000));
+    run.PumpQuiet(100);
+    return run.output.substr(first);
+  };
+  const std::string q = bytesFor("q");
+  EXPECT_NE(q.find('q'), std::string::npos);
+  EXPECT_LT(q.size(), 16u) << "the screen was sent again";
+  EXPECT_EQ(bytesFor("r"), "r");
+  EXPECT_EQ(bytesFor("\x1bOP"), "") << "F1 changes nothing on the screen";
+  EXPECT_EQ(bytesFor("\x1b[1;5D"), "");
 }
 
 TEST(TerminalHost, BreakSignalsWhileWaitingAreCtrlBreak) {

@@ -1,0 +1,478 @@
+// The terminal output against a model of the terminal it writes to.
+//
+// The capabilities are the installed description of xterm-256color. The
+// model understands what that description's capabilities send (cursor
+// moves, renditions with their colours, save and restore cursor, clears,
+// the line-drawing set, the cursor's visibility and style) and flags any
+// other control byte. Its cells are 0-based; after every update the test
+// compares each of them with the look the program's cell should have, and
+// the model's cursor with the program's.
+#include "screen/TerminalOutput.hpp"
+
+#include <curses.h>
+#include <gtest/gtest.h>
+#include <term.h>
+
+#include <algorithm>
+#include <clocale>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "screen/ColorMap.hpp"
+#include "screen/Cp437.hpp"
+
+#undef lines
+#undef columns
+
+namespace {
+
+struct ModelCell {
+  char32_t ch = ' ';
+  int fg = -1, bg = -1;
+  int flags = 0;  // 1 bold, 2 blink, 4 reverse, 8 underline
+  bool acs = false;
+  bool operator==(const ModelCell&) const = default;
+};
+
+struct ModelPen {
+  int fg = -1, bg = -1;
+  int flags = 0;
+  bool acs = false;
+};
+
+// A terminal of rows x cols with automatic margins that wait at the right
+// edge (xenl) and clears that fill with the current rendition (bce).
+class TermModel {
+ public:
+  TermModel(int rows, int cols) : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)) {}
+
+  void Feed(const std::string& bytes) {
+    for (std::size_t i = 0; i < bytes.size();) {
+      const unsigned char b = static_cast<unsigned char>(bytes[i]);
+      if (b == 0x1B) {
+        i = Escape(bytes, i + 1);
+      } else if (b < 0x20 || b == 0x7F) {
+        if (b == '\b') {
+          if (col_ > 0) --col_;
+          wrapPending_ = false;
+        } else if (b == '\r') {
+          col_ = 0;
+          wrapPending_ = false;
+        } else if (b == '\a') {
+          ++bells;
+        } else {
+          errors += "control byte " + std::to_string(b) + "; ";
+        }
+        ++i;
+      } else {
+        char32_t u = b;
+        int extra = 0;
+        if (b >= 0xF0) {
+          u = b & 0x07, extra = 3;
+        } else if (b >= 0xE0) {
+          u = b & 0x0F, extra = 2;
+        } else if (b >= 0xC0) {
+          u = b & 0x1F, extra = 1;
+        }
+        for (int k = 1; k <= extra && i + static_cast<std::size_t>(k) < bytes.size(); ++k)
+          u = (u << 6) | (static_cast<unsigned char>(bytes[i + static_cast<std::size_t>(k)]) & 0x3F);
+        i += 1 + static_cast<std::size_t>(extra);
+        Print(u);
+      }
+    }
+  }
+
+  const ModelCell& At(int row, int col) const { return cells_[static_cast<std::size_t>(row * cols_ + col)]; }
+  int row() const { return row_; }
+  int col() const { return col_; }
+  bool cursorVisible = true;
+  int cursorStyle = 0;
+  int bells = 0;
+  std::string errors;
+
+ private:
+  void Print(char32_t u) {
+    if (wrapPending_) {
+      col_ = 0;
+      if (row_ < rows_ - 1) ++row_;
+      wrapPending_ = false;
+    }
+    ModelCell& c = cells_[static_cast<std::size_t>(row_ * cols_ + col_)];
+    c = ModelCell{u, pen_.fg, pen_.bg, pen_.flags, pen_.acs};
+    if (col_ == cols_ - 1) {
+      wrapPending_ = true;
+    } else {
+      ++col_;
+    }
+  }
+
+  void Erase(int from, int to) {
+    for (int i = from; i < to; ++i) cells_[static_cast<std::size_t>(i)] = ModelCell{' ', pen_.fg, pen_.bg, 0, false};
+  }
+
+  // One escape sequence starting after ESC at `i`; where it ends.
+  std::size_t Escape(const std::string& s, std::size_t i) {
+    if (i >= s.size()) {
+      errors += "lone escape; ";
+      return i;
+    }
+    const char c = s[i];
+    if (c == '7') {
+      saved_ = pen_, savedRow_ = row_, savedCol_ = col_;
+      return i + 1;
+    }
+    if (c == '8') {
+      pen_ = saved_, row_ = savedRow_, col_ = savedCol_;
+      wrapPending_ = false;
+      return i + 1;
+    }
+    if (c == '(' && i + 1 < s.size()) {
+      pen_.acs = s[i + 1] == '0';
+      return i + 2;
+    }
+    if (c != '[') {
+      errors += std::string("escape ") + c + "; ";
+      return i + 1;
+    }
+    ++i;
+    bool priv = false;
+    if (i < s.size() && s[i] == '?') priv = true, ++i;
+    std::vector<int> p;
+    int cur = -1;
+    std::string inter;
+    for (; i < s.size(); ++i) {
+      const char ch = s[i];
+      if (ch >= '0' && ch <= '9') {
+        cur = (cur < 0 ? 0 : cur * 10) + (ch - '0');
+      } else if (ch == ';') {
+        p.push_back(cur);
+        cur = -1;
+      } else if (ch >= 0x20 && ch <= 0x2F) {
+        inter += ch;
+      } else {
+        break;
+      }
+    }
+    p.push_back(cur);
+    if (i >= s.size()) {
+      errors += "cut sequence; ";
+      return i;
+    }
+    const char f = s[i];
+    const auto arg = [&](std::size_t k, int d) { return k < p.size() && p[k] >= 0 ? p[k] : d; };
+    if (!inter.empty()) {
+      if (inter == " " && f == 'q') {
+        cursorStyle = arg(0, 0);
+      } else {
+        errors += "sequence with " + inter + f + "; ";
+      }
+      return i + 1;
+    }
+    if (priv) {
+      for (int v : p) {
+        if (v == 25) cursorVisible = f == 'h';
+        else if (v != 12) errors += "private mode " + std::to_string(v) + "; ";
+      }
+      return i + 1;
+    }
+    if (f != 'm') wrapPending_ = false;
+    switch (f) {
+      case 'H': row_ = arg(0, 1) - 1, col_ = arg(1, 1) - 1; break;
+      case 'G': col_ = arg(0, 1) - 1; break;
+      case 'd': row_ = arg(0, 1) - 1; break;
+      case 'C': col_ = std::min(cols_ - 1, col_ + arg(0, 1)); break;
+      case 'A': row_ = std::max(0, row_ - arg(0, 1)); break;
+      case 'J':
+        if (arg(0, 0) == 2) Erase(0, rows_ * cols_);
+        else errors += "J; ";
+        break;
+      case 'K': Erase(row_ * cols_ + col_, (row_ + 1) * cols_); break;
+      case 'm': Sgr(p); break;
+      default: errors += std::string("final ") + f + "; ";
+    }
+    return i + 1;
+  }
+
+  void Sgr(const std::vector<int>& p) {
+    for (std::size_t k = 0; k < p.size(); ++k) {
+      const int v = p[k] < 0 ? 0 : p[k];
+      if (v == 0) {
+        pen_.fg = pen_.bg = -1, pen_.flags = 0;
+      } else if (v == 1) {
+        pen_.flags |= 1;
+      } else if (v == 5) {
+        pen_.flags |= 2;
+      } else if (v == 7) {
+        pen_.flags |= 4;
+      } else if (v == 4) {
+        pen_.flags |= 8;
+      } else if (v >= 30 && v <= 37) {
+        pen_.fg = v - 30;
+      } else if (v >= 90 && v <= 97) {
+        pen_.fg = v - 90 + 8;
+      } else if (v >= 40 && v <= 47) {
+        pen_.bg = v - 40;
+      } else if (v >= 100 && v <= 107) {
+        pen_.bg = v - 100 + 8;
+      } else if (v == 39) {
+        pen_.fg = -1;
+      } else if (v == 49) {
+        pen_.bg = -1;
+      } else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
+        (v == 38 ? pen_.fg : pen_.bg) = p[k + 2];
+        k += 2;
+      } else {
+        errors += "SGR " + std::to_string(v) + "; ";
+      }
+    }
+  }
+
+  int rows_, cols_;
+  std::vector<ModelCell> cells_;
+  int row_ = 0, col_ = 0;
+  bool wrapPending_ = false;
+  ModelPen pen_, saved_;
+  int savedRow_ = 0, savedCol_ = 0;
+};
+
+// The look a program cell must have on the model.
+ModelCell Expected(const Cell& c, ColorMode mode, bool utf8) {
+  const CursesLook l = LookOfAttribute(c.Attr, mode);
+  ModelCell m;
+  if (mode.color) {
+    short fg = 0, bg = 0;
+    PairColors(mode, l.pair, fg, bg);
+    m.fg = fg, m.bg = bg;
+  }
+  if ((l.attrs & A_BOLD) != 0) m.flags |= 1;
+  if ((l.attrs & A_BLINK) != 0) m.flags |= 2;
+  if ((l.attrs & A_REVERSE) != 0) m.flags |= 4;
+  if ((l.attrs & A_UNDERLINE) != 0) m.flags |= 8;
+  const std::uint8_t ch = l.blank ? ' ' : c.Ch;
+  if (utf8) {
+    m.ch = Cp437ToUnicode(ch);
+    if (wcwidth(static_cast<wchar_t>(m.ch)) != 1) m.ch = static_cast<unsigned char>(Cp437FallbackOf(ch).ascii);
+  } else {
+    const Cp437Fallback f = Cp437FallbackOf(ch);
+    m.ch = static_cast<unsigned char>(f.ascii);
+    const char* acsc = tigetstr("acsc");
+    if (f.acs != 0 && acsc != nullptr && acsc != reinterpret_cast<char*>(-1)) {
+      for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2)
+        if (p[0] == f.acs) {
+          m.ch = static_cast<unsigned char>(p[1]);
+          m.acs = true;
+          break;
+        }
+    }
+  }
+  return m;
+}
+
+class TerminalOutputTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::setlocale(LC_ALL, "C.UTF-8");
+    use_extended_names(TRUE);
+    int err = 0;
+    ASSERT_EQ(setupterm(const_cast<char*>("xterm-256color"), 1, &err), OK) << "no xterm-256color description";
+  }
+
+  void Start(bool utf8 = true, ColorMode mode = ColorMode{true, true}, int rows = 25, int cols = 80) {
+    utf8_ = utf8;
+    mode_ = mode;
+    rows_ = rows;
+    cols_ = cols;
+    model_ = std::make_unique<TermModel>(rows, cols);
+    out_.Setup(-1, utf8, mode);
+    out_.SetSink(this, [](void* self, const char* b, std::size_t n) {
+      static_cast<TerminalOutputTest*>(self)->sent_.append(b, n);
+    });
+    out_.SetTerminalSize(rows, cols);
+  }
+
+  // Sends `frame` with the cursor at 0-based (row, col), feeds the model and
+  // returns the bytes sent.
+  std::string Update(int row, int col, TermCursor cursor = TermCursor::Underline) {
+    sent_.clear();
+    out_.Update(frame_, row, col, cursor);
+    model_->Feed(sent_);
+    return sent_;
+  }
+
+  // Every program cell and the cursor as they must be; "" when they are.
+  std::string Mismatch(int row, int col, TermCursor cursor) const {
+    std::string why = model_->errors;
+    for (int i = 0; i < 2000 && why.size() < 400; ++i) {
+      const ModelCell want = Expected(frame_[i], mode_, utf8_);
+      const ModelCell& got = model_->At(i / 80, i % 80);
+      if (!(want == got))
+        why += "cell " + std::to_string(i / 80) + "," + std::to_string(i % 80) + " (ch " +
+               std::to_string(got.ch) + " want " + std::to_string(want.ch) + ", fg " + std::to_string(got.fg) +
+               "/" + std::to_string(want.fg) + ", bg " + std::to_string(got.bg) + "/" + std::to_string(want.bg) +
+               ", flags " + std::to_string(got.flags) + "/" + std::to_string(want.flags) + "); ";
+    }
+    const bool visible = cursor != TermCursor::Hidden;
+    if (model_->cursorVisible != visible) why += "cursor visibility; ";
+    if (visible && (model_->row() != row || model_->col() != col))
+      why += "cursor at " + std::to_string(model_->row()) + "," + std::to_string(model_->col());
+    return why;
+  }
+
+  void Fill(std::uint8_t ch, std::uint8_t attr) {
+    for (Cell& c : frame_) c = Cell{ch, attr};
+  }
+  void Put(int row, int col, const char* text, std::uint8_t attr) {
+    for (int i = 0; text[i] != '\0'; ++i) frame_[row * 80 + col + i] = Cell{static_cast<std::uint8_t>(text[i]), attr};
+  }
+
+  TerminalOutput out_;
+  Cell frame_[2000];
+  std::unique_ptr<TermModel> model_;
+  std::string sent_;
+  bool utf8_ = true;
+  ColorMode mode_{true, true};
+  int rows_ = 25, cols_ = 80;
+};
+
+// Random frames one after the other: small edits (typing, a status row
+// change, a moved cursor, attribute changes, line-drawing characters) and
+// now and then a large one; the terminal must show each frame exactly.
+TEST_F(TerminalOutputTest, EveryUpdateShowsTheFrameExactly) {
+  struct Setting {
+    const char* name;
+    bool utf8;
+    ColorMode mode;
+  };
+  const Setting settings[] = {
+      {"UTF-8, 16 colours", true, {true, true}},
+      {"UTF-8, 8 colours", true, {true, false}},
+      {"UTF-8, monochrome", true, {false, false}},
+      {"line-drawing set, 16 colours", false, {true, true}},
+  };
+  for (const Setting& s : settings) {
+    Start(s.utf8, s.mode);
+    std::mt19937 rng(7);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const std::uint8_t attrs[] = {0x07, 0x1F, 0x1E, 0x3B, 0x70, 0x0F, 0x01, 0x00, 0x8E, 0xCF, 0x44, 0x78, 0x08};
+    const std::uint8_t chars[] = {'a', 'Z', ' ', 0xC4, 0xB3, 0xDA, 0xDB, 0xB1, 0x82, 0x01, 0x00, 0xFF, 0x7F, 0x10};
+    Fill(' ', 0x1E);
+    int row = 0, col = 0;
+    TermCursor cursor = TermCursor::Underline;
+    for (int step = 0; step < 600; ++step) {
+      const int kind = pick(10);
+      if (kind < 5) {
+        // Typing: a character at the cursor, which moves on; often the
+        // status row changes too.
+        frame_[row * 80 + col] = Cell{chars[pick(sizeof chars)], static_cast<std::uint8_t>(kind == 0 ? attrs[pick(sizeof attrs)] : 0x1E)};
+        col = std::min(col + 1, 79);
+        if (kind < 3) frame_[24 * 80 + 20 + pick(4)] = Cell{static_cast<std::uint8_t>('0' + pick(10)), 0x1F};
+      } else {
+        const int edits = kind == 5 ? 600 : pick(8) + 1;
+        for (int e = 0; e < edits; ++e) frame_[pick(2000)] = Cell{chars[pick(sizeof chars)], attrs[pick(sizeof attrs)]};
+        if (pick(2) == 0) row = pick(25), col = pick(80);
+      }
+      const int c = pick(12);
+      cursor = c == 0 ? TermCursor::Hidden : c == 1 ? TermCursor::Bar : c == 2 ? TermCursor::Block : TermCursor::Underline;
+      Update(row, col, cursor);
+      const std::string why = Mismatch(row, col, cursor);
+      ASSERT_EQ(why, "") << s.name << ", step " << step;
+    }
+  }
+}
+
+// What one small change costs, from the state the previous update left.
+TEST_F(TerminalOutputTest, SmallChangesCostFewBytes) {
+  Start();
+  Fill(' ', 0x1E);
+  Put(24, 0, "Line: 8      Column: 20", 0x1F);
+  Put(7, 0, "Line 08 of the text", 0x1E);
+  Update(7, 19);
+  struct Edit {
+    int row, col;
+    const char* text;
+    std::uint8_t attr;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Edit> edits;
+    int cursorRow, cursorCol;
+    std::size_t most;  // bytes at most
+  };
+  const std::vector<Case> cases = {
+      {"nothing changes", {}, 7, 19, 0},
+      // The full redraw ended on the status row, in its rendition.
+      {"a character typed at the cursor", {{7, 19, "s", 0x1E}}, 7, 20, 6},
+      {"the next one", {{7, 20, "!", 0x1E}}, 7, 21, 1},
+      {"the cursor back one", {}, 7, 20, 1},
+      {"the cursor along the row", {}, 7, 3, 5},
+      {"the cursor to another row", {}, 12, 3, 8},
+      {"typed, and the column on the status row", {{7, 3, "x", 0x1E}, {24, 21, "21", 0x1F}}, 7, 4, 24},
+      {"typed again", {{7, 4, "y", 0x1E}, {24, 21, "22", 0x1F}}, 7, 5, 20},
+      {"another colour", {{7, 5, "q", 0x1A}}, 7, 6, 7},
+  };
+  for (const Case& c : cases) {
+    for (const Edit& e : c.edits) Put(e.row, e.col, e.text, e.attr);
+    const std::string bytes = Update(c.cursorRow, c.cursorCol);
+    EXPECT_EQ(Mismatch(c.cursorRow, c.cursorCol, TermCursor::Underline), "") << c.name;
+    EXPECT_LE(bytes.size(), c.most) << c.name;
+  }
+  // A trip to the status row and back ends with the text's rendition
+  // restored, so the next typed character costs its byte alone.
+  Put(7, 6, "z", 0x1A);
+  Put(24, 21, "23", 0x1F);
+  Update(7, 7);
+  Put(7, 7, "z", 0x1A);
+  EXPECT_EQ(Update(7, 8), "z");
+}
+
+// After the notice, after Invalidate and on a larger terminal, everything
+// is sent again; outside the program's 80 x 25 the terminal keeps its own
+// colours.
+TEST_F(TerminalOutputTest, FullRedraws) {
+  Start(true, ColorMode{true, true}, 30, 100);
+  Fill(' ', 0x1E);
+  Put(3, 3, "\xC9\xCD\xBB", 0x1F);
+  Update(3, 6);
+  EXPECT_EQ(Mismatch(3, 6, TermCursor::Underline), "");
+  for (int r = 0; r < 30; ++r)
+    for (int c = 80; c < 100; ++c) ASSERT_EQ(model_->At(r, c).bg, -1) << r << "," << c;
+  EXPECT_EQ(model_->At(27, 5).bg, -1);
+
+  out_.ShowNotice("too small");
+  model_->Feed(sent_);
+  sent_.clear();
+  EXPECT_FALSE(model_->cursorVisible);
+  EXPECT_EQ(model_->At(0, 0).ch, U't');
+  EXPECT_EQ(model_->At(0, 0).bg, -1);
+  Update(3, 6);
+  EXPECT_EQ(Mismatch(3, 6, TermCursor::Underline), "") << "all sent again after the notice";
+
+  out_.Invalidate();
+  const std::string again = Update(3, 6);
+  EXPECT_GT(again.size(), 2000u) << "every cell again";
+  EXPECT_EQ(Mismatch(3, 6, TermCursor::Underline), "");
+}
+
+// Leave: plain rendition, visible cursor in the user's style, top left.
+TEST_F(TerminalOutputTest, LeaveGivesThePlainTerminalBack) {
+  Start();
+  Fill('x', 0xCF);
+  Update(5, 5, TermCursor::Hidden);
+  Update(5, 5, TermCursor::Block);
+  EXPECT_EQ(model_->cursorStyle, CursorStyleParameter(TermCursor::Block));
+  sent_.clear();
+  out_.Leave();
+  model_->Feed(sent_ + "q");
+  EXPECT_EQ(model_->errors, "");
+  EXPECT_TRUE(model_->cursorVisible);
+  EXPECT_EQ(model_->cursorStyle, 2) << "the description's Se";
+  const ModelCell& q = model_->At(0, 0);
+  EXPECT_EQ(q.ch, U'q');
+  EXPECT_EQ(q.fg, -1);
+  EXPECT_EQ(q.bg, -1);
+  EXPECT_EQ(q.flags, 0);
+}
+
+}  // namespace
