@@ -432,28 +432,6 @@ void PtySession::Hangup() {
 
 // ---- TempDir and file helpers ----
 
-TempDir::TempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string tmpl = std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/filedesc-e2e-XXXXXX";
-  std::vector<char> buf(tmpl.begin(), tmpl.end());
-  buf.push_back('\0');
-  if (mkdtemp(buf.data()) != nullptr) path_ = buf.data();
-}
-
-TempDir::~TempDir() {
-  if (path_.empty()) return;
-  nftw(
-      path_.c_str(),
-      [](const char* p, const struct stat*, int, struct FTW*) {
-        // A test may have made a file or the folder read-only.
-        chmod(p, 0700);
-        return remove(p);
-      },
-      16, FTW_DEPTH | FTW_PHYS);
-}
-
-std::string TempDir::File(std::string_view name) const { return path_ + "/" + std::string(name); }
-
 bool FileExists(const std::string& path) {
   struct stat st{};
   return lstat(path.c_str(), &st) == 0;

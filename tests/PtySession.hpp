@@ -33,6 +33,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/support/TempDir.hpp"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -177,21 +179,6 @@ class PtySession {
   Clock::time_point markTime_{}, firstAfterMark_{}, lastOutput_{};
   std::string raw_;
   std::string error_;
-};
-
-// A fresh temporary folder, removed with everything in it at the end.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& Path() const { return path_; }
-  // Path of a file inside the folder.
-  std::string File(std::string_view name) const;
-
- private:
-  std::string path_;
 };
 
 // Whole-file helpers for the checks on what the program wrote.

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 #include <algorithm>
@@ -32,6 +33,7 @@ class TempDir {
   const std::string& Path() const { return path_; }
   // The absolute path of `name` inside the directory.
   std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
 
   // Writes `bytes` to the file `name` (created or truncated).
   void Write(const std::string& name, const std::string& bytes) const {
