@@ -63,8 +63,10 @@ int EncodeUtf8(char32_t u, char* out) noexcept {
   return 3;
 }
 
+}  // namespace
+
 // A small buffer for one candidate cursor move.
-struct Move {
+struct TerminalOutput::Move {
   char bytes[64];
   std::size_t len = 0;
   // Sets the move to capability `cap` (padding marks dropped); false when
@@ -87,7 +89,6 @@ struct Move {
   }
 };
 
-}  // namespace
 
 void TerminalOutput::Out::Put(const char* s, std::size_t n) noexcept {
   if (len + n > room) {
@@ -148,6 +149,12 @@ void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
   restoreKeepsPen_ = sc_ != nullptr && rc_ != nullptr && std::strcmp(sc_, "\0337") == 0 &&
                      std::strcmp(rc_, "\0338") == 0;
 
+  for (CapText& t : cupText_) t.len = -1;
+  for (CapText& t : hpaText_) t.len = -1;
+  for (CapText& t : cufText_) t.len = -1;
+  for (CapText& t : vpaText_) t.len = -1;
+  for (CapText& t : setafText_) t.len = -1;
+  for (CapText& t : setabText_) t.len = -1;
   for (int a = 0; a < 256; ++a) {
     const CursesLook l = LookOfAttribute(static_cast<std::uint8_t>(a), mode_);
     Look& look = looks_[a];
@@ -184,6 +191,26 @@ void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
     }
   }
   Invalidate();
+}
+
+// Sets `m` to parameterised capability `cap` with p1 (and p2), kept in
+// cache[index]; false when the terminal lacks it.
+bool TerminalOutput::Param(Move& m, CapText* cache, int index, const char* cap, int p1, int p2) const noexcept {
+  if (cap == nullptr) return false;
+  CapText& t = cache[index];
+  if (t.len > 0) {
+    std::memcpy(m.bytes, t.bytes, static_cast<std::size_t>(t.len));
+    m.len = static_cast<std::size_t>(t.len);
+    return true;
+  }
+  if (!m.Set(tiparm(cap, p1, p2))) return false;
+  if (t.len < 0 && m.len <= sizeof t.bytes) {
+    std::memcpy(t.bytes, m.bytes, m.len);
+    t.len = static_cast<std::int8_t>(m.len);
+  } else {
+    t.len = 0;
+  }
+  return true;
 }
 
 void TerminalOutput::SetTerminalSize(int rows, int cols) noexcept {
@@ -285,12 +312,13 @@ void TerminalOutput::SetPen(Out& out, State& st, const Cell& c) const noexcept {
   if ((add & fUnderline) != 0) PutCap(out, smul_);
   p.flags |= add;
   if (mode_.color) {
+    Move m;
     if (p.bg != look.bg) {
-      PutCap(out, tiparm(setab_, static_cast<int>(look.bg)));
+      if (Param(m, setabText_, look.bg & 15, setab_, look.bg)) out.Put(m.bytes, m.len);
       p.bg = look.bg;
     }
     if (p.fg != look.fg) {
-      PutCap(out, tiparm(setaf_, static_cast<int>(look.fg)));
+      if (Param(m, setafText_, look.fg & 15, setaf_, look.fg)) out.Put(m.bytes, m.len);
       p.fg = look.fg;
     }
   }
@@ -331,13 +359,13 @@ void TerminalOutput::PutCell(Out& out, State& st, int index) const noexcept {
 void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcept {
   if (st.row == row && st.col == col) return;
   Move best, m;
-  best.Set(tiparm(cup_, row, col));
+  Param(best, cupText_, row * cols_ + col, cup_, row, col);
   const auto consider = [&](const Move& candidate) {
     if (candidate.len > 0 && candidate.len < best.len) best = candidate;
   };
   if (row == 0 && col == 0 && m.Set(home_)) consider(m);
   if (st.row == row && st.col >= 0) {
-    if (m.Set(tiparm(hpa_, col))) consider(m);
+    if (Param(m, hpaText_, col, hpa_, col)) consider(m);
     if (col == 0 && m.Set(cr_)) consider(m);
     if (col < st.col && cub1_ != nullptr) {
       const std::size_t one = CapLength(cub1_);
@@ -355,7 +383,7 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
     }
     if (col > st.col) {
       if (col == st.col + 1 && m.Set(cuf1_)) consider(m);
-      if (m.Set(tiparm(cuf_, col - st.col))) consider(m);
+      if (Param(m, cufText_, col - st.col, cuf_, col - st.col)) consider(m);
       // The cells in between, as they are, when the pen suits them all.
       m.len = 0;
       bool fits = true;
@@ -372,7 +400,7 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
     }
   }
   if (st.col == col && st.row >= 0) {
-    if (m.Set(tiparm(vpa_, row))) consider(m);
+    if (Param(m, vpaText_, row, vpa_, row)) consider(m);
     if (row == st.row - 1 && m.Set(cuu1_)) consider(m);
   }
   out.Put(best.bytes, best.len);
@@ -513,7 +541,13 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
     }
   }
   if (visible) SetCursor(out, cursor);
-  std::memcpy(sent_, frame, sizeof sent_);
+  // The rows that changed become the sent frame; touching only those keeps
+  // a key's update within a few cache lines.
+  for (int r = 0; r < rows_; ++r) {
+    Cell* to = sent_ + r * cols_;
+    const Cell* from = frame + r * cols_;
+    if (std::memcmp(to, from, sizeof(Cell) * cols_) != 0) std::memcpy(to, from, sizeof(Cell) * cols_);
+  }
   sentValid_ = true;
   frame_ = nullptr;
   Flush(out);

@@ -113,6 +113,16 @@ class TerminalOutput {
     void Put(const char* s, std::size_t n) noexcept;
   };
 
+  // A parameterised capability as sent: built by tiparm once, then kept
+  // (len -1: not built yet; 0: the terminal lacks it or it is too long to
+  // keep, and it is built each time).
+  struct CapText {
+    std::int8_t len = -1;
+    char bytes[15];
+  };
+  struct Move;
+  bool Param(Move& m, CapText* cache, int index, const char* cap, int p1, int p2 = 0) const noexcept;
+
   void Send(const char* s, std::size_t n) noexcept;
   void Flush(Out& out) noexcept;
   static void PutCap(Out& out, const char* cap) noexcept;
@@ -180,6 +190,15 @@ class TerminalOutput {
   int cursorShown_ = -1;  // TermCursor shown, -1 unknown
   bool styleUsed_ = false;
   std::size_t lastUpdate_ = 0;
+
+  // Kept parameterised capabilities: cup by cell, hpa and cuf by column,
+  // vpa by row, setaf and setab by colour.
+  mutable CapText cupText_[cellCount_];
+  mutable CapText hpaText_[cols_];
+  mutable CapText cufText_[cols_ + 1];
+  mutable CapText vpaText_[rows_];
+  mutable CapText setafText_[16];
+  mutable CapText setabText_[16];
 
   char buffer_[bufferRoom_];
   char trial_[2][trialRoom_];
