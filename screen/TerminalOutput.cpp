@@ -408,6 +408,34 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
   st.col = col;
 }
 
+// When cell `index` and all after it on its row are blanks of one look,
+// erases them with el (which fills with the current rendition where the
+// terminal has bce) and gives their count; 0 when that does not apply or
+// would not be shorter than writing those that need it (`full`: all of
+// them; else those that changed since the last update). Only where the program's screen is as wide as the
+// terminal, whose row the erase clears to its end.
+int TerminalOutput::EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept {
+  if (el_ == nullptr || !backColorErase_ || termCols_ != cols_) return 0;
+  const int col = index % cols_;
+  const int n = cols_ - col;
+  const std::size_t cost = CapLength(el_);
+  if (static_cast<std::size_t>(n) <= cost + 1) return 0;
+  const Cell& first = frame_[index];
+  if (!IsPlainSpace(GlyphOf(first)) || looks_[first.Attr].flags != 0) return 0;
+  const Look& look = looks_[first.Attr];
+  std::size_t writes = 0;
+  for (int i = index; i < index + n; ++i) {
+    const Look& other = looks_[frame_[i].Attr];
+    if (!IsPlainSpace(GlyphOf(frame_[i])) || other.fg != look.fg || other.bg != look.bg || other.flags != 0) return 0;
+    if (full || !(frame_[i] == sent_[i])) ++writes;
+  }
+  if (writes <= cost + 1) return 0;
+  MoveTo(out, st, index / cols_, col);
+  SetPen(out, st, first);
+  PutCap(out, el_);
+  return n;
+}
+
 // The changed cells in order, ending with the cursor at (row, col) (-1: the
 // cursor is hidden and may stay anywhere). From the first changed cell on
 // `splitRow` or below (-1: none), the cursor goes to (row, col) first and
@@ -428,7 +456,12 @@ void TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, in
       savedPen = st.pen;
       saved = true;
     }
-    PutCell(out, st, i);
+    const int erased = EraseToRowEnd(out, st, i, false);
+    if (erased > 0) {
+      i += erased - 1;
+    } else {
+      PutCell(out, st, i);
+    }
   }
   if (saved) {
     PutCap(out, rc_);
@@ -463,8 +496,15 @@ void TerminalOutput::BuildFull(Out& out, State& st) const noexcept {
     PutCap(out, clear_);
     st.row = st.col = 0;
   }
-  for (int i = 0; i < cellCount_; ++i)
-    if (!cleared || !CanSkipAfterClear(frame_[i], clearedAttr)) PutCell(out, st, i);
+  for (int i = 0; i < cellCount_; ++i) {
+    if (cleared && CanSkipAfterClear(frame_[i], clearedAttr)) continue;
+    const int erased = EraseToRowEnd(out, st, i, true);
+    if (erased > 0) {
+      i += erased - 1;
+    } else {
+      PutCell(out, st, i);
+    }
+  }
 }
 
 // Shows or hides the cursor and gives it its style.

@@ -134,6 +134,7 @@ class TerminalOutput {
   bool CanSkipAfterClear(const Cell& c, int clearedAttr) const noexcept;
   void SetPen(Out& out, State& st, const Cell& c) const noexcept;
   void PutCell(Out& out, State& st, int index) const noexcept;
+  int EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept;
   void MoveTo(Out& out, State& st, int row, int col) const noexcept;
   void ResetPen(Out& out, State& st) const noexcept;
   void BuildChanges(Out& out, State& st, int splitRow, int row, int col) const noexcept;

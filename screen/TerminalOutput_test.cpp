@@ -368,6 +368,14 @@ TEST_F(TerminalOutputTest, EveryUpdateShowsTheFrameExactly) {
         frame_[row * 80 + col] = Cell{chars[pick(sizeof chars)], static_cast<std::uint8_t>(kind == 0 ? attrs[pick(sizeof attrs)] : 0x1E)};
         col = std::min(col + 1, 79);
         if (kind < 3) frame_[24 * 80 + 20 + pick(4)] = Cell{static_cast<std::uint8_t>('0' + pick(10)), 0x1F};
+      } else if (kind == 9) {
+        // Rows' tails blanked and text moved up below them, as when lines
+        // are joined or deleted.
+        const int r = pick(24);
+        const std::uint8_t a = attrs[pick(sizeof attrs)];
+        for (int k = pick(3); k >= 0 && r + k < 24; --k)
+          for (int c = pick(80); c < 80; ++c) frame_[(r + k) * 80 + c] = Cell{' ', a};
+        for (int c = 0, n = pick(6); c < n; ++c) frame_[(r + 1) * 80 + c] = Cell{chars[pick(sizeof chars)], 0x1E};
       } else {
         const int edits = kind == 5 ? 600 : pick(8) + 1;
         for (int e = 0; e < edits; ++e) frame_[pick(2000)] = Cell{chars[pick(sizeof chars)], attrs[pick(sizeof attrs)]};
