@@ -549,10 +549,12 @@ bool TerminalHost::KeyReady() noexcept {
 // The bell, sent at once (each one reaches the terminal).
 void TerminalHost::SoundOn(unsigned /*hz*/) noexcept {
   if (!active_) return;
+  toneOn_ = true;
   output_.Bell();
 }
 
 void TerminalHost::DelayMs(unsigned ms) noexcept {
+  if (toneOn_) return;
   timespec t{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
   while (nanosleep(&t, &t) != 0 && errno == EINTR) {
   }

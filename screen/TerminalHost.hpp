@@ -54,8 +54,12 @@ class TerminalHost final : public Host {
   void Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept override;
   KeyWord ReadKey() noexcept override;
   bool KeyReady() noexcept override;
+  // The terminal's bell stands for the speaker's tone. The bell has no
+  // length, so the delay that times a tone while it sounds is not slept:
+  // a burst of refused keys (a paste into a full field) would otherwise
+  // hold the program up for a tenth of a second each.
   void SoundOn(unsigned hz) noexcept override;
-  void SoundOff() noexcept override {}
+  void SoundOff() noexcept override { toneOn_ = false; }
   void DelayMs(unsigned ms) noexcept override;
   // Off: hangup, termination and interrupt signals come in as Ctrl-Break
   // keys; on: they end the program, unless one has come in as a key
@@ -98,6 +102,7 @@ class TerminalHost final : public Host {
   void UpdateBreakSignals() noexcept;
 
   bool active_ = false;
+  bool toneOn_ = false;  // between SoundOn and SoundOff
   const char* failure_ = "";
   void* screen_ = nullptr;    // the curses SCREEN
   void* inputWin_ = nullptr;  // the curses WINDOW keys are read from

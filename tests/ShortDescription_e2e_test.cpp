@@ -89,6 +89,21 @@ TEST_F(ShortDescriptionE2E, TypedTextAndEnter) {
   EXPECT_EQ(FinishAndRead("\r"), "Hello, world\r\n");
 }
 
+TEST_F(ShortDescriptionE2E, APasteFarLongerThanTheFieldDoesNotHoldTheProgramUp) {
+  // 300 characters pasted at once: 240 of them are refused with a bell.
+  // The bell has no length on a terminal, so the Enter after the paste is
+  // taken at once (at a tenth of a second per refusal it would wait 24 s).
+  std::string paste;
+  for (int i = 0; i < 300; ++i) paste.push_back(static_cast<char>('a' + i % 26));
+  s.Send(paste + "\r");
+  ASSERT_TRUE(s.WaitForText("Press ESCAPE")) << s.ScreenText();
+  EXPECT_TRUE(s.WaitSettled()) << s.ScreenText();
+  s.Send("\x1b");
+  ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
+  EXPECT_EQ(ReadFile(dir.File("Short_D.txt")), paste.substr(0, 60) + "\r\n");
+  EXPECT_GE(s.Bells(), 1);
+}
+
 TEST_F(ShortDescriptionE2E, SixtyCharactersAndMoreAreCutWithABeepEach) {
   std::string sixty;
   for (int i = 0; i < 60; ++i) sixty.push_back(static_cast<char>('0' + i % 10));
