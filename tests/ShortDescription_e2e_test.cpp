@@ -111,8 +111,7 @@ TEST_F(ShortDescriptionE2E, SixtyCharactersAndMoreAreCutWithABeepEach) {
   EXPECT_EQ(FieldText(61), sixty + " ");
   EXPECT_EQ(s.CursorCol(), 80) << "the cursor stands in the field's 61st column";
   const int bells = s.Bells();
-  // Each refusal beeps for 100 ms, longer than Type waits for quiet: wait
-  // for the three bells, then for any further one.
+  // Wait for the three bells, then for any further one.
   s.Send("XYZ");
   EXPECT_TRUE(s.WaitUntil([&] { return s.Bells() >= bells + 3; }, 3000));
   s.WaitSettled(300);
