@@ -7,8 +7,9 @@
 // (1 red, 3 yellow, 4 blue, 6 cyan), so every colour goes through
 // CursesColorOfPc.
 //
-// Colour pairs are numbered once here and both the host's set-up and the
-// look of a cell use that numbering:
+// Colour pairs are numbered once here; a look names its two colours by
+// pair, and TerminalOutput turns the pair back into them (PairColors) to
+// send them through the terminal's own colour capabilities:
 //   1..56   foreground 0-7 on background 0-7, foreground != background;
 //   57..120 foreground 8-15 on background 0-7 (only with 16 colours).
 // A cell whose foreground equals its background (fg < 8) shows nothing but
@@ -34,7 +35,7 @@ struct CursesLook {
   bool blank = false;       // draw a blank instead of the cell's character
 };
 
-// Pairs the host must set up for `mode` (pairs 1..PairCount).
+// The pairs there are for `mode` (pairs 1..PairCount).
 int PairCount(ColorMode mode) noexcept;
 // The curses foreground and background colour numbers of `pair`; false for a
 // number outside 1..PairCount(mode).
