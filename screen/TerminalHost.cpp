@@ -438,7 +438,7 @@ bool TerminalHost::NextKey(KeyWord& key) noexcept {
   while (DecodeNext(k, refused)) {
     if (tooSmall_) continue;
     if (refused) {
-      SoundOn(0);
+      output_.Bell();  // the bell alone: no tone is left sounding
       continue;
     }
     if (k == 0xFFFF) continue;  // not a key
