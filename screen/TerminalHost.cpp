@@ -245,6 +245,9 @@ void TerminalHost::BuildRestoreStrings(char* leave, char* enter, int room) noexc
     AppendCap(leave, room, tiparm(styleCap_, 0));
   }
   AppendCap(leave, room, StringCap("rmkx"));
+  // Without an alternate screen the program's screen would stay under the
+  // shell's output: it is cleared instead.
+  if (StringCap("smcup") == nullptr) AppendCap(leave, room, StringCap("clear"));
   AppendCap(leave, room, StringCap("rmcup"));
   AppendCap(enter, room, StringCap("smcup"));
   AppendCap(enter, room, StringCap("smkx"));

@@ -121,6 +121,7 @@ void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
   cr_ = StringCap("cr");
   home_ = StringCap("home");
   clear_ = StringCap("clear");
+  altScreen_ = StringCap("smcup") != nullptr;
   el_ = StringCap("el");
   sc_ = StringCap("sc");
   rc_ = StringCap("rc");
@@ -637,7 +638,13 @@ void TerminalOutput::Leave() noexcept {
     }
     styleUsed_ = false;
   }
-  PutCap(out, tiparm(cup_, 0, 0));
+  // A terminal without an alternate screen keeps what the program showed
+  // under the shell's next output: leave it cleared, as the program's last
+  // screen is.
+  if (!altScreen_ && clear_ != nullptr)
+    PutCap(out, clear_);
+  else
+    PutCap(out, tiparm(cup_, 0, 0));
   Flush(out);
   Invalidate();
 }

@@ -159,6 +159,7 @@ class TerminalOutput {
   const char* cr_ = nullptr;
   const char* home_ = nullptr;
   const char* clear_ = nullptr;
+  bool altScreen_ = true;  // the terminal has an alternate screen (smcup)
   const char* el_ = nullptr;
   const char* sc_ = nullptr;
   const char* rc_ = nullptr;

@@ -484,3 +484,28 @@ TEST_F(TerminalOutputTest, LeaveGivesThePlainTerminalBack) {
 }
 
 }  // namespace
+
+namespace {
+// A terminal without an alternate screen (the Linux console) would keep the
+// program's last screen under the shell's output: leaving clears it.
+TEST(TerminalOutputLeave, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
+  for (const char* term : {"linux", "xterm-256color"}) {
+    int err = 0;
+    ASSERT_EQ(setupterm(const_cast<char*>(term), 1, &err), OK) << term;
+    const char* clear = tigetstr(const_cast<char*>("clear"));
+    const bool alt = tigetstr(const_cast<char*>("smcup")) != nullptr &&
+                     tigetstr(const_cast<char*>("smcup")) != reinterpret_cast<char*>(-1);
+    ASSERT_NE(clear, nullptr);
+    TerminalOutput out;
+    std::string sent;
+    out.Setup(-1, true, ColorMode{true, true});
+    out.SetSink(&sent, [](void* self, const char* b, std::size_t n) { static_cast<std::string*>(self)->append(b, n); });
+    out.SetTerminalSize(25, 80);
+    out.Leave();
+    EXPECT_EQ(sent.find(clear) != std::string::npos, !alt) << term;
+  }
+  // The other tests of this file expect xterm-256color.
+  int err = 0;
+  setupterm(const_cast<char*>("xterm-256color"), 1, &err);
+}
+}  // namespace
