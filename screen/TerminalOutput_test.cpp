@@ -489,9 +489,11 @@ namespace {
 // A terminal without an alternate screen (the Linux console) would keep the
 // program's last screen under the shell's output: leaving clears it.
 TEST(TerminalOutputLeave, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
+  TERMINAL* const before = cur_term;
   for (const char* term : {"linux", "xterm-256color"}) {
     int err = 0;
     ASSERT_EQ(setupterm(const_cast<char*>(term), 1, &err), OK) << term;
+    TERMINAL* const mine = cur_term;
     const char* clear = tigetstr(const_cast<char*>("clear"));
     const bool alt = tigetstr(const_cast<char*>("smcup")) != nullptr &&
                      tigetstr(const_cast<char*>("smcup")) != reinterpret_cast<char*>(-1);
@@ -503,9 +505,9 @@ TEST(TerminalOutputLeave, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
     out.SetTerminalSize(25, 80);
     out.Leave();
     EXPECT_EQ(sent.find(clear) != std::string::npos, !alt) << term;
+    // The other tests of this file go on with the description they set up.
+    set_curterm(before);
+    del_curterm(mine);
   }
-  // The other tests of this file expect xterm-256color.
-  int err = 0;
-  setupterm(const_cast<char*>("xterm-256color"), 1, &err);
 }
 }  // namespace
