@@ -14,6 +14,7 @@
 #include "screen/Cursor.hpp"
 #include "screen/Mouse.hpp"
 #include "screen/Screen.hpp"
+#include "windows/ScreenBuffer.hpp"
 #include "windows/WindowErrors.hpp"
 
 TextWindow* CurrentWindow = nullptr;
@@ -495,7 +496,12 @@ void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept {
   const int f = HasOption(OptFramed) ? 1 : 0;
   // The buffers' new memory is had before anything changes, so that a
   // failure leaves the window whole where it was.
-  const bool newCover = CoverBuffer.Owned != 0 && !HasOption(OptCoverOnDraw);
+  // A drawn window that takes its cover memory at each draw gets it here
+  // too: the redraw at the new place then needs no memory of its own, and
+  // cannot leave the window off the screen.
+  const bool newCover = HasOption(OptCoverOnDraw)
+                            ? IsDrawn() && !HasOption(OptNoCoverSave)
+                            : CoverBuffer.Owned != 0;
   const bool newContents = ContentsBuffer.Owned != 0;
   RectSaveBuffer cover, contents;
   if (newCover && !cover.Init(Byte(nx1 - f), Byte(ny1 - f), Byte(nx2 + f), Byte(ny2 + f))) {
@@ -509,6 +515,27 @@ void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept {
   }
 
   const bool drawn = IsDrawn();
+  // A drawn window is erased and drawn again in an off-screen copy of the
+  // screen, which then goes to the display in one copy, so that the screen
+  // never shows the window half moved. While a rearrangement of the stack
+  // runs, output already goes into such a copy and no second one is made.
+  const bool offScreen = drawn && OnPhysicalScreen;
+  ScreenBuffer buffer;
+  if (offScreen && !buffer.Init(ScreenHeight, ScreenWidth)) {
+    cover.Done();
+    contents.Done();
+    Error(errNoMemory);
+    return;
+  }
+  if (offScreen) {
+    // The cursor kind can only be read back while output goes to the
+    // display; the erase below then keeps what is saved here.
+    if (CurrentWindow == this) SaveState();
+    SetCursorKind(3);
+    buffer.GrabFromScreen(1, 1);
+    buffer.Redirect();  // a buffer of the screen's size is always accepted
+  }
+
   const bool sameSize = nx2 - nx1 == X2 - X1 && ny2 - ny1 == Y2 - Y1;
   if (drawn) EraseCore();  // gives back the screen under the window
 
@@ -538,6 +565,14 @@ void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept {
   contents.Done();
   KeepCursorAfterMove(oldX1, oldY1, oldX2, oldY2);
   if (drawn) DrawCore();
+  if (offScreen) {
+    buffer.Unredirect();
+    buffer.PutToScreen(1, 1);
+    buffer.Done();
+    // Drawing off the screen leaves the cursor hidden; the current window
+    // shows its own kind again.
+    if (CurrentWindow != nullptr) CurrentWindow->SetCursorType(CurrentWindow->CursorType);
+  }
 }
 
 // ---- Drawing steps ----
@@ -615,8 +650,11 @@ void TextWindow::DrawCore() noexcept {
   if (!drawn) {
     // 6. Put the window on the screen.
     if (!HasOption(OptNoCoverSave)) {
-      if (HasOption(OptCoverOnDraw)) {
-        const ScreenRect fr = FrameRect();
+      const ScreenRect fr = FrameRect();
+      // A move hands over cover memory already taken for the new place.
+      const bool coverReady = CoverBuffer.HasMemory() && CoverBuffer.x1 == fr.X1 && CoverBuffer.y1 == fr.Y1 &&
+                              CoverBuffer.x2 == fr.X2 && CoverBuffer.y2 == fr.Y2;
+      if (HasOption(OptCoverOnDraw) && !coverReady) {
         if (!CoverBuffer.Init(Byte(fr.X1), Byte(fr.Y1), Byte(fr.X2), Byte(fr.Y2))) {
           // Current but not drawn; the frame tells the error.
           Frame.SetError(errNoMemory);
