@@ -1,6 +1,7 @@
 // Tests of the stack rearrangement: writing to covered windows, Select by
 // its three paths, the cursor hand-over, the single write to the screen,
-// refusals, nesting, and the failing allocator.
+// refusals, nesting, and the failing allocator; and the move of the front
+// window, which also goes through an off-screen copy of the screen.
 //
 // The windows of the fixture, interiors (frames one cell outside):
 //   A (5,3)-(30,10)    B (20,6)-(45,14)    C (40,12)-(70,20)    D (60,2)-(75,6)
@@ -86,7 +87,9 @@ class StackTest : public WindowTest {
   void EraseAllAndExpectOriginal() {
     while (StackedWindow* top = TheWindowPile.TopWindow()) {
       ASSERT_TRUE(top->IsInFront());
+      const std::uint16_t count = TheWindowPile.Count;
       top->Erase();
+      ASSERT_LT(TheWindowPile.Count, count) << "an erase left its window on the pile";
     }
     EXPECT_EQ(CurrentWindow, nullptr);
     EXPECT_EQ(DiffCells(original, Snapshot()), "");
@@ -230,6 +233,137 @@ TEST_F(StackTest, MovingAWindowUnderOthersRedrawsTheWindowsAboveOverIt) {
   d.Erase();
   a.Erase();
   EXPECT_EQ(DiffCells(PictureOf({{PA, Painted}, {movedD, Painted}, {PC, Painted}}), after), "");
+}
+
+// ---- Moving the front window ----
+
+// A move of the current window, and where its interior ends up; `prepare`
+// (when set) runs before the screen is watched.
+struct MoveCase {
+  const char* name;
+  void (*op)(StackedWindow&);
+  Place to;
+  WindowOptions options;
+  void (*prepare)(StackedWindow&) = nullptr;
+};
+
+constexpr WindowOptions Movable = Painted | OptResizable;
+
+const MoveCase moveCases[] = {
+    {"MoveBy over its old place", [](StackedWindow& w) { w.MoveBy(3, 2); }, {23, 8, 48, 16, 'b', 0x2F}, Movable},
+    {"MoveBy away", [](StackedWindow& w) { w.MoveBy(-15, 9); }, {5, 15, 30, 23, 'b', 0x2F}, Movable},
+    {"SetRect to another size", [](StackedWindow& w) { w.SetRect(22, 8, 50, 11); }, {22, 8, 50, 11, 'b', 0x2F},
+     Movable},
+    {"GrowBy", [](StackedWindow& w) { w.GrowBy(-5, -3); }, {20, 6, 40, 11, 'b', 0x2F}, Movable},
+    {"Zoom", [](StackedWindow& w) { w.Zoom(); }, {2, 2, 79, 24, 'b', 0x2F}, Movable},
+    {"Unzoom", [](StackedWindow& w) { w.Unzoom(); }, PB, Movable, [](StackedWindow& w) { w.Zoom(); }},
+    {"MoveBy of a window that keeps its interior", [](StackedWindow& w) { w.MoveBy(3, 2); },
+     {23, 8, 48, 16, 'b', 0x2F}, Kept | OptResizable},
+    {"MoveBy of a window that takes its cover at each draw", [](StackedWindow& w) { w.MoveBy(3, 2); },
+     {23, 8, 48, 16, 'b', 0x2F}, Movable | OptCoverOnDraw},
+};
+
+TEST_F(StackTest, MovingTheFrontWindowWritesTheScreenOnceAndShowsItCellForCell) {
+  for (const MoveCase& m : moveCases) {
+    SCOPED_TRACE(m.name);
+    PaintedWindow& a = Make(PA);
+    PaintedWindow& b = Make(PB, m.options);
+    b.Frame.PutHeader(" B ", hkTopCenter);
+    a.Draw();
+    b.Draw();
+    if (m.prepare != nullptr) m.prepare(b);
+    b.SetCursorXY(3, 2);
+    const auto before = Snapshot();
+    const unsigned puts = ScreenBuffer::PutToScreenCount();
+    b.watch = &before;
+
+    m.op(b);
+
+    b.watch = nullptr;
+    EXPECT_EQ(b.TakeWindowError(), 0);
+    EXPECT_EQ((std::vector<int>{b.X1, b.Y1, b.X2, b.Y2}), (std::vector<int>{m.to.x1, m.to.y1, m.to.x2, m.to.y2}));
+    // The display was written once, after the window stood at its new place.
+    EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts + 1);
+    EXPECT_EQ(b.screenChangedWhilePainting, 0);
+    ExpectIdle();
+    EXPECT_EQ(Pile(), (std::vector<StackedWindow*>{&a, &b}));
+    EXPECT_EQ(CurrentWindow, &b);
+    EXPECT_TRUE(b.IsDrawn());
+    // The cursor keeps its place in the window and its shape.
+    EXPECT_EQ(CursorColumn(), m.to.x1 + 2);
+    EXPECT_EQ(CursorRow(), m.to.y1 + 1);
+    EXPECT_EQ(CursorShape(), ShapeOfKind(ckNormal));
+    const auto after = Snapshot();
+
+    // The picture of the same two windows drawn afresh, B at its new place
+    // with its header: the old place shows A and the pattern again, and the
+    // frame, header and interior of B stand at the new place.
+    b.Erase();
+    a.Erase();
+    EXPECT_EQ(DiffCells(original, Snapshot()), "");
+    PaintedWindow& a2 = Make(PA);
+    PaintedWindow& b2 = Make(m.to, m.options);
+    b2.Frame.PutHeader(" B ", hkTopCenter);
+    a2.Draw();
+    b2.Draw();
+    EXPECT_EQ(DiffCells(Snapshot(), after), "");
+    EXPECT_EQ(RowText(m.to.y1 - 1, (m.to.x1 + m.to.x2) / 2 - 1, (m.to.x1 + m.to.x2) / 2 + 1), " B ");
+    b2.Erase();
+    a2.Erase();
+    EXPECT_EQ(DiffCells(original, Snapshot()), "");
+    ResetWindowSystemForTests();
+    windows.clear();
+  }
+}
+
+TEST_F(StackTest, MovingTheFrontWindowWithoutMemoryReports8AndChangesNothing) {
+  // Every allocation of a move is tried in turn: the new cover, the new
+  // interior copy and the off-screen screen. Each failure must report 8 and
+  // leave the window whole where it was, and the first run in which nothing
+  // fails must move it.
+  for (const WindowOptions options : {Kept | OptResizable, Movable | OptCoverOnDraw}) {
+    for (unsigned n = 1; n <= 10; ++n) {
+      SCOPED_TRACE(testing::Message() << "options " << options << " allocation " << n);
+      ASSERT_LT(n, 10u) << "a move asks for more memory than it needs";
+      PaintedWindow& a = Make(PA);
+      PaintedWindow& b = Make(PB, options);
+      a.Draw();
+      b.Draw();
+      b.SetCursorXY(3, 2);
+      const auto before = Snapshot();
+      const unsigned puts = ScreenBuffer::PutToScreenCount();
+      const long outstanding = alloc_control::Outstanding();
+      alloc_control::FailAfter(n);
+      b.MoveBy(3, 2);
+      const bool failed = alloc_control::Requests() >= n;
+      alloc_control::Reset();
+      ExpectIdle();
+      EXPECT_EQ(CurrentWindow, &b);
+      EXPECT_TRUE(b.IsDrawn());
+      EXPECT_EQ(CursorShape(), ShapeOfKind(ckNormal));
+      if (failed) {
+        EXPECT_EQ(b.TakeWindowError(), errNoMemory);
+        EXPECT_EQ(b.X1, PB.x1);
+        EXPECT_EQ(b.Y1, PB.y1);
+        EXPECT_EQ(DiffCells(before, Snapshot()), "");
+        EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts);
+        EXPECT_EQ(alloc_control::Outstanding(), outstanding);
+        EXPECT_EQ(CursorColumn(), PB.x1 + 2);
+        EXPECT_EQ(CursorRow(), PB.y1 + 1);
+      } else {
+        EXPECT_EQ(b.TakeWindowError(), 0);
+        EXPECT_EQ(b.X1, PB.x1 + 3);
+        EXPECT_EQ(b.Y1, PB.y1 + 2);
+        EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts + 1);
+        EXPECT_GE(n, 2u);
+      }
+      EraseAllAndExpectOriginal();
+      ResetWindowSystemForTests();
+      windows.clear();
+      EXPECT_EQ(alloc_control::Outstanding(), 0);
+      if (!failed) break;
+    }
+  }
 }
 
 // ---- Select ----
@@ -599,13 +733,15 @@ TEST_F(StackTest, ScreenBufferMemoryFailureLeavesEverythingAsItWas) {
   a.Draw();
   b.Draw();
   const auto before = Snapshot();
-  for (int op = 0; op < 2; ++op) {
-    SCOPED_TRACE(op == 0 ? "Select" : "Clear");
+  for (int op = 0; op < 3; ++op) {
+    SCOPED_TRACE(op == 0 ? "Select" : op == 1 ? "Clear" : "MoveBy");
     alloc_control::FailAfter(1);
     if (op == 0)
       a.Select();
-    else
+    else if (op == 1)
       a.Clear();
+    else
+      a.MoveBy(1, 1);
     alloc_control::Reset();
     EXPECT_EQ(a.TakeWindowError(), errNoMemory);
     EXPECT_EQ(DiffCells(before, Snapshot()), "");
