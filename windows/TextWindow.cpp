@@ -495,10 +495,10 @@ bool TextWindow::FitsLimits(int nx1, int ny1, int nx2, int ny2) const noexcept {
 void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept {
   const int f = HasOption(OptFramed) ? 1 : 0;
   // The buffers' new memory is had before anything changes, so that a
-  // failure leaves the window whole where it was.
-  // A drawn window that takes its cover memory at each draw gets it here
-  // too: the redraw at the new place then needs no memory of its own, and
-  // cannot leave the window off the screen.
+  // failure leaves the window whole where it was. A drawn window that takes
+  // its cover memory at each draw gets it here too: the redraw at the new
+  // place then needs no memory of its own and cannot leave the window off
+  // the screen.
   const bool newCover = HasOption(OptCoverOnDraw)
                             ? IsDrawn() && !HasOption(OptNoCoverSave)
                             : CoverBuffer.Owned != 0;
@@ -519,6 +519,8 @@ void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept {
   // screen, which then goes to the display in one copy, so that the screen
   // never shows the window half moved. While a rearrangement of the stack
   // runs, output already goes into such a copy and no second one is made.
+  // The window never leaves the display, so ShowHook and HideHook are not
+  // called for a move.
   const bool offScreen = drawn && OnPhysicalScreen;
   ScreenBuffer buffer;
   if (offScreen && !buffer.Init(ScreenHeight, ScreenWidth)) {
