@@ -123,6 +123,7 @@ void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
   clear_ = StringCap("clear");
   altScreen_ = StringCap("smcup") != nullptr;
   el_ = StringCap("el");
+  elLength_ = CapLength(el_);
   sc_ = StringCap("sc");
   rc_ = StringCap("rc");
   sgr0_ = StringCap("sgr0");
@@ -417,24 +418,40 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
 // terminal, whose row the erase clears to its end.
 int TerminalOutput::EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept {
   if (el_ == nullptr || !backColorErase_ || termCols_ != cols_) return 0;
+  const int row = index / cols_;
   const int col = index % cols_;
   const int n = cols_ - col;
-  const std::size_t cost = CapLength(el_);
-  if (static_cast<std::size_t>(n) <= cost + 1) return 0;
+  if (static_cast<std::size_t>(n) <= elLength_ + 1) return 0;
+  if (col < BlankTailStart(row)) return 0;
   const Cell& first = frame_[index];
-  if (!IsPlainSpace(GlyphOf(first)) || looks_[first.Attr].flags != 0) return 0;
-  const Look& look = looks_[first.Attr];
   std::size_t writes = 0;
-  for (int i = index; i < index + n; ++i) {
-    const Look& other = looks_[frame_[i].Attr];
-    if (!IsPlainSpace(GlyphOf(frame_[i])) || other.fg != look.fg || other.bg != look.bg || other.flags != 0) return 0;
+  for (int i = index; i < index + n; ++i)
     if (full || !(frame_[i] == sent_[i])) ++writes;
-  }
-  if (writes <= cost + 1) return 0;
-  MoveTo(out, st, index / cols_, col);
+  if (writes <= elLength_ + 1) return 0;
+  MoveTo(out, st, row, col);
   SetPen(out, st, first);
   PutCap(out, el_);
   return n;
+}
+
+// The first column of the run of blanks that ends row `row` of the frame
+// being sent: plain spaces with no rendition flags, all in the colours of
+// the row's last cell (cols_ when its last cell is not such a blank). Worked
+// out once per row and update, as every changed cell of the row asks.
+int TerminalOutput::BlankTailStart(int row) const noexcept {
+  int& start = blankTail_[row];
+  if (start >= 0) return start;
+  const Cell* cells = frame_ + row * cols_;
+  const Look& last = looks_[cells[cols_ - 1].Attr];
+  int c = cols_;
+  while (c > 0) {
+    const Cell& cell = cells[c - 1];
+    const Look& look = looks_[cell.Attr];
+    if (!IsPlainSpace(GlyphOf(cell)) || look.flags != 0 || look.fg != last.fg || look.bg != last.bg) break;
+    --c;
+  }
+  start = c;
+  return start;
 }
 
 // The changed cells in order, ending with the cursor at (row, col) (-1: the
@@ -446,8 +463,17 @@ void TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, in
   bool saved = false;
   Pen savedPen;
   for (int i = 0; i < cellCount_; ++i) {
-    if (i % cols_ == 0 && std::memcmp(frame_ + i, sent_ + i, sizeof(Cell) * cols_) == 0) {
-      i += cols_ - 1;
+    const int r = i / cols_;
+    if (i % cols_ == 0) {
+      // Straight to the row's first changed cell, or past the row.
+      if (changedFirst_[r] < 0) {
+        i += cols_ - 1;
+        continue;
+      }
+      i += changedFirst_[r];
+    }
+    if (i % cols_ > changedLast_[r]) {
+      i = (r + 1) * cols_ - 1;  // nothing changed after this on the row
       continue;
     }
     if (frame_[i] == sent_[i]) continue;
@@ -527,6 +553,7 @@ void TerminalOutput::SetCursor(Out& out, TermCursor cursor) noexcept {
 void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor cursor) noexcept {
   if (frame == nullptr || cup_ == nullptr) return;
   frame_ = frame;
+  for (int& t : blankTail_) t = -1;
   Out out;
   out.data = buffer_;
   out.room = bufferRoom_;
@@ -544,15 +571,24 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
     // bracket the changes from one of the last changed rows on by save and
     // restore cursor; each is built on the side and the shortest is sent.
     // (A split at the first changed row gains nothing.)
+    int changed[rows_];
+    int n = 0;
+    for (int r = 0; r < rows_; ++r) {
+      changedFirst_[r] = changedLast_[r] = -1;
+      const Cell* now = frame_ + r * cols_;
+      const Cell* was = sent_ + r * cols_;
+      if (std::memcmp(now, was, sizeof(Cell) * cols_) == 0) continue;
+      int first = 0, last = cols_ - 1;
+      while (now[first] == was[first]) ++first;
+      while (now[last] == was[last]) --last;
+      changedFirst_[r] = first;
+      changedLast_[r] = last;
+      changed[n++] = r;
+    }
     int splits[4] = {-1, -1, -1, -1};
     int splitCount = 1;
-    if (visible && restoreKeepsPen_) {
-      int changed[rows_];
-      int n = 0;
-      for (int r = 0; r < rows_; ++r)
-        if (std::memcmp(frame_ + r * cols_, sent_ + r * cols_, sizeof(Cell) * cols_) != 0) changed[n++] = r;
+    if (visible && restoreKeepsPen_)
       for (int k = n - 3 < 1 ? 1 : n - 3; k < n; ++k) splits[splitCount++] = changed[k];
-    }
     int bestTrial = -1;
     std::size_t bestLen = 0;
     State bestState;

@@ -137,6 +137,7 @@ class TerminalOutput {
   int EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept;
   void MoveTo(Out& out, State& st, int row, int col) const noexcept;
   void ResetPen(Out& out, State& st) const noexcept;
+  int BlankTailStart(int row) const noexcept;
   void BuildChanges(Out& out, State& st, int splitRow, int row, int col) const noexcept;
   void BuildFull(Out& out, State& st) const noexcept;
   void SetCursor(Out& out, TermCursor cursor) noexcept;
@@ -188,6 +189,13 @@ class TerminalOutput {
   Cell sent_[cellCount_]{};
   bool sentValid_ = false;
   const Cell* frame_ = nullptr;  // the frame being sent (during Update)
+  // During an update of the changes: per row, the 0-based columns of the
+  // first and last cell that differ from sent_ (-1: the row is unchanged);
+  // and BlankTailStart's answers for frame_ (-1: not worked out yet).
+  int changedFirst_[rows_]{};
+  int changedLast_[rows_]{};
+  mutable int blankTail_[rows_]{};
+  std::size_t elLength_ = 0;  // bytes of el without padding marks
   State state_;
   int cursorShown_ = -1;  // TermCursor shown, -1 unknown
   bool styleUsed_ = false;
