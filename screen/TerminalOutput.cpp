@@ -563,6 +563,7 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
     SetCursor(out, cursor);  // hidden before anything is drawn
     row = col = -1;
   }
+  bool changesKnown = false;  // changedFirst_ holds this frame's changed rows
   if (!sentValid_) {
     BuildFull(out, state_);
     if (visible) MoveTo(out, state_, row, col);
@@ -585,6 +586,7 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
       changedLast_[r] = last;
       changed[n++] = r;
     }
+    changesKnown = true;
     int splits[4] = {-1, -1, -1, -1};
     int splitCount = 1;
     if (visible && restoreKeepsPen_)
@@ -623,7 +625,8 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
   for (int r = 0; r < rows_; ++r) {
     Cell* to = sent_ + r * cols_;
     const Cell* from = frame + r * cols_;
-    if (std::memcmp(to, from, sizeof(Cell) * cols_) != 0) std::memcpy(to, from, sizeof(Cell) * cols_);
+    if (changesKnown ? changedFirst_[r] >= 0 : std::memcmp(to, from, sizeof(Cell) * cols_) != 0)
+      std::memcpy(to, from, sizeof(Cell) * cols_);
   }
   sentValid_ = true;
   frame_ = nullptr;
