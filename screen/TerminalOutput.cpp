@@ -554,10 +554,7 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
   if (frame == nullptr || cup_ == nullptr) return;
   frame_ = frame;
   for (int& t : blankTail_) t = -1;
-  Out out;
-  out.data = buffer_;
-  out.room = bufferRoom_;
-  out.flushTo = this;
+  Out out = Writer();
   const bool visible = cursor != TermCursor::Hidden;
   if (!visible) {
     SetCursor(out, cursor);  // hidden before anything is drawn
@@ -635,10 +632,7 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
 }
 
 void TerminalOutput::ShowNotice(const char* text) noexcept {
-  Out out;
-  out.data = buffer_;
-  out.room = bufferRoom_;
-  out.flushTo = this;
+  Out out = Writer();
   State st;
   ResetPen(out, st);
   PutCap(out, clear_);
@@ -652,19 +646,13 @@ void TerminalOutput::ShowNotice(const char* text) noexcept {
 }
 
 void TerminalOutput::Bell() noexcept {
-  Out out;
-  out.data = buffer_;
-  out.room = bufferRoom_;
-  out.flushTo = this;
+  Out out = Writer();
   PutCap(out, bel_);
   Flush(out);
 }
 
 void TerminalOutput::Leave() noexcept {
-  Out out;
-  out.data = buffer_;
-  out.room = bufferRoom_;
-  out.flushTo = this;
+  Out out = Writer();
   State st;
   ResetPen(out, st);
   if (!utf8_ && smacs_ != nullptr) PutCap(out, rmacs_);

@@ -112,6 +112,14 @@ class TerminalOutput {
     std::size_t flushed = 0;
     void Put(const char* s, std::size_t n) noexcept;
   };
+  // An empty output run over the buffer, flushed through this output.
+  Out Writer() noexcept {
+    Out out;
+    out.data = buffer_;
+    out.room = bufferRoom_;
+    out.flushTo = this;
+    return out;
+  }
 
   // A parameterised capability as sent: built by tiparm once, then kept
   // (len -1: not built yet; 0: the terminal lacks it or it is too long to
