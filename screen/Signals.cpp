@@ -165,13 +165,9 @@ std::size_t CopyCut(char* to, const char* from) noexcept {
 
 bool InstallSignalHandlers() noexcept {
   if (installed) return true;
-  if (pipe(wakePipe) != 0) {
+  if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
     wakePipe[0] = wakePipe[1] = -1;
     return false;
-  }
-  for (int fd : wakePipe) {
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-    fcntl(fd, F_SETFD, FD_CLOEXEC);
   }
   pendingBreak = 0;
   pendingResize = 0;

@@ -76,6 +76,76 @@ void AppendCap(char* out, int room, const char* s) noexcept {
   out[n] = '\0';
 }
 
+// A terminal size given in the environment (LINES, COLUMNS), or 0.
+int EnvironmentSize(const char* name) noexcept {
+  const char* v = std::getenv(name);
+  if (v == nullptr || *v == '\0') return 0;
+  char* end = nullptr;
+  const long n = std::strtol(v, &end, 10);
+  return end != nullptr && *end == '\0' && n > 0 && n <= 10000 ? static_cast<int>(n) : 0;
+}
+
+// An environment variable that is changed for a moment and then put back
+// as it was (or removed again). Values longer than the room are not
+// touched at all.
+class EnvironmentOverride {
+ public:
+  EnvironmentOverride(const char* name, const char* value) noexcept : name_(name) {
+    const char* old = std::getenv(name);
+    if (old != nullptr) {
+      const std::size_t n = std::strlen(old);
+      if (n >= sizeof old_) return;
+      std::memcpy(old_, old, n + 1);
+      hadOld_ = true;
+    }
+    active_ = setenv(name, value, 1) == 0;
+  }
+  ~EnvironmentOverride() {
+    if (!active_) return;
+    if (hadOld_) {
+      setenv(name_, old_, 1);
+    } else {
+      unsetenv(name_);
+    }
+  }
+  EnvironmentOverride(const EnvironmentOverride&) = delete;
+  EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+ private:
+  const char* name_;
+  char old_[32] = "";
+  bool hadOld_ = false;
+  bool active_ = false;
+};
+
+// Creates curses' screen with its own screen images at one cell. The
+// program draws through TerminalOutput from its own cell buffer, and
+// curses' images are never drawn into; at the terminal's size they would
+// only cost start-up time to allocate and clear (about half of what
+// starting curses costs). Curses takes the size from LINES and COLUMNS
+// when they are set, so they say 1x1 for the moment of the call.
+SCREEN* NewCursesScreen() noexcept {
+  EnvironmentOverride lines("LINES", "1");
+  EnvironmentOverride columns("COLUMNS", "1");
+  return newterm(nullptr, stdout, stdin);
+}
+
+// Curses' standard key codes by the names KeyTranslation uses for them,
+// so that finding one costs no search through every key name.
+struct NamedCode {
+  const char* name;
+  int code;
+};
+constexpr NamedCode standardKeyCodes[] = {
+    {"KEY_UP", KEY_UP},       {"KEY_DOWN", KEY_DOWN},     {"KEY_LEFT", KEY_LEFT},     {"KEY_RIGHT", KEY_RIGHT},
+    {"KEY_HOME", KEY_HOME},   {"KEY_END", KEY_END},       {"KEY_IC", KEY_IC},         {"KEY_DC", KEY_DC},
+    {"KEY_PPAGE", KEY_PPAGE}, {"KEY_NPAGE", KEY_NPAGE},   {"KEY_BTAB", KEY_BTAB},     {"KEY_ENTER", KEY_ENTER},
+    {"KEY_SLEFT", KEY_SLEFT}, {"KEY_SRIGHT", KEY_SRIGHT}, {"KEY_SR", KEY_SR},         {"KEY_SF", KEY_SF},
+    {"KEY_F(1)", KEY_F(1)},   {"KEY_F(2)", KEY_F(2)},     {"KEY_F(3)", KEY_F(3)},     {"KEY_F(4)", KEY_F(4)},
+    {"KEY_F(5)", KEY_F(5)},   {"KEY_F(6)", KEY_F(6)},     {"KEY_F(7)", KEY_F(7)},     {"KEY_F(8)", KEY_F(8)},
+    {"KEY_F(9)", KEY_F(9)},   {"KEY_F(10)", KEY_F(10)},   {"KEY_F(11)", KEY_F(11)},   {"KEY_F(12)", KEY_F(12)},
+};
+
 // Our own key codes, for sequences whose key the terminal description does
 // not name; far above the codes curses hands out.
 constexpr int ownCodeBase = 0x6000;
@@ -111,8 +181,12 @@ bool TerminalHost::Init() noexcept {
     failure_ = "cannot set up signal handling";
     return false;
   }
+  // The terminal's size should the terminal not tell it: taken before
+  // curses is started with its one-cell images (NewCursesScreen).
+  fallbackRows_ = EnvironmentSize("LINES");
+  fallbackCols_ = EnvironmentSize("COLUMNS");
   use_extended_names(TRUE);
-  SCREEN* sp = newterm(nullptr, stdout, stdin);
+  SCREEN* sp = NewCursesScreen();
   if (sp == nullptr) {
     RemoveSignalHandlers();
     tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
@@ -183,6 +257,8 @@ bool TerminalHost::Init() noexcept {
   // Curses' one update: the alternate screen, keypad mode, a clear. After
   // it curses believes the screen blank and the cursor at the top left, and
   // is never asked to update again (Done puts the cursor back there first).
+  // The scroll region it sets for its one-cell screen is set back to the
+  // whole terminal by TerminalOutput's first full repaint.
   wmove(stdscr, 0, 0);
   wnoutrefresh(stdscr);
   wnoutrefresh(input);
@@ -275,6 +351,8 @@ int TerminalHost::CodeForName(const char* name) noexcept {
   for (int i = 0; i < ownCount_; ++i)
     if (std::strcmp(ownCodes_[i].name, name) == 0) return ownCodes_[i].code;
   if (std::strncmp(name, "KEY_", 4) == 0) {
+    for (const NamedCode& k : standardKeyCodes)
+      if (std::strcmp(k.name, name) == 0) return k.code;
     for (int c = KEY_MIN; c <= KEY_MAX; ++c) {
       const char* n = keyname(c);
       if (n != nullptr && std::strcmp(n, name) == 0) return c;
@@ -325,8 +403,12 @@ void TerminalHost::CheckSize() noexcept {
     termRows_ = ws.ws_row;
     termCols_ = ws.ws_col;
   } else {
-    termRows_ = LINES;
-    termCols_ = COLS;
+    // Curses' own LINES and COLS are its one-cell images (NewCursesScreen):
+    // the environment's size, else the terminal description's.
+    termRows_ = fallbackRows_ > 0 ? fallbackRows_ : tigetnum("lines");
+    termCols_ = fallbackCols_ > 0 ? fallbackCols_ : tigetnum("cols");
+    if (termRows_ <= 0) termRows_ = 24;
+    if (termCols_ <= 0) termCols_ = 80;
   }
   output_.SetTerminalSize(termRows_, termCols_);
   tooSmall_ = termRows_ < rows_ || termCols_ < cols_;

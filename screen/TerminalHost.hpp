@@ -120,6 +120,7 @@ class TerminalHost final : public Host {
   bool force_ = true;
   bool tooSmall_ = false;
   int termRows_ = rows_, termCols_ = cols_;
+  int fallbackRows_ = 0, fallbackCols_ = 0;  // LINES and COLUMNS at start-up, or 0
 
   RawInput queue_[queueRoom_];
   int queued_ = 0;

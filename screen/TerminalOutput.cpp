@@ -121,6 +121,7 @@ void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
   cr_ = StringCap("cr");
   home_ = StringCap("home");
   clear_ = StringCap("clear");
+  csr_ = StringCap("csr");
   altScreen_ = StringCap("smcup") != nullptr;
   el_ = StringCap("el");
   elLength_ = CapLength(el_);
@@ -505,6 +506,13 @@ void TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, in
 // whole terminal), then every cell the clear has not already made.
 void TerminalOutput::BuildFull(Out& out, State& st) const noexcept {
   ResetPen(out, st);
+  // Scrolling over the whole terminal, whatever region was set before (the
+  // program never scrolls the terminal, but a shell or curses' start-up may
+  // have left a region); setting it moves the cursor.
+  if (csr_ != nullptr && termRows_ > 1) {
+    PutCap(out, tiparm(csr_, 0, termRows_ - 1));
+    st.row = st.col = -1;
+  }
   int clearedAttr = -1;
   if (mode_.color && backColorErase_ && termRows_ == rows_ && termCols_ == cols_) {
     int count[256] = {};

@@ -168,6 +168,7 @@ class TerminalOutput {
   const char* cr_ = nullptr;
   const char* home_ = nullptr;
   const char* clear_ = nullptr;
+  const char* csr_ = nullptr;
   bool altScreen_ = true;  // the terminal has an alternate screen (smcup)
   const char* el_ = nullptr;
   const char* sc_ = nullptr;

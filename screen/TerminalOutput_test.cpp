@@ -46,7 +46,8 @@ struct ModelPen {
 // edge (xenl) and clears that fill with the current rendition (bce).
 class TermModel {
  public:
-  TermModel(int rows, int cols) : rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)) {}
+  TermModel(int rows, int cols)
+      : regionBottom(rows - 1), rows_(rows), cols_(cols), cells_(static_cast<std::size_t>(rows * cols)) {}
 
   void Feed(const std::string& bytes) {
     for (std::size_t i = 0; i < bytes.size();) {
@@ -90,6 +91,7 @@ class TermModel {
   bool cursorVisible = true;
   int cursorStyle = 0;
   int bells = 0;
+  int regionTop = 0, regionBottom;  // the scroll region, 0-based rows
   std::string errors;
 
  private:
@@ -190,6 +192,10 @@ class TermModel {
         break;
       case 'K': Erase(row_ * cols_ + col_, (row_ + 1) * cols_); break;
       case 'm': Sgr(p); break;
+      case 'r':
+        regionTop = arg(0, 1) - 1, regionBottom = arg(1, rows_) - 1;
+        row_ = col_ = 0;
+        break;
       default: errors += std::string("final ") + f + "; ";
     }
     return i + 1;
@@ -440,10 +446,13 @@ TEST_F(TerminalOutputTest, SmallChangesCostFewBytes) {
 // colours.
 TEST_F(TerminalOutputTest, FullRedraws) {
   Start(true, ColorMode{true, true}, 30, 100);
+  model_->Feed("\033[1;1r");  // a one-line scroll region, as a one-cell curses screen sets it
   Fill(' ', 0x1E);
   Put(3, 3, "\xC9\xCD\xBB", 0x1F);
   Update(3, 6);
   EXPECT_EQ(Mismatch(3, 6, TermCursor::Underline), "");
+  EXPECT_EQ(model_->regionTop, 0) << "the first repaint scrolls the whole terminal again";
+  EXPECT_EQ(model_->regionBottom, 29);
   for (int r = 0; r < 30; ++r)
     for (int c = 80; c < 100; ++c) ASSERT_EQ(model_->At(r, c).bg, -1) << r << "," << c;
   EXPECT_EQ(model_->At(27, 5).bg, -1);

@@ -136,6 +136,37 @@ TEST(Terminal, TooSmallThenResized) {
   EXPECT_EQ(s.ExitCode(), 0);
 }
 
+// A size left in the environment by the user's shell (stale LINES and
+// COLUMNS) does not decide the program's screen: the terminal's own size
+// does. And the terminal scrolls as a whole again: the last scroll region
+// the program sets covers every row.
+TEST(Terminal, TheTerminalsOwnSizeCountsAndItsScrollRegionIsWhole) {
+  TempDir dir;
+  PtySession s;
+  PtyOptions o = WithShellScreen();
+  o.env = {{"LINES", "10"}, {"COLUMNS", "40"}};
+  ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(s.ScreenText().find("80x25"), std::string::npos) << s.ScreenText();
+  EXPECT_NE(s.Row(11).find("Short Desc :"), std::string::npos) << s.ScreenText();
+  s.SendKey(TermKey::Escape);
+  ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  s.SendKey(TermKey::Escape);
+  ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+  ExpectTerminalRestored(s);
+
+  const std::string& out = s.RawOutput();
+  std::string lastRegion;
+  for (std::size_t at = out.find("\033["); at != std::string::npos; at = out.find("\033[", at + 1)) {
+    std::size_t end = at + 2;
+    while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
+    if (end < out.size() && out[end] == 'r') lastRegion = out.substr(at + 2, end - at - 2);
+  }
+  EXPECT_EQ(lastRegion, "1;25");
+}
+
 TEST(Terminal, StopAndContinueGiveTheScreenBack) {
   TempDir dir;
   PtySession s;
