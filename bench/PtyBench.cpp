@@ -8,9 +8,13 @@
 //     and the bytes written up to then;
 //   - peak memory: VmHWM from /proc/PID/status, read just before the program
 //     is ended;
-//   - for each key of the scenario's list: the bytes written in response, the
-//     time from the write of the key to the first output byte (echo) and to
-//     the last one before the output settled (--key-quiet ms).
+//   - for each key of the scenario's list: the bytes written in response, and
+//     the time from the write of the key to
+//       - the echo: the output that shows the typed character in a cell
+//         that did not show it (typed blanks and other keys have none);
+//       - the first output byte, whatever it does (some programs first hide
+//         the cursor, which is not yet an echo);
+//       - the last output byte before the output settled (--key-quiet ms).
 // The programs of a scenario run interleaved (A B C A B C ...) so that the
 // noise of a shared machine falls on all of them alike; medians are reported.
 //
@@ -21,6 +25,8 @@
 // nano, jstar, mg), memojstar (the same at one key per second, vs jstar),
 // memoedit and memoappend (typing inside / at the end of line 8 of a 15-line
 // text in the memo vs nano -c and mg with column-number-mode).
+// --compare adds another build of filedesc to any scenario, run as filedesc
+// is, for side-by-side figures of a change.
 #include <signal.h>
 #include <unistd.h>
 
@@ -67,7 +73,8 @@ struct RunResult {
   std::size_t readyBytes = 0;
   long hwmKiB = 0;
   std::vector<std::size_t> keyBytes;
-  std::vector<double> echoMs, settleMs;
+  std::vector<double> echoMs;  // only the keys whose echo was seen
+  std::vector<double> firstMs, settleMs;
 };
 
 struct Options {
@@ -128,11 +135,14 @@ RunResult RunOnce(const Program& p, const Options& opt) {
     }
   }
   for (const std::string& key : p.keys) {
+    const bool echoed = key.size() == 1 && key[0] > ' ' && key[0] < 0x7F;
+    if (echoed) s.WatchFor(static_cast<char32_t>(key[0]));
     s.Mark();
     s.Send(key);
     s.WaitSettled(opt.keyQuietMs, 5000);
     r.keyBytes.push_back(s.BytesSinceMark());
-    r.echoMs.push_back(s.OutputSinceMark() ? Ms(s.FirstOutputAfterMark() - s.MarkTime()) : 0.0);
+    if (echoed && s.WatchSeen()) r.echoMs.push_back(Ms(s.WatchTime() - s.MarkTime()));
+    r.firstMs.push_back(s.OutputSinceMark() ? Ms(s.FirstOutputAfterMark() - s.MarkTime()) : 0.0);
     r.settleMs.push_back(s.OutputSinceMark() ? Ms(s.LastOutputTime() - s.MarkTime()) : 0.0);
     if (p.keyIntervalMs > 0) {
       // Output during the wait (a clock or status refresh) counts for the key.
@@ -157,22 +167,23 @@ double Median(std::vector<double> v) {
 
 struct Summary {
   double readyMs = 0, readyMin = 0, readyMax = 0, readyBytes = 0, hwmKiB = 0;
-  double keyBytes = 0, keyBytesMax = 0, echoMs = 0, settleMs = 0;
-  std::size_t keys = 0;
+  double keyBytes = 0, keyBytesMax = 0, echoMs = 0, firstMs = 0, settleMs = 0;
+  std::size_t keys = 0, echoes = 0;
 };
 
 Summary Summarise(const std::vector<RunResult>& runs) {
   Summary s;
-  std::vector<double> ready, bytes, hwm, keyBytes, echo, settle;
+  std::vector<double> ready, bytes, hwm, keyBytes, echo, first, settle;
   for (const RunResult& r : runs) {
     ready.push_back(r.readyMs);
     bytes.push_back(static_cast<double>(r.readyBytes));
     hwm.push_back(static_cast<double>(r.hwmKiB));
     for (std::size_t i = 0; i < r.keyBytes.size(); ++i) {
       keyBytes.push_back(static_cast<double>(r.keyBytes[i]));
-      echo.push_back(r.echoMs[i]);
+      first.push_back(r.firstMs[i]);
       settle.push_back(r.settleMs[i]);
     }
+    echo.insert(echo.end(), r.echoMs.begin(), r.echoMs.end());
     s.keys = r.keyBytes.size();
   }
   s.readyMs = Median(ready);
@@ -184,6 +195,8 @@ Summary Summarise(const std::vector<RunResult>& runs) {
     s.keyBytes = Median(keyBytes);
     s.keyBytesMax = *std::max_element(keyBytes.begin(), keyBytes.end());
     s.echoMs = Median(echo);
+    s.echoes = echo.size();
+    s.firstMs = Median(first);
     s.settleMs = Median(settle);
   }
   return s;
@@ -211,14 +224,7 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
   Program nano{"nano", {"/usr/bin/nano", "{FILE}"}, "^X Exit", "", "", {}, {}, {}};
   Program mg{"mg", {"/usr/bin/mg", "{FILE}"}, "Mg:", "", "", {}, {}, {}};
   if (name == "screen1") {
-    std::vector<Program> programs = {filedesc, nano, mg};
-    for (const auto& [label, path] : opt.variants) {
-      Program v = filedesc;
-      v.name = label;
-      v.argv = {path};
-      programs.push_back(v);
-    }
-    return programs;
+    return {filedesc, nano, mg};
   }
   if (name == "field") {
     auto keys = Keys("Short description typed here");
@@ -324,6 +330,13 @@ int main(int argc, char** argv) {
   }
   std::vector<Program> programs = Scenario(scenario, opt);
   if (programs.empty()) return Usage();
+  // Other builds of filedesc, run in the same way as the first program.
+  for (const auto& [label, path] : opt.variants) {
+    Program v = programs.front();
+    v.name = label;
+    v.argv = {path};
+    programs.push_back(v);
+  }
   for (const Program& p : programs) {
     if (access(p.argv[0].c_str(), X_OK) != 0) {
       std::fprintf(stderr, "ptybench: %s is not installed (%s)\n", p.name.c_str(), p.argv[0].c_str());
@@ -346,7 +359,8 @@ int main(int argc, char** argv) {
   std::printf("scenario %s: %d runs each, interleaved, 80x25 pty; medians\n", scenario.c_str(), opt.runs);
   std::printf("%-18s %10s %16s %8s %10s", "program", "screen ms", "(min-max)", "bytes", "VmHWM KiB");
   bool withKeys = !programs.front().keys.empty();
-  if (withKeys) std::printf(" %9s %9s %9s %9s", "B/key", "max B/key", "echo ms", "settle ms");
+  if (withKeys)
+    std::printf(" %9s %9s %9s %9s %9s %7s", "B/key", "max B/key", "echo ms", "1st ms", "settle ms", "echoes");
   std::printf("\n");
   std::map<std::string, Summary> sums;
   for (const Program& p : programs) {
@@ -355,7 +369,9 @@ int main(int argc, char** argv) {
     char range[40];
     std::snprintf(range, sizeof range, "(%.1f-%.1f)", s.readyMin, s.readyMax);
     std::printf("%-18s %10.1f %16s %8.0f %10.0f", p.name.c_str(), s.readyMs, range, s.readyBytes, s.hwmKiB);
-    if (withKeys) std::printf(" %9.1f %9.0f %9.2f %9.2f", s.keyBytes, s.keyBytesMax, s.echoMs, s.settleMs);
+    if (withKeys)
+      std::printf(" %9.1f %9.0f %9.2f %9.2f %9.2f %7zu", s.keyBytes, s.keyBytesMax, s.echoMs, s.firstMs, s.settleMs,
+                  s.echoes);
     std::printf("\n");
   }
 

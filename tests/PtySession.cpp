@@ -45,8 +45,13 @@ int CbBell(void* user) {
   return 1;
 }
 
+int CbDamage(VTermRect rect, void* user) {
+  static_cast<PtySession*>(user)->OnDamage(rect.start_row, rect.end_row, rect.start_col, rect.end_col);
+  return 1;
+}
+
 const VTermScreenCallbacks kScreenCallbacks = {
-    nullptr,        // damage
+    CbDamage,       // damage
     nullptr,        // moverect
     nullptr,        // movecursor
     CbSetTermProp,  // settermprop
@@ -402,6 +407,30 @@ void PtySession::OnTermProp(int prop, bool value) {
 void PtySession::Mark() {
   markTotal_ = total_;
   markTime_ = firstAfterMark_ = Clock::now();
+}
+
+void PtySession::WatchFor(char32_t ch) {
+  watchChar_ = ch;
+  watching_ = true;
+  watchSeen_ = false;
+  watchBefore_.assign(static_cast<std::size_t>(rows_ * cols_), U' ');
+  for (int r = 0; r < rows_; ++r)
+    for (int c = 0; c < cols_; ++c) watchBefore_[static_cast<std::size_t>(r * cols_ + c)] = Cell(r + 1, c + 1).ch;
+}
+
+// Cells written by the output being fed (its arrival time is lastOutput_).
+void PtySession::OnDamage(int startRow, int endRow, int startCol, int endCol) {
+  if (!watching_ || watchSeen_) return;
+  for (int r = std::max(0, startRow); r < std::min(endRow, rows_); ++r) {
+    for (int c = std::max(0, startCol); c < std::min(endCol, cols_); ++c) {
+      const std::size_t i = static_cast<std::size_t>(r * cols_ + c);
+      if (i < watchBefore_.size() && watchBefore_[i] != watchChar_ && Cell(r + 1, c + 1).ch == watchChar_) {
+        watchSeen_ = true;
+        watchTime_ = lastOutput_;
+        return;
+      }
+    }
+  }
 }
 
 void PtySession::Resize(int cols, int rows) {

@@ -144,6 +144,12 @@ class PtySession {
   Clock::time_point FirstOutputAfterMark() const { return firstAfterMark_; }
   bool OutputSinceMark() const { return total_ > markTotal_; }
   Clock::time_point LastOutputTime() const { return lastOutput_; }
+  // Watches for character `ch` to appear in a cell that did not show it
+  // (the echo of a typed character): the arrival time of the output that
+  // first put it there.
+  void WatchFor(char32_t ch);
+  bool WatchSeen() const { return watchSeen_; }
+  Clock::time_point WatchTime() const { return watchTime_; }
   const std::string& RawOutput() const { return raw_; }
 
   // Changes the terminal's size (the kernel sends the program SIGWINCH).
@@ -157,6 +163,7 @@ class PtySession {
   // Callbacks from the emulator (public for the C callback table only).
   void OnTermProp(int prop, bool value);
   void OnBell() { ++bells_; }
+  void OnDamage(int startRow, int endRow, int startCol, int endCol);
 
  private:
   bool ReadAvailable(int timeoutMs);  // false when the pty is closed
@@ -179,6 +186,10 @@ class PtySession {
   Clock::time_point markTime_{}, firstAfterMark_{}, lastOutput_{};
   std::string raw_;
   std::string error_;
+  char32_t watchChar_ = 0;
+  bool watching_ = false, watchSeen_ = false;
+  Clock::time_point watchTime_{};
+  std::vector<char32_t> watchBefore_;  // every cell's character when the watch began
 };
 
 // Whole-file helpers for the checks on what the program wrote.
