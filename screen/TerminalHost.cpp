@@ -457,14 +457,7 @@ bool TerminalHost::TakeInput(RawInput& in) noexcept {
     return true;
   }
   wint_t wch = 0;
-  // Right after the wait found input readable, curses may read at once: in
-  // no-delay mode it would first ask poll() again whether input is there.
-  WINDOW* w = static_cast<WINDOW*>(inputWin_);
-  const bool direct = readReady_;
-  readReady_ = false;
-  if (direct) nodelay(w, FALSE);
-  const int r = wget_wch(w, &wch);
-  if (direct) nodelay(w, TRUE);
+  const int r = wget_wch(static_cast<WINDOW*>(inputWin_), &wch);
   if (r == ERR) return false;
   in.named = r == KEY_CODE_YES;
   in.value = static_cast<int>(wch);
@@ -552,7 +545,6 @@ void TerminalHost::WaitForInput() noexcept {
     NoteInputEnded();
   } else if ((rev & POLLIN) != 0) {
     inputWaiting_ = true;
-    readReady_ = true;
   }
 }
 

@@ -89,6 +89,17 @@ TEST_F(ShortDescriptionE2E, TypedTextAndEnter) {
   EXPECT_EQ(FinishAndRead("\r"), "Hello, world\r\n");
 }
 
+// A byte that starts no UTF-8 character, alone: the keys typed after it
+// still arrive (a reader waiting for the rest of a character would swallow
+// them, and hold off the signals too).
+TEST_F(ShortDescriptionE2E, KeysAfterALoneInvalidByteStillArrive) {
+  Type("\xff");
+  Type("a");
+  Type("b");
+  EXPECT_EQ(FieldText(3), "ab ");
+  EXPECT_EQ(FinishAndRead("\r"), "ab\r\n");
+}
+
 TEST_F(ShortDescriptionE2E, APasteFarLongerThanTheFieldDoesNotHoldTheProgramUp) {
   // 300 characters pasted at once: 240 of them are refused with a bell.
   // The bell has no length on a terminal, so the Enter after the paste is
