@@ -2,7 +2,6 @@
 // it; its fixed characters never change. Positions are 1-based.
 #include "memo/MemoStatusLine.hpp"
 
-#include <cstdio>
 #include <cstring>
 
 #include "memo/MemoEditor.hpp"
@@ -19,10 +18,26 @@ namespace {
 // Writes `width` characters of `s` at position `pos` of the status text.
 void Put(int pos, const char* s, int width) noexcept { std::memcpy(StatusLineText.Data + pos - 1, s, width); }
 
-// `value` in decimal, padded on the right (left-aligned) or on the left.
-void PutNumber(int pos, long value, int width, bool leftAligned) noexcept {
-  char text[16];
-  std::snprintf(text, sizeof text, leftAligned ? "%-*ld" : "%*ld", width, value);
+// `value` (not negative) in decimal, padded with blanks on the right
+// (left-aligned) or on the left to `width` (at most 8) characters; a wider
+// number keeps its first `width` digits. Written out by hand: the status
+// line is rewritten on every key, and a formatted print costs more than the
+// rest of it.
+void PutNumber(int pos, unsigned long value, int width, bool leftAligned) noexcept {
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  char text[32];
+  int len = 0;
+  const int pad = width > n ? width - n : 0;
+  if (!leftAligned)
+    for (int i = 0; i < pad; ++i) text[len++] = ' ';
+  while (n > 0) text[len++] = digits[--n];
+  if (leftAligned)
+    for (int i = 0; i < pad; ++i) text[len++] = ' ';
   Put(pos, text, width);
 }
 }  // namespace
@@ -33,10 +48,10 @@ void MemoStatusLine(MemoEditor& memo) noexcept {
   // The share of the usable buffer (all but the 2-byte reserve), truncated.
   // A buffer too small to have a usable part counts as full; values are
   // kept to the 3 places of the field.
-  long percent = 100;
+  unsigned long percent = 100;
   if (memo.BufferSize > 2) {
     const double share = static_cast<double>(memo.TextLength) * 100.0 / (memo.BufferSize - 2);
-    percent = share >= 999.0 ? 999 : static_cast<long>(share);
+    percent = share >= 999.0 ? 999 : static_cast<unsigned long>(share);
   }
   PutNumber(28, percent, 3, false);
   Put(42, MemoModeWords[memo.TestOptions(moInsert)], 3);

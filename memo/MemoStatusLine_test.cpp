@@ -51,6 +51,8 @@ TEST_F(MemoStatusTest, FieldsOfTheStatusLine) {
        " Line: 32768  Column: 255  100%  Insert: On   Indent: Off  Word wrap: Off  SAVE "},
       {"TruncatedNotRounded", 9, 10, 1197, 0,
        " Line: 9      Column: 10    99%  Insert: Off  Indent: Off  Word wrap: Off       "},
+      {"WidestNumbersAndMoreThanFull", 65535, 0, 65535, moAutoIndent,
+       " Line: 65535  Column: 0    999%  Insert: Off  Indent: On   Word wrap: Off       "},
   };
   for (const auto& c : cases) {
     memo.CurLine = c.line;
