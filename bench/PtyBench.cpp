@@ -15,8 +15,9 @@
 //       - the first output byte, whatever it does (some programs first hide
 //         the cursor, which is not yet an echo);
 //       - the last output byte before the output settled (--key-quiet ms).
-// The programs of a scenario run interleaved (A B C A B C ...) so that the
-// noise of a shared machine falls on all of them alike; medians are reported.
+// The programs of a scenario run interleaved (A B C, B C A, C A B, ...) so
+// that the noise of a shared machine falls on all of them alike; medians are
+// reported.
 //
 // Usage: ptybench SCENARIO [--runs N] [--quiet MS] [--key-quiet MS]
 //                 [--filedesc PATH] [--compare NAME=PATH]...
@@ -345,8 +346,12 @@ int main(int argc, char** argv) {
   }
 
   std::map<std::string, std::vector<RunResult>> results;
+  // Each round starts one program further on, so that over the rounds each
+  // program takes each place in the order alike (a program's figures depend
+  // a little on what ran just before it).
   for (int run = 0; run < opt.runs; ++run) {
-    for (const Program& p : programs) {
+    for (std::size_t k = 0; k < programs.size(); ++k) {
+      const Program& p = programs[(k + static_cast<std::size_t>(run)) % programs.size()];
       RunResult r = RunOnce(p, opt);
       if (!r.ok) {
         std::fprintf(stderr, "ptybench: %s\n", r.error.c_str());
@@ -370,7 +375,7 @@ int main(int argc, char** argv) {
     std::snprintf(range, sizeof range, "(%.1f-%.1f)", s.readyMin, s.readyMax);
     std::printf("%-18s %10.1f %16s %8.0f %10.0f", p.name.c_str(), s.readyMs, range, s.readyBytes, s.hwmKiB);
     if (withKeys)
-      std::printf(" %9.1f %9.0f %9.2f %9.2f %9.2f %7zu", s.keyBytes, s.keyBytesMax, s.echoMs, s.firstMs, s.settleMs,
+      std::printf(" %9.1f %9.0f %9.3f %9.3f %9.3f %7zu", s.keyBytes, s.keyBytesMax, s.echoMs, s.firstMs, s.settleMs,
                   s.echoes);
     std::printf("\n");
   }
@@ -383,7 +388,7 @@ int main(int argc, char** argv) {
     bool echoOk = f.echoMs <= n.echoMs;
     std::printf("target: <= 8 bytes per typed character: %.1f (max %.0f)  %s\n", f.keyBytes, f.keyBytesMax,
                 bytesOk ? "met" : "MISSED");
-    std::printf("target: median echo no slower than nano's (%.2f ms): %.2f ms  %s\n", n.echoMs, f.echoMs,
+    std::printf("target: median echo no slower than nano's (%.3f ms): %.3f ms  %s\n", n.echoMs, f.echoMs,
                 echoOk ? "met" : "MISSED");
     return bytesOk && echoOk ? 0 : 3;
   }
@@ -400,7 +405,7 @@ int main(int argc, char** argv) {
     const bool echoOk = f.echoMs <= fastest;
     std::printf("target: fewer bytes per typed character than nano -c (%.1f) and mg (%.1f): %.1f  %s\n", n.keyBytes,
                 m.keyBytes, f.keyBytes, bytesOk ? "met" : "MISSED");
-    std::printf("target: median echo no slower than every peer's (fastest %.2f ms): %.2f ms  %s\n", fastest, f.echoMs,
+    std::printf("target: median echo no slower than every peer's (fastest %.3f ms): %.3f ms  %s\n", fastest, f.echoMs,
                 echoOk ? "met" : "MISSED");
     return bytesOk && echoOk ? 0 : 3;
   }
@@ -411,7 +416,7 @@ int main(int argc, char** argv) {
     const bool echoOk = f.echoMs <= j.echoMs;
     std::printf("target: fewer bytes per typed character than jstar at one key a second (%.1f): %.1f  %s\n",
                 j.keyBytes, f.keyBytes, bytesOk ? "met" : "MISSED");
-    std::printf("target: median echo no slower than jstar's (%.2f ms): %.2f ms  %s\n", j.echoMs, f.echoMs,
+    std::printf("target: median echo no slower than jstar's (%.3f ms): %.3f ms  %s\n", j.echoMs, f.echoMs,
                 echoOk ? "met" : "MISSED");
     return bytesOk && echoOk ? 0 : 3;
   }

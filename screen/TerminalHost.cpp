@@ -447,6 +447,25 @@ bool TerminalHost::TakeInput(RawInput& in) noexcept {
     std::memmove(queue_, queue_ + 1, sizeof(RawInput) * static_cast<std::size_t>(queued_));
     return true;
   }
+  WINDOW* w = static_cast<WINDOW*>(inputWin_);
+  if (readReady_) {
+    // The wait has just found input readable: the first key is read at
+    // once, without curses asking poll() again. It is read as one byte (or
+    // a key code), so that curses never waits for the rest of a character
+    // that may not come; a byte that starts a multibyte character goes back
+    // to curses, which reads it again below with the rest of it.
+    readReady_ = false;
+    nodelay(w, FALSE);
+    const int c = wgetch(w);
+    nodelay(w, TRUE);
+    if (c == ERR) return false;
+    if (c >= KEY_MIN || c < 0x80 || !utf8_) {
+      in.named = c >= KEY_MIN;
+      in.value = c;
+      return true;
+    }
+    ungetch(c);
+  }
   if (!utf8_) {
     // Bytes: the wide reader drops bytes above 0x7F that the locale cannot
     // decode, and those are the 8-bit meta keys.
@@ -545,6 +564,7 @@ void TerminalHost::WaitForInput() noexcept {
     NoteInputEnded();
   } else if ((rev & POLLIN) != 0) {
     inputWaiting_ = true;
+    readReady_ = true;
   }
 }
 

@@ -121,6 +121,7 @@ class TerminalHost final : public Host {
   bool tooSmall_ = false;
   int termRows_ = rows_, termCols_ = cols_;
   int fallbackRows_ = 0, fallbackCols_ = 0;  // LINES and COLUMNS at start-up, or 0
+  bool readReady_ = false;  // the wait has just found input readable
 
   RawInput queue_[queueRoom_];
   int queued_ = 0;

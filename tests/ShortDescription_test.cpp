@@ -77,6 +77,13 @@ TEST(ShortDescription, KeysTypedInTheFieldGiveTheFile) {
          s.SendKey(TermKey::Enter);
        },
        "caf\x82\r\n"},
+      {"an accented letter as the first key to arrive",
+       [](PtySession& s) {
+         Text(s, "\xC3\xA9");
+         Text(s, "\xC3\xBC");  // U+00FC
+         s.SendKey(TermKey::Enter);
+       },
+       "\x82\x81\r\n"},
       {"a character without a code page 437 form is refused",
        [](PtySession& s) {
          Text(s, "a\xE2\x82\xAC" "b");  // U+20AC
