@@ -79,7 +79,7 @@ struct RunResult {
 };
 
 struct Options {
-  int runs = 15;
+  int runs = 15;  // a multiple of the number of programs in most scenarios
   int quietMs = 300;
   int keyQuietMs = 60;
   std::string filedesc = FiledescBinary();
@@ -307,8 +307,10 @@ int main(int argc, char** argv) {
   Options opt;
   // The long scenarios take fewer runs unless told otherwise: 400 keys a
   // run for memo, 20 seconds a run for memojstar.
-  if (scenario == "memo") opt.runs = 5;
-  if (scenario == "memojstar") opt.runs = 3;
+  // (Multiples of the number of programs, so that each takes each place in
+  // the order equally often.)
+  if (scenario == "memo") opt.runs = 4;
+  if (scenario == "memojstar") opt.runs = 4;
   for (int i = 2; i < argc; ++i) {
     std::string a = argv[i];
     auto next = [&]() -> const char* { return i + 1 < argc ? argv[++i] : ""; };
