@@ -26,11 +26,9 @@ void ExpectTerminalRestored(const PtySession& s) {
   EXPECT_EQ(s.ScreenText().find("Pelorin"), std::string::npos) << s.ScreenText();
 }
 
-TEST(Terminal, RestoredAfterANormalEnd) {
-  TempDir dir;
-  PtySession s;
-  ASSERT_TRUE(StartFiledesc(s, dir, WithShellScreen())) << s.ScreenText();
-  EXPECT_TRUE(s.AltScreen());
+// Escape in the field and again in the memo: the run ends normally and
+// gives the terminal back.
+void EndWithEscapes(PtySession& s) {
   s.SendKey(TermKey::Escape);
   ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
@@ -38,6 +36,14 @@ TEST(Terminal, RestoredAfterANormalEnd) {
   ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
   EXPECT_EQ(s.ExitCode(), 0);
   ExpectTerminalRestored(s);
+}
+
+TEST(Terminal, RestoredAfterANormalEnd) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartFiledesc(s, dir, WithShellScreen())) << s.ScreenText();
+  EXPECT_TRUE(s.AltScreen());
+  EndWithEscapes(s);
 }
 
 // A termination signal while an editor waits for a key is taken as
@@ -149,13 +155,7 @@ TEST(Terminal, TheTerminalsOwnSizeCountsAndItsScrollRegionIsWhole) {
   ASSERT_TRUE(s.WaitSettled());
   EXPECT_EQ(s.ScreenText().find("80x25"), std::string::npos) << s.ScreenText();
   EXPECT_NE(s.Row(11).find("Short Desc :"), std::string::npos) << s.ScreenText();
-  s.SendKey(TermKey::Escape);
-  ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
-  ASSERT_TRUE(s.WaitSettled());
-  s.SendKey(TermKey::Escape);
-  ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
-  EXPECT_EQ(s.ExitCode(), 0);
-  ExpectTerminalRestored(s);
+  EndWithEscapes(s);
 
   const std::string& out = s.RawOutput();
   std::string lastRegion;
