@@ -158,6 +158,11 @@ void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
   for (CapText& t : vpaText_) t.len = -1;
   for (CapText& t : setafText_) t.len = -1;
   for (CapText& t : setabText_) t.len = -1;
+  {
+    Move m;
+    cupLeast_ = Param(m, cupText_, 0, cup_, 0, 0) ? m.len : 0;
+    homeLength_ = m.Set(home_) ? m.len : 0;
+  }
   for (int a = 0; a < 256; ++a) {
     const CursesLook l = LookOfAttribute(static_cast<std::uint8_t>(a), mode_);
     Look& look = looks_[a];
@@ -460,7 +465,21 @@ int TerminalOutput::BlankTailStart(int row) const noexcept {
 // `splitRow` or below (-1: none), the cursor goes to (row, col) first and
 // the rest is bracketed by save and restore cursor, which also ends it
 // there with the rendition it had.
-void TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, int col) const noexcept {
+// At least how many bytes MoveTo takes from `st` to (row, col). Along a row
+// or a column shorter moves may serve (counted as none); to another row and
+// column only cup, or home, can go.
+std::size_t TerminalOutput::LeastMove(const State& st, int row, int col) const noexcept {
+  if (st.row == row || st.col == col) return 0;
+  if (row == 0 && col == 0 && homeLength_ > 0 && homeLength_ < cupLeast_) return homeLength_;
+  return cupLeast_;
+}
+
+// The changed cells in order, and the cursor moved to (row, col) at the
+// end; from `splitRow` on (when not -1) bracketed by a saved trip from the
+// cursor's place. With `beat` (not 0) the build is given up, false, before
+// its last move when it can no longer come to `beat` bytes or fewer.
+bool TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, int col,
+                                  std::size_t beat) const noexcept {
   bool saved = false;
   Pen savedPen;
   for (int i = 0; i < cellCount_; ++i) {
@@ -497,8 +516,10 @@ void TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, in
     st.row = row;
     st.col = col;
   } else if (row >= 0) {
+    if (beat > 0 && out.len + LeastMove(st, row, col) > beat) return false;
     MoveTo(out, st, row, col);
   }
+  return true;
 }
 
 // The whole screen: cleared (in the rendition most blanks have, where
@@ -596,28 +617,36 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
     int splitCount = 1;
     if (visible && restoreKeepsPen_)
       for (int k = n - 3 < 1 ? 1 : n - 3; k < n; ++k) splits[splitCount++] = changed[k];
+    // The trips are built first and the plain update last, only as far as
+    // it can still be the shortest (on equal length it is the one sent): its
+    // last move, back to the cursor, is what a trip saves, and a move to a
+    // new place is the dearest part of a typed key's update.
     int bestTrial = -1;
     std::size_t bestLen = 0;
     State bestState;
     Out trial[2];
-    for (int k = 0; k < splitCount; ++k) {
+    bool direct = false;
+    for (int j = 1; j <= splitCount; ++j) {
+      const int k = j % splitCount;  // 1 .. splitCount - 1, then 0, the plain one
+      const bool plain = k == 0;
       const int slot = bestTrial == 0 ? 1 : 0;
       trial[slot] = Out{};
       trial[slot].data = trial_[slot];
       trial[slot].room = trialRoom_;
       State st = state_;
-      BuildChanges(trial[slot], st, splits[k], row, col);
+      const bool built = BuildChanges(trial[slot], st, splits[k], row, col, plain && bestTrial >= 0 ? bestLen : 0);
       if (trial[slot].overflow) {
-        if (k == 0) break;  // a large update: built straight into the output
+        direct = plain;  // a large update: built straight into the output
         continue;
       }
-      if (bestTrial < 0 || trial[slot].len < bestLen) {
+      if (!built) continue;
+      if (bestTrial < 0 || trial[slot].len < bestLen || (plain && trial[slot].len == bestLen)) {
         bestTrial = slot;
         bestLen = trial[slot].len;
         bestState = st;
       }
     }
-    if (bestTrial >= 0) {
+    if (!direct && bestTrial >= 0) {
       out.Put(trial[bestTrial].data, trial[bestTrial].len);
       state_ = bestState;
     } else {

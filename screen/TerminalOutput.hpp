@@ -146,7 +146,8 @@ class TerminalOutput {
   void MoveTo(Out& out, State& st, int row, int col) const noexcept;
   void ResetPen(Out& out, State& st) const noexcept;
   int BlankTailStart(int row) const noexcept;
-  void BuildChanges(Out& out, State& st, int splitRow, int row, int col) const noexcept;
+  std::size_t LeastMove(const State& st, int row, int col) const noexcept;
+  bool BuildChanges(Out& out, State& st, int splitRow, int row, int col, std::size_t beat = 0) const noexcept;
   void BuildFull(Out& out, State& st) const noexcept;
   void SetCursor(Out& out, TermCursor cursor) noexcept;
 
@@ -169,6 +170,9 @@ class TerminalOutput {
   const char* home_ = nullptr;
   const char* clear_ = nullptr;
   const char* csr_ = nullptr;
+  // The fewest bytes of a move to another row and column: cup's text at the
+  // top left, where its numbers are smallest (or home, where it is shorter).
+  std::size_t cupLeast_ = 0, homeLength_ = 0;
   bool altScreen_ = true;  // the terminal has an alternate screen (smcup)
   const char* el_ = nullptr;
   const char* sc_ = nullptr;
