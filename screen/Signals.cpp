@@ -3,8 +3,8 @@
 // it (the restore strings are filled while `restoreSet` is 0).
 #include "screen/Signals.hpp"
 
-#include <fcntl.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,12 +25,15 @@ constexpr int signalCount = sizeof allSignals / sizeof allSignals[0];
 
 struct sigaction previous[signalCount];
 bool installed = false;
-int wakePipe[2] = {-1, -1};
 
 volatile sig_atomic_t breakAsKey = 0;
 volatile sig_atomic_t pendingBreak = 0;
 volatile sig_atomic_t pendingResize = 0;
 volatile sig_atomic_t pendingResume = 0;
+// The program sleeps in a read of the terminal (or is about to), which only
+// a signal can wake; and the timer that makes sure one does.
+volatile sig_atomic_t blockingWait = 0;
+volatile sig_atomic_t timerArmed = 0;
 
 // The terminal, for the handlers.
 volatile sig_atomic_t restoreSet = 0;
@@ -44,11 +47,15 @@ std::size_t leaveLen = 0;
 char enterBytes[stringRoom];
 std::size_t enterLen = 0;
 
+// After a handler has left an event: a signal that came just before the
+// host's read began would leave it asleep until the next key, so a timer
+// signal a moment later interrupts it then.
 void Wake() noexcept {
-  if (wakePipe[1] >= 0) {
-    const char b = 1;
-    ssize_t r = write(wakePipe[1], &b, 1);  // a full pipe already wakes the reader
-    (void)r;
+  if (blockingWait != 0) {
+    itimerval t{};
+    t.it_value.tv_usec = 2000;
+    timerArmed = 1;
+    setitimer(ITIMER_REAL, &t, nullptr);
   }
 }
 
@@ -97,6 +104,20 @@ void OnBreak(int sig) {
 void OnCrash(int sig) {
   RestoreTerminalNow();
   DieBy(sig);
+}
+
+// The timer's signal only interrupts the read; one from outside ends the
+// program like the other signals nobody handles.
+void OnAlarm(int sig) {
+  if (timerArmed != 0) return;
+  OnCrash(sig);
+}
+
+void CancelTimer() noexcept {
+  if (timerArmed == 0) return;
+  itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  timerArmed = 0;
 }
 
 // Whether our process group looks orphaned: no parent in another group of
@@ -148,8 +169,8 @@ void Install(int sig, void (*handler)(int), struct sigaction* old) noexcept {
   struct sigaction sa {};
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
-  // No SA_RESTART: a break signal must wake the wait for a key at once (the
-  // wake-up pipe does that too; this keeps system calls from hiding it).
+  // No SA_RESTART: a signal must interrupt the host's read of the terminal,
+  // which is how the wait for a key learns of it.
   sa.sa_flags = 0;
   sigaction(sig, &sa, old);
 }
@@ -165,10 +186,6 @@ std::size_t CopyCut(char* to, const char* from) noexcept {
 
 bool InstallSignalHandlers() noexcept {
   if (installed) return true;
-  if (pipe2(wakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    wakePipe[0] = wakePipe[1] = -1;
-    return false;
-  }
   pendingBreak = 0;
   pendingResize = 0;
   pendingResume = 0;
@@ -180,6 +197,7 @@ bool InstallSignalHandlers() noexcept {
       if (s == sig) handler = OnBreak;
     for (int s : fatalSignals)
       if (s == sig) handler = OnCrash;
+    if (sig == SIGALRM) handler = OnAlarm;
     if (sig == SIGTSTP) handler = OnStop;
     if (sig == SIGCONT) handler = OnContinue;
     Install(sig, handler, &previous[i]);
@@ -197,26 +215,17 @@ bool InstallSignalHandlers() noexcept {
 
 void RemoveSignalHandlers() noexcept {
   if (!installed) return;
+  blockingWait = 0;
+  CancelTimer();
   for (int i = 0; i < signalCount; ++i) sigaction(allSignals[i], &previous[i], nullptr);
   installed = false;
-  for (int& fd : wakePipe) {
-    if (fd >= 0) close(fd);
-    fd = -1;
-  }
   breakAsKey = 0;
 }
-
-int SignalWakeFd() noexcept { return wakePipe[0]; }
 
 bool SignalEventsPending() noexcept { return pendingBreak != 0 || pendingResize != 0 || pendingResume != 0; }
 
 SignalEvents TakeSignalEvents() noexcept {
   SignalEvents e;
-  if (wakePipe[0] >= 0) {
-    char buf[64];
-    while (read(wakePipe[0], buf, sizeof buf) > 0) {
-    }
-  }
   if (pendingBreak != 0) {
     pendingBreak = 0;
     e.breakKey = true;
@@ -233,6 +242,11 @@ SignalEvents TakeSignalEvents() noexcept {
 }
 
 void SetBreakSignalsAsKey(bool on) noexcept { breakAsKey = on ? 1 : 0; }
+
+void SetBlockingWait(bool on) noexcept {
+  blockingWait = on ? 1 : 0;
+  if (!on) CancelTimer();
+}
 
 void SetTerminalRestore(int fd, const termios& user, const termios& program, const char* leave,
                         const char* enter) noexcept {

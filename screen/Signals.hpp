@@ -2,9 +2,9 @@
 // back, the break signals that can become the Ctrl-Break key, job control,
 // and size changes.
 //
-// Model: handlers only set flags and write one byte to a wake-up pipe, which
-// the host's wait for a key also watches; or, where the program ends or
-// stops at once, they restore the terminal themselves with nothing but
+// Model: handlers only set flags, which the host takes after its read of
+// the terminal, which the signal interrupts (handlers never restart system
+// calls); or, where the program ends or stops at once, they restore the terminal themselves with nothing but
 // async-signal-safe calls (tcsetattr and write of byte strings prepared
 // beforehand from the terminal description).
 //  - SIGHUP, SIGTERM, SIGINT: a pending break key while SetBreakSignalsAsKey
@@ -15,6 +15,8 @@
 //  - SIGTSTP: restore, stop; when continued, take the terminal again and
 //    ask for a full repaint. SIGCONT after any stop asks for a repaint too.
 //  - SIGWINCH: a size change.
+//  - SIGALRM: the timer of SetBlockingWait; one from outside ends the
+//    program like the other signals nobody handles.
 #pragma once
 
 #include <termios.h>
@@ -25,22 +27,24 @@ struct SignalEvents {
   bool resumed = false;   // the program was stopped and continued
 };
 
-// Creates the wake-up pipe and installs the handlers. Runs before the
-// terminal library starts, which then leaves these signals alone. False if
-// the pipe cannot be made.
+// Installs the handlers. Runs before the terminal library starts, which
+// then leaves these signals alone.
 bool InstallSignalHandlers() noexcept;
-// Puts back the handlers found by InstallSignalHandlers and closes the pipe.
+// Puts back the handlers found by InstallSignalHandlers.
 void RemoveSignalHandlers() noexcept;
-// The descriptor that becomes readable when an event is pending (-1 before
-// InstallSignalHandlers).
-int SignalWakeFd() noexcept;
 // Whether an event is pending: a look at the handlers' flags, no system
 // call.
 bool SignalEventsPending() noexcept;
-// Takes the pending events and empties the pipe.
+// Takes the pending events.
 SignalEvents TakeSignalEvents() noexcept;
 // On: break signals become pending break keys. Off: they end the program.
 void SetBreakSignalsAsKey(bool on) noexcept;
+
+// On while the program sleeps in a read of the terminal that only a signal
+// interrupts: a signal that comes then (or just before the read began) is
+// followed by a timer signal about 2 ms later, which interrupts the read if
+// it is still asleep. Off again when the read is over (the timer cancelled).
+void SetBlockingWait(bool on) noexcept;
 
 // What the handlers use to give the terminal back and take it again: the
 // descriptor, the user's terminal modes and the program's, the bytes that

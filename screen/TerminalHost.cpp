@@ -1,10 +1,10 @@
 // The terminal host over ncursesw. Model and coordinates: TerminalHost.hpp.
 //
-// All reads from curses are non-blocking (nodelay): the host first tries to
-// read, and only when nothing is there waits with poll() on standard input
-// and on the signal wake-up pipe, so that a signal, a resize or the end of
-// the input wakes the wait at once. A key thus costs the wake-up, curses'
-// read and one write of the update.
+// Reads from curses are non-blocking (nodelay), but for the one that waits:
+// when nothing has arrived, the host sleeps in curses' read of the next
+// byte, which a key, the end of the input or a signal (a resize, a break, a
+// resume) ends at once. A key thus costs the read that wakes and one write
+// of the update.
 #include "screen/TerminalHost.hpp"
 
 #include <curses.h>
@@ -279,7 +279,6 @@ bool TerminalHost::Init() noexcept {
   active_ = true;
   queued_ = 0;
   inputWaiting_ = false;
-  wakeWaiting_ = false;
   haveReady_ = false;
   pendingBreak_ = false;
   ended_ = false;
@@ -373,11 +372,9 @@ const char* TerminalHost::NameOfCode(int code) noexcept {
 }
 
 // Handles what the signal handlers left: break keys, size changes,
-// resumes. Costs no system call unless a handler has run (or `drain`: the
-// wake-up pipe was found readable, perhaps by a byte left after its event
-// was taken).
-void TerminalHost::ProcessEvents(bool drain) noexcept {
-  if (drain || SignalEventsPending()) {
+// resumes. Costs no system call unless a handler has run.
+void TerminalHost::ProcessEvents() noexcept {
+  if (SignalEventsPending()) {
     const SignalEvents e = TakeSignalEvents();
     if (e.breakKey) pendingBreak_ = true;
     if (e.resumed) {
@@ -446,25 +443,6 @@ bool TerminalHost::TakeInput(RawInput& in) noexcept {
     --queued_;
     std::memmove(queue_, queue_ + 1, sizeof(RawInput) * static_cast<std::size_t>(queued_));
     return true;
-  }
-  WINDOW* w = static_cast<WINDOW*>(inputWin_);
-  if (readReady_) {
-    // The wait has just found input readable: the first key is read at
-    // once, without curses asking poll() again. It is read as one byte (or
-    // a key code), so that curses never waits for the rest of a character
-    // that may not come; a byte that starts a multibyte character goes back
-    // to curses, which reads it again below with the rest of it.
-    readReady_ = false;
-    nodelay(w, FALSE);
-    const int c = wgetch(w);
-    nodelay(w, TRUE);
-    if (c == ERR) return false;
-    if (c >= KEY_MIN || c < 0x80 || !utf8_) {
-      in.named = c >= KEY_MIN;
-      in.value = c;
-      return true;
-    }
-    ungetch(c);
   }
   if (!utf8_) {
     // Bytes: the wide reader drops bytes above 0x7F that the locale cannot
@@ -555,17 +533,39 @@ bool TerminalHost::NextKey(KeyWord& key) noexcept {
 // Sleeps until input or a signal event arrives; notes the end of the input
 // when the terminal reports it outright.
 void TerminalHost::WaitForInput() noexcept {
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalWakeFd(), POLLIN, 0}};
-  const int r = poll(fds, 2, -1);
-  if (r < 0) return;  // a signal: its event is taken next round
-  const short rev = fds[0].revents;
-  wakeWaiting_ = (fds[1].revents & POLLIN) != 0;
-  if ((rev & (POLLERR | POLLNVAL)) != 0 || ((rev & POLLHUP) != 0 && (rev & POLLIN) == 0)) {
-    NoteInputEnded();
-  } else if ((rev & POLLIN) != 0) {
-    inputWaiting_ = true;
-    readReady_ = true;
+  // Asleep in curses' read of the next byte, as a key wakes it: a wait in
+  // poll() and then a read would cost the key a second system call. Read as
+  // one byte (or a key code), so that curses never waits for the rest of a
+  // character that may not come; a byte that starts a multibyte character
+  // goes back to curses, which reads it again with the rest of it. A signal
+  // interrupts the read (see SetBlockingWait for one that comes just
+  // before it).
+  SetBlockingWait(true);
+  if (SignalEventsPending()) {
+    SetBlockingWait(false);
+    return;
   }
+  WINDOW* w = static_cast<WINDOW*>(inputWin_);
+  nodelay(w, FALSE);
+  errno = 0;
+  const int c = wgetch(w);
+  const int error = errno;
+  nodelay(w, TRUE);
+  SetBlockingWait(false);
+  if (c != ERR) {
+    inputWaiting_ = true;
+    if (utf8_ && c < KEY_MIN && c >= 0x80) {
+      ungetch(c);
+      return;
+    }
+    RawInput in;
+    in.named = c >= KEY_MIN;
+    in.value = c;
+    PushFront(&in, 1);
+    return;
+  }
+  if (error == EINTR) return;  // a signal: its event is taken next round
+  if (InputHasEnded()) NoteInputEnded();
 }
 
 // Whether standard input, found readable by the last wait but giving curses
@@ -607,8 +607,7 @@ KeyWord TerminalHost::ReadKey() noexcept {
   if (!active_) return 0x0000;
   KeyWord key = 0x0000;
   for (;;) {
-    ProcessEvents(wakeWaiting_);
-    wakeWaiting_ = false;
+    ProcessEvents();
     if (pendingBreak_) {
       pendingBreak_ = false;
       breakDelivered_ = true;

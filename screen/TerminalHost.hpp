@@ -88,7 +88,7 @@ class TerminalHost final : public Host {
   const char* NameOfCode(int code) noexcept;
   void BuildRestoreStrings(char* leave, char* enter, int room) noexcept;
 
-  void ProcessEvents(bool drain = false) noexcept;
+  void ProcessEvents() noexcept;
   void CheckSize() noexcept;
   void Draw() noexcept;
 
@@ -121,15 +121,13 @@ class TerminalHost final : public Host {
   bool tooSmall_ = false;
   int termRows_ = rows_, termCols_ = cols_;
   int fallbackRows_ = 0, fallbackCols_ = 0;  // LINES and COLUMNS at start-up, or 0
-  bool readReady_ = false;  // the wait has just found input readable
 
   RawInput queue_[queueRoom_];
   int queued_ = 0;
   bool haveReady_ = false;
   KeyWord ready_ = 0;
   bool pendingBreak_ = false;
-  bool inputWaiting_ = false;  // the last wait found standard input readable
-  bool wakeWaiting_ = false;   // ... or the signal wake-up pipe
+  bool inputWaiting_ = false;  // the last wait read input
   bool ended_ = false;  // the input has ended
   unsigned endedReads_ = 0;
   bool breakCheck_ = true;

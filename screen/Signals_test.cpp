@@ -1,0 +1,89 @@
+// The signal handlers around the terminal read that only a signal can wake.
+#include "screen/Signals.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+class SignalsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(InstallSignalHandlers()); }
+  void TearDown() override { RemoveSignalHandlers(); }
+};
+
+// A read of a pipe that stays empty for `ms` milliseconds (then a byte
+// comes, so that a read that is not interrupted ends all the same), and
+// how long it took.
+ssize_t ReadOfAQuietPipe(int ms, int& error, std::chrono::steady_clock::duration& took) {
+  int fds[2];
+  if (pipe(fds) != 0) return -2;
+  std::thread late([&] {
+    // Signals are for the reading thread, as in the single-threaded program.
+    sigset_t all;
+    sigfillset(&all);
+    pthread_sigmask(SIG_BLOCK, &all, nullptr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    const char b = 'x';
+    ssize_t w = write(fds[1], &b, 1);
+    (void)w;
+  });
+  char c = 0;
+  errno = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const ssize_t r = read(fds[0], &c, 1);
+  error = errno;
+  took = std::chrono::steady_clock::now() - start;
+  late.join();
+  close(fds[0]);
+  close(fds[1]);
+  return r;
+}
+
+// The signal comes after the program last looked for signal events but
+// before its read began: the read is interrupted all the same, a moment
+// later, and the event is there to be taken.
+TEST_F(SignalsTest, ASignalJustBeforeTheReadStillInterruptsIt) {
+  SetBlockingWait(true);
+  raise(SIGWINCH);
+  int error = 0;
+  std::chrono::steady_clock::duration took{};
+  const ssize_t r = ReadOfAQuietPipe(1000, error, took);
+  SetBlockingWait(false);
+  EXPECT_EQ(r, -1);
+  EXPECT_EQ(error, EINTR);
+  EXPECT_LT(took, std::chrono::milliseconds(500));
+  EXPECT_TRUE(TakeSignalEvents().resized);
+}
+
+// Without the blocking wait no timer is set, and once the wait is over the
+// timer set during it never fires (its signal would otherwise end the
+// program, as one from outside does).
+TEST_F(SignalsTest, NoTimerOutsideTheWaitOrAfterIt) {
+  raise(SIGWINCH);
+  SetBlockingWait(true);
+  raise(SIGWINCH);
+  SetBlockingWait(false);
+  int error = 0;
+  std::chrono::steady_clock::duration took{};
+  EXPECT_EQ(ReadOfAQuietPipe(50, error, took), 1) << "not interrupted";
+  EXPECT_TRUE(TakeSignalEvents().resized);
+}
+
+TEST(SignalsDeathTest, AnAlarmFromOutsideEndsTheProgram) {
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers();
+        raise(SIGALRM);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGALRM), "");
+}
+
+}  // namespace
