@@ -50,7 +50,7 @@ std::size_t enterLen = 0;
 // After a handler has left an event: a signal that came just before the
 // host's read began would leave it asleep until the next key, so a timer
 // signal a moment later interrupts it then.
-void Wake() noexcept {
+void ArmReadTimer() noexcept {
   if (blockingWait != 0) {
     itimerval t{};
     t.it_value.tv_usec = 2000;
@@ -92,7 +92,7 @@ void OnBreak(int sig) {
   const int saved = errno;
   if (breakAsKey != 0) {
     pendingBreak = 1;
-    Wake();
+    ArmReadTimer();
     errno = saved;
     return;
   }
@@ -146,7 +146,7 @@ void OnStop(int) {
   sigaction(SIGTSTP, &sa, nullptr);
   TakeTerminalAgain();
   pendingResume = 1;
-  Wake();
+  ArmReadTimer();
   errno = saved;
 }
 
@@ -154,14 +154,14 @@ void OnContinue(int) {
   const int saved = errno;
   TakeTerminalAgain();  // stopped by something other than SIGTSTP after all
   pendingResume = 1;
-  Wake();
+  ArmReadTimer();
   errno = saved;
 }
 
 void OnResize(int) {
   const int saved = errno;
   pendingResize = 1;
-  Wake();
+  ArmReadTimer();
   errno = saved;
 }
 

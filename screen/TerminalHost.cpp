@@ -278,7 +278,6 @@ bool TerminalHost::Init() noexcept {
   if (!atexitRegistered) atexitRegistered = std::atexit(RestoreAtExit) == 0;
   active_ = true;
   queued_ = 0;
-  inputWaiting_ = false;
   haveReady_ = false;
   pendingBreak_ = false;
   ended_ = false;
@@ -531,7 +530,7 @@ bool TerminalHost::NextKey(KeyWord& key) noexcept {
 }
 
 // Sleeps until input or a signal event arrives; notes the end of the input
-// when the terminal reports it outright.
+// when the read finds it.
 void TerminalHost::WaitForInput() noexcept {
   // Asleep in curses' read of the next byte, as a key wakes it: a wait in
   // poll() and then a read would cost the key a second system call. Read as
@@ -553,7 +552,6 @@ void TerminalHost::WaitForInput() noexcept {
   nodelay(w, TRUE);
   SetBlockingWait(false);
   if (c != ERR) {
-    inputWaiting_ = true;
     if (utf8_ && c < KEY_MIN && c >= 0x80) {
       ungetch(c);
       return;
@@ -568,10 +566,8 @@ void TerminalHost::WaitForInput() noexcept {
   if (InputHasEnded()) NoteInputEnded();
 }
 
-// Whether standard input, found readable by the last wait but giving curses
-// nothing, is at its end: still readable with nothing to read. (Curses may
-// also have taken a byte that is not a whole character yet; input is then
-// no longer readable.)
+// Whether standard input, whose read gave nothing though no signal came, is
+// at its end: readable with nothing to read, or gone.
 bool TerminalHost::InputHasEnded() noexcept {
   pollfd fd{STDIN_FILENO, POLLIN, 0};
   if (poll(&fd, 1, 0) <= 0) return false;
@@ -619,14 +615,7 @@ KeyWord TerminalHost::ReadKey() noexcept {
       key = ready_;
       break;
     }
-    if (NextKey(key)) {
-      inputWaiting_ = false;
-      break;
-    }
-    if (inputWaiting_) {
-      inputWaiting_ = false;
-      if (InputHasEnded()) NoteInputEnded();
-    }
+    if (NextKey(key)) break;
     if (ended_) {
       // Ctrl-Break on every read, so that the program runs to its end; a
       // program that keeps reading past that is slowed, not left spinning.

@@ -127,7 +127,6 @@ class TerminalHost final : public Host {
   bool haveReady_ = false;
   KeyWord ready_ = 0;
   bool pendingBreak_ = false;
-  bool inputWaiting_ = false;  // the last wait read input
   bool ended_ = false;  // the input has ended
   unsigned endedReads_ = 0;
   bool breakCheck_ = true;
