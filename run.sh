@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds filedesc and starts it in this terminal, in the directory this
 # script was run from (that is where Short_D.txt and Long_D.TXT are written).
+# Arguments are passed to the program.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # shellcheck source=scripts/deps.sh
@@ -8,9 +9,10 @@ top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 filedesc_need "${FILEDESC_BUILD_PACKAGES[@]}"
 
 if [ ! -f "$top/build/CMakeCache.txt" ]; then
-  # A first build needs neither the emulator of the end-to-end tests nor the
-  # benchmark drivers; ./test.sh turns them on in the same build folder.
-  cmake -S "$top" -B "$top/build" -G Ninja -DFILEDESC_E2E=OFF -DFILEDESC_BENCH=OFF >/dev/null
+  # The program alone, optimised with debug information (the default build
+  # type) and linked statically, which starts faster; ./test.sh adds the
+  # tests to the same build folder (preset dev), with the same program.
+  cmake -S "$top" -B "$top/build" -G Ninja -DBUILD_TESTING=OFF -DFILEDESC_STATIC=ON >/dev/null
 fi
 cmake --build "$top/build" --target filedesc
-exec "$top/build/filedesc"
+exec "$top/build/filedesc" "$@"

@@ -1,36 +1,56 @@
 #!/usr/bin/env bash
-# Builds filedesc and runs every test: the unit tests, the unit tests again
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the end-to-end
-# tests in a pseudo-terminal. Stops at the first failing step with its status.
+# Builds filedesc and runs every test, through the presets of
+# CMakePresets.json, all with warnings as errors:
+#   dev      the unit tests (build/, the program ./run.sh starts)
+#   asan     the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
+#   clang    every target built with clang++, and the unit tests
+#   dev      the end-to-end tests in a pseudo-terminal
+#   release  every target at -O3, the unit tests, and the checks of the
+#            README, the man page, the install and the Debian package
+# Stops at the first failing step with its status.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$top"
 # shellcheck source=scripts/deps.sh
 . scripts/deps.sh
-filedesc_need "${FILEDESC_BUILD_PACKAGES[@]}" "${FILEDESC_E2E_PACKAGES[@]}"
+filedesc_need "${FILEDESC_BUILD_PACKAGES[@]}" "${FILEDESC_TEST_PACKAGES[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
 step() { printf '\n==== %s\n' "$*"; }
 
-step "build (warnings are errors)"
-cmake -S . -B build -G Ninja -DFILEDESC_E2E=ON -DFILEDESC_BENCH=ON
-cmake --build build
+# build PRESET: configure and build every target of a preset.
+build() {
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1"
+}
+
+step "build (gcc, optimised with debug information)"
+build dev
 
 step "unit tests"
-ctest --test-dir build -L unit -j "$jobs" --output-on-failure --no-tests=error
+ctest --preset dev -L unit -j "$jobs"
 
 step "build under AddressSanitizer + UndefinedBehaviorSanitizer"
-cmake -S . -B build-asan -G Ninja -DFILEDESC_SANITIZE=ON -DFILEDESC_E2E=OFF -DFILEDESC_BENCH=OFF
-cmake --build build-asan
+build asan
 
 step "unit tests under AddressSanitizer + UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0} \
-UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1} \
-  ctest --test-dir build-asan -L unit -j "$jobs" --output-on-failure --no-tests=error
+ctest --preset asan -L unit -j "$jobs"
+
+step "build with clang"
+build clang
+
+step "unit tests (clang)"
+ctest --preset clang -L unit -j "$jobs"
 
 step "end-to-end tests"
 # Every end-to-end test runs the program in its own pseudo-terminal and
 # temporary folder; a few run at once, not so many that timing suffers.
 e2e_jobs=$(( jobs < 4 ? jobs : 4 ))
-ctest --test-dir build -L e2e -j "$e2e_jobs" --output-on-failure --no-tests=error
+ctest --preset dev -L e2e -j "$e2e_jobs"
+
+step "release build (-O3, linked dynamically)"
+build release
+
+step "unit tests (release), README, man page, install and package"
+ctest --preset release -L 'unit|package' -j "$jobs"

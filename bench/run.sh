@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds filedesc optimised (build-bench/, Release) and runs the benchmark
+# Builds filedesc optimised and static (preset bench: build-bench/, Release)
+# and runs the benchmark
 # drivers in an 80x25 pseudo-terminal against nano, mg and joe's jstar.
 #
 #   bench/run.sh [SCENARIO...] [-- ptybench options]
@@ -10,17 +11,17 @@
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
-# shellcheck source=../scripts/deps.sh
+# shellcheck source=scripts/deps.sh
 . scripts/deps.sh
-filedesc_need "${FILEDESC_BUILD_PACKAGES[@]}" "${FILEDESC_E2E_PACKAGES[@]}" nano mg joe
+filedesc_need "${FILEDESC_BUILD_PACKAGES[@]}" libvterm-dev nano mg joe
 
 scenarios=()
 while [ $# -gt 0 ] && [ "$1" != "--" ]; do scenarios+=("$1"); shift; done
 [ "${1:-}" = "--" ] && shift
 [ ${#scenarios[@]} -gt 0 ] || scenarios=(screen1)
 
-cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFILEDESC_E2E=ON -DFILEDESC_BENCH=ON >/dev/null
-cmake --build build-bench --target ptybench filedesc memoscaling
+cmake --preset bench >/dev/null
+cmake --build --preset bench
 
 status=0
 for s in "${scenarios[@]}"; do

@@ -368,14 +368,14 @@ TEST_F(FieldEditorTest, SixtyCharactersFillTheFieldAndTheNextIsRefused) {
   term.Keys({kb::End, kb::Enter});
   PString s;
   ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
-  EXPECT_EQ(s.View(), "Z" + sixty.substr(1));
+  EXPECT_EQ(s.View(), std::string("Z").append(sixty, 1));
   EXPECT_EQ(term.beeps, 1u);
   // After 60 characters the cursor stands in the 61st column (80), and the
   // field never scrolled: column 20 still shows the first character.
   EXPECT_EQ(term.waits[60].col, 80);
   EXPECT_EQ(term.waits[61].col, 80);
   EXPECT_EQ(LastWaitColumn(), 80);
-  EXPECT_EQ(RowText(11, 20, 80), "Z" + sixty.substr(1) + " ");
+  EXPECT_EQ(RowText(11, 20, 80), std::string("Z").append(sixty, 1) + " ");
 }
 
 TEST_F(FieldEditorTest, WithoutExtraColumnTheCursorStaysOnTheLastCharacter) {

@@ -256,9 +256,9 @@ TEST_F(WindowFrameTest, SetRectRebuildsEdgeLinesToTheNewSide) {
     std::int16_t newDx, newDy;  // on the new one
     std::string newText;
   } cases[] = {
-      {fpTop, "[==]", 0, 2, 0, 2, "[" + std::string(48, '=') + "]"},
-      {fpBottom, "[==]", 0, 6, 0, 10, "[" + std::string(48, '=') + "]"},  // one row above the bottom
-      {fpLeft, "ab", 2, 0, 2, 0, "a" + std::string(10, 'b') + "b"},
+      {fpTop, "[==]", 0, 2, 0, 2, std::string("[").append(48, '=').append("]")},
+      {fpBottom, "[==]", 0, 6, 0, 10, std::string("[").append(48, '=').append("]")},  // one row above the bottom
+      {fpLeft, "ab", 2, 0, 2, 0, std::string("a").append(10, 'b').append("b")},
       {fpRight, "*", 28, 0, 48, 0, std::string(12, '*')},  // one column left of the right side
   };
   for (const auto& c : cases) {
@@ -283,7 +283,7 @@ TEST_F(WindowFrameTest, EdgeLineShowsOnTheMovedFrame) {
   AddHeader(frame, "\xC3\xC4\xB4", hkEdgeLine, 0, 3, fpTop);  // a divider across the frame
   frame.SetRect(21, 5, 30, 12);
   frame.Draw();
-  EXPECT_EQ(RowText(8, 21, 30), "\xC3" + std::string(8, '\xC4') + "\xB4");
+  EXPECT_EQ(RowText(8, 21, 30), std::string("\xC3").append(8, '\xC4').append("\xB4"));
 }
 
 TEST_F(WindowFrameTest, SetRectStopsWithEightWhenAnEdgeLineCannotBeRebuilt) {

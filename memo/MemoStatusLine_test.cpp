@@ -140,7 +140,7 @@ TEST_F(MemoErrorDisplayTest, ShowsTheMessageUntilAKeyAndThrowsAwayTypeAhead) {
 TEST_F(MemoErrorDisplayTest, ALongMessageStaysOnItsRow) {
   MessageRow.Row = 3;
   WriteAt(std::string(80, '#'), 4, 1, 0x07);
-  host.late = "k";
+  host.late = 'k';
   ErrorCode code = 1;
   MemoErrorDisplay(7, code, std::string(200, 'm'));
   EXPECT_EQ(LateKeyHost::RowOf(host.shown, 3), std::string(80, 'm'));

@@ -41,7 +41,6 @@ using Clock = std::chrono::steady_clock;
 
 // The key that ends the child's loop: ^] (0x1D).
 constexpr const char* endKey = "\x1d";
-constexpr const char* endWord = "1B1D";
 
 // After the first Ctrl-Break key, the child turns the break check on, as
 // the program does when an editor has ended.

@@ -17,6 +17,19 @@
 // width 1 (its Unicode form in a UTF-8 locale, else a line-drawing symbol
 // or a plain ASCII stand-in), chosen once in Setup. No control byte is ever
 // sent as a glyph.
+//
+// Why the host sends its own differences rather than through the terminal
+// library's doupdate(): doupdate() puts the terminal back to plain
+// attributes at the end of every update, which costs a dozen or more bytes
+// per key and cannot be switched off (one character typed in the field cost
+// 25 bytes, one in the memo 50 to 59). Built here from the terminal's own
+// capabilities (tigetstr/tiparm: cursor moves, colours, attributes, erase to
+// end of line, save/restore cursor, the line-drawing set), with the
+// attributes and the cursor kept between updates, a typed character costs 1
+// byte in the field and about 19 in the memo (the character, the changed
+// status digit and the moves between them). No escape sequence is written
+// into the program. The library still reads terminfo and decodes the keys;
+// after start-up it draws nothing.
 #pragma once
 
 #include <cstddef>

@@ -1,9 +1,11 @@
+# shellcheck shell=bash
 # Shared by run.sh, test.sh and bench/run.sh: makes sure the Debian packages
 # a step needs are installed. Sourced, not run.
 #
 # filedesc_need PKG...   installs the missing packages with apt-get when we
 #                        are root; otherwise prints the one command that would
-#                        install them and exits with status 1.
+#                        install them and returns 1 (the scripts run with
+#                        set -e, so they stop there).
 
 filedesc_missing_packages() {
   local pkg missing=()
@@ -37,11 +39,14 @@ filedesc_need() {
   else
     echo "filedesc: missing packages. Install them with:" >&2
     echo "  sudo apt-get install -y ${missing[*]}" >&2
-    exit 1
+    return 1
   fi
 }
 
-# What building the program and its unit tests needs.
-FILEDESC_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev libgtest-dev)
-# What the end-to-end tests add: the terminal emulator library and tmux.
-FILEDESC_E2E_PACKAGES=(libvterm-dev tmux)
+# What building the program needs (all that ./run.sh installs).
+FILEDESC_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
+# What the tests add: GoogleTest for the unit tests; clang for the second
+# compiler's build; the terminal emulator library and tmux for the end-to-end
+# tests; cmark, groff, mandoc, dpkg-dev and file for the checks of the README,
+# the man page and the package (gzip and dpkg are part of every Debian system).
+FILEDESC_TEST_PACKAGES=(libgtest-dev clang libvterm-dev tmux cmark groff-base mandoc dpkg-dev file)

@@ -107,7 +107,7 @@ TEST(LongDescription, ASixteenthLineIsRefused) {
   PtySession s;
   StartInTheMemo(s, dir);
   for (int i = 1; i <= 15; ++i) {
-    s.Send("L" + std::to_string(i));
+    s.Send(std::string("L").append(std::to_string(i)));
     if (i < 15) s.SendKey(TermKey::Enter);
   }
   ASSERT_TRUE(s.WaitForText("L15")) << s.ScreenText();

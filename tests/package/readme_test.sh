@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The README renders as Markdown: every line that starts a "## " or "### "
+# heading comes out of cmark as that heading, in order. A code fence left open
+# turns the headings after it into code, and this test then fails.
+#
+#   readme_test.sh README.md
+set -euo pipefail
+readme=$1
+expected=$(grep -E '^#{2,3} ' "$readme" | sed -E 's/^(#+) /\1 /')
+actual=$(cmark "$readme" | grep -oE '<h[23]>.*</h[23]>' |
+  sed -E -e 's|<h2>(.*)</h2>|## \1|' -e 's|<h3>(.*)</h3>|### \1|' -e 's|</?code>|`|g' \
+    -e 's|&quot;|"|g' -e 's|&amp;|\&|g' -e 's|&lt;|<|g' -e 's|&gt;|>|g')
+if [ "$expected" != "$actual" ]; then
+  echo "README.md: the headings in the file and the headings cmark renders differ:" >&2
+  diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") >&2 || true
+  exit 1
+fi
+echo "README.md: $(printf '%s\n' "$expected" | wc -l) headings, all rendered"
