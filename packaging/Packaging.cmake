@@ -43,9 +43,10 @@ set(CPACK_PACKAGE_VENDOR "The filedesc developers")
 set(CPACK_PACKAGE_CONTACT "The filedesc developers" CACHE STRING "The package's maintainer")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
 set(CPACK_PACKAGE_DESCRIPTION
-    "filedesc asks for a short description of at most 60 characters, written to Short_D.txt, and then opens a "
-    "framed memo editor with WordStar-style keys for a long description of at most 15 lines, written to "
-    "Long_D.TXT, both in the current directory.")
+    "filedesc asks for a short description of at most 60 characters, written to\n"
+    "Short_D.txt, and then opens a framed memo editor with WordStar-style keys\n"
+    "for a long description of at most 15 lines, written to Long_D.TXT, both in\n"
+    "the current directory.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_GENERATOR DEB)
