@@ -7,6 +7,7 @@
 #
 #   configure_test.sh CMAKE SOURCE_DIR
 set -euo pipefail
+export LC_ALL=C
 cmake=$1 src=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -5,6 +5,7 @@
 #
 #   deb_test.sh CPACK BUILD_DIR VERSION dynamic|static
 set -euo pipefail
+export LC_ALL=C
 cpack=$1 build=$2 version=$3 link=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

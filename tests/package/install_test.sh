@@ -4,6 +4,7 @@
 #
 #   install_test.sh CMAKE BUILD_DIR BUILT_PROGRAM
 set -euo pipefail
+export LC_ALL=C
 cmake=$1 build=$2 program=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -5,6 +5,7 @@
 #
 #   manpage_test.sh filedesc.1
 set -euo pipefail
+export LC_ALL=C
 page=$1
 status=0
 groff_warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1)

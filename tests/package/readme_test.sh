@@ -5,6 +5,7 @@
 #
 #   readme_test.sh README.md
 set -euo pipefail
+export LC_ALL=C
 readme=$1
 expected=$(grep -E '^#{2,3} ' "$readme" | sed -E 's/^(#+) /\1 /')
 actual=$(cmark "$readme" | grep -oE '<h[23]>.*</h[23]>' |
