@@ -17,7 +17,8 @@ filedesc_need "${FILEDESC_BUILD_PACKAGES[@]}" "${FILEDESC_TEST_PACKAGES[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-step() { printf '\n==== %s\n' "$*"; }
+# step TITLE: the heading of the next step, with the time taken so far.
+step() { printf '\n==== %s (at %ds)\n' "$*" "$SECONDS"; }
 
 # build PRESET: configure and build every target of a preset.
 build() {
@@ -54,3 +55,5 @@ build release
 
 step "unit tests (release), README, man page, install and package"
 ctest --preset release -L 'unit|package' -j "$jobs"
+
+printf '\n==== all passed in %ds\n' "$SECONDS"
