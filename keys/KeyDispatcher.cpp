@@ -106,12 +106,12 @@ void KeyDispatcher::KeyHook(MatchState state, KeyWord key) noexcept {
 void KeyDispatcher::SetPending(const std::uint8_t* items, std::uint16_t count) noexcept {
   Pending = count > 0 ? items : nullptr;
   PendingCount = items != nullptr ? count : 0;
-  Options = static_cast<DispatcherOptions>(Options & ~kdInLiteral);
 }
 
-// Plays back the next command of Pending (see SetPending). A queue that runs
-// out inside a literal run also ends the run, so that the next queue starts
-// outside one.
+// Plays back the next command of Pending (see SetPending). The literal-run
+// state (kdInLiteral) belongs to the stream of items, not to one queue: only
+// an item 1 ends a run, so a run left open when a queue runs out goes on in
+// the next one.
 CommandCode KeyDispatcher::PlayPending(KeyWord& key) noexcept {
   const unsigned size = CommandSize();
   while (PendingCount > 0) {
@@ -125,14 +125,11 @@ CommandCode KeyDispatcher::PlayPending(KeyWord& key) noexcept {
     }
     if ((Options & kdInLiteral) != 0) {
       key = item;
-      if (PendingCount == 0) Options = static_cast<DispatcherOptions>(Options & ~kdInLiteral);
       return cmdChar;
     }
-    if (PendingCount == 0) Options = static_cast<DispatcherOptions>(Options & ~kdInLiteral);
     return item;
   }
   Pending = nullptr;
-  Options = static_cast<DispatcherOptions>(Options & ~kdInLiteral);
   return cmdNone;
 }
 
@@ -267,15 +264,16 @@ void KeyDispatcher::AddBinding(CommandCode command, std::uint8_t count, KeyWord 
     Status = kdErrPrefix;
     return;
   }
-  // Removing a binding that does not exist leaves the table as it is, rather
-  // than spending room on an entry that would only be a free slot.
-  if (command == cmdNone) return;
-
+  // A new entry, command 0 included: an entry that binds real keys to
+  // cmdNone is how a caller refuses a key that would otherwise be typed.
+  // It goes into the first free slot of its length, else at the end; an
+  // entry of command 0 with real keys is a binding, not a free slot, and is
+  // never taken over.
   const unsigned length = size + n;
   unsigned offset = 0;
   while (Table[offset] != 0) {
     const unsigned len = Table[offset];
-    if (len == length && ReadItem(Table + offset + 1 + len - size, size) == cmdNone) break;
+    if (len == length && IsFreeSlot(Table + offset, size)) break;
     offset += 1 + len;
   }
   if (offset > TableCapacity || TableCapacity - offset < length + 2) {

@@ -74,17 +74,21 @@ class KeyDispatcher : public BaseObject {
 
   // Reads keys until a command is determined; `key` receives the last key read.
   CommandCode ReadCommand(KeyWord& key) noexcept;
-  // Binds `count` (1 or 2) keys to `command` in Table; command 0 removes a
-  // binding. Does nothing while Status is not 0; failures set Status (a
-  // dispatcher without a table has no room: kdErrTableFull). Removing a key
-  // that is not bound does nothing.
+  // Binds `count` (1 or 2) keys to `command` in Table. Command 0 for a
+  // bound key removes its binding (the entry becomes a free slot); for a key
+  // that no entry binds it writes an entry that binds the key to cmdNone,
+  // which refuses a key that would otherwise be typed (the character 0xFF
+  // cannot be refused so: its entry would look like a free slot). Does
+  // nothing while Status is not 0; failures set Status (a dispatcher without
+  // a table has no room: kdErrTableFull).
   void AddBinding(CommandCode command, std::uint8_t count, KeyWord key1, KeyWord key2) noexcept;
 
   // Queues `count` items (bytes, or 16-bit words low byte first with
   // kdWordCommands) to be played back by ReadCommand before any key is read.
   // The items are not copied: they must outlive the playback. An item 1
-  // starts or ends a literal run whose items come back as cmdChar. Any
-  // literal run left open by an earlier queue is closed.
+  // starts or ends a literal run whose items come back as cmdChar. Only an
+  // item 1 ends a run: one left open when a queue runs out goes on in the
+  // next queue.
   void SetPending(const std::uint8_t* items, std::uint16_t count) noexcept;
 
   // The command size C of this dispatcher's tables: 1, or 2 with kdWordCommands.

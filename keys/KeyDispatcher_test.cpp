@@ -269,7 +269,10 @@ TEST_F(DispatcherTest, PendingEdgeCases) {
   EXPECT_EQ(d.ReadCommand(key), cmdNone);
   EXPECT_EQ(host.reads, 0u);
   EXPECT_EQ(d.Pending, nullptr);
-  // A run left open does not carry into the next queue.
+  // The run that marker opened is still open; a second marker closes it.
+  EXPECT_NE(d.Options & kdInLiteral, 0);
+  d.SetPending(onlyMarker, 1);
+  EXPECT_EQ(d.ReadCommand(key), cmdNone);
   EXPECT_EQ(d.Options & kdInLiteral, 0);
   const std::uint8_t three[] = {3};
   d.SetPending(three, 1);
@@ -278,7 +281,39 @@ TEST_F(DispatcherTest, PendingEdgeCases) {
   d.SetPending(markers, 2);
   EXPECT_EQ(d.ReadCommand(key), cmdChar);
   EXPECT_EQ(key, 'B');
-  EXPECT_EQ(d.Options & kdInLiteral, 0);
+  EXPECT_NE(d.Options & kdInLiteral, 0);
+}
+
+// Only an item 1 ends a literal run: a run open when the queue runs out goes
+// on in the next queue, whether the caller fills the fields or SetPending.
+TEST_F(DispatcherTest, ALiteralRunSurvivesAnEmptyQueue) {
+  for (const bool throughSetPending : {false, true}) {
+    SCOPED_TRACE(throughSetPending ? "SetPending" : "fields");
+    ASSERT_TRUE(d.Init(memo, MemoKeyCapacity));
+    auto queue = [&](const std::uint8_t* items, std::uint16_t count) {
+      if (throughSetPending) {
+        d.SetPending(items, count);
+      } else {
+        d.Pending = items;
+        d.PendingCount = count;
+      }
+    };
+    const std::uint8_t first[] = {1, 'a'};
+    const std::uint8_t second[] = {'b', 1, 4};
+    KeyWord key = 0;
+    queue(first, 2);
+    EXPECT_EQ(d.ReadCommand(key), cmdChar);
+    EXPECT_EQ(key, 'a');
+    EXPECT_NE(d.Options & kdInLiteral, 0);
+    EXPECT_EQ(d.Pending, nullptr);
+    queue(second, 3);
+    EXPECT_EQ(d.ReadCommand(key), cmdChar);
+    EXPECT_EQ(key, 'b');
+    EXPECT_EQ(d.ReadCommand(key), cmdQuit);
+    EXPECT_EQ(d.Options & kdInLiteral, 0);
+    EXPECT_EQ(host.reads, 0u);
+    d.Done();
+  }
 }
 
 TEST_F(DispatcherTest, PendingWordCommands) {
@@ -476,7 +511,7 @@ TEST_F(DispatcherTest, AddBindingCases) {
       {"Esc x has the binding Esc as prefix", 200, 2, kb::Esc, 'x', 12050, false},
       {"rebinding Esc", 200, 1, kb::Esc, 0, 0, true},
       {"new two-key binding", 200, 2, kb::Ctrl('Q'), kb::Ctrl('B'), 0, true},
-      {"removing an unbound key changes nothing", 0, 1, kb::F9, 0, 0, false},
+      {"command 0 for an unbound key writes a refusing entry", 0, 1, kb::F9, 0, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -513,9 +548,14 @@ TEST_F(DispatcherTest, AddBindingReplacesFreesAndReusesSlots) {
   EXPECT_EQ(std::memcmp(memo + 194, freed, sizeof freed), 0);
   Script({kb::F2});
   EXPECT_EQ(d.ReadCommand(key), cmdNone);
-  // A free slot never matches, not even a typed 0xFF character.
-  Script({0xFF});
+  // A free slot never matches, not even a typed 0xFF character, and is no
+  // prefix either: the key after it is left for the next command.
+  Script({0xFF, 'a'});
   EXPECT_EQ(d.ReadCommand(key), cmdChar);
+  EXPECT_EQ(key, 0xFF);
+  EXPECT_EQ(host.KeysLeft(), 1u);
+  EXPECT_EQ(d.ReadCommand(key), cmdChar);
+  EXPECT_EQ(key, 'a');
   // A one-byte key has a shorter entry: it does not take the slot.
   d.AddBinding(220, 1, kb::Ctrl('L'), 0);
   EXPECT_EQ(KeyTableBytesUsed(memo), 205u);
@@ -528,6 +568,59 @@ TEST_F(DispatcherTest, AddBindingReplacesFreesAndReusesSlots) {
   Script({kb::F9, kb::Ctrl('L')});
   EXPECT_EQ(d.ReadCommand(key), 221);
   EXPECT_EQ(d.ReadCommand(key), 220);
+}
+
+// Command 0 for a key that no entry binds writes an entry binding it to
+// cmdNone: the key is refused instead of typed. Such an entry is a binding,
+// not a free slot: it matches, blocks its prefixes, is never reused by
+// another binding, and command 0 again removes it.
+TEST_F(DispatcherTest, CommandZeroForAnUnboundKeyRefusesIt) {
+  ASSERT_TRUE(d.Init(memo, MemoKeyCapacity));
+  d.AddBinding(cmdNone, 1, 'x', 0);
+  EXPECT_EQ(d.Status, 0);
+  const std::uint8_t refused[] = {0x02, 'x', 0x00, 0x00};
+  EXPECT_EQ(std::memcmp(memo + 194, refused, sizeof refused), 0);
+  EXPECT_EQ(KeyTableBytesUsed(memo), 197u);
+  KeyWord key = 0;
+  Script({'x', 'y'});
+  EXPECT_EQ(d.ReadCommand(key), cmdNone);
+  EXPECT_EQ(key, 'x');
+  EXPECT_EQ(d.ReadCommand(key), cmdChar);
+
+  // Another binding of the same length goes to the end, not over it.
+  d.AddBinding(230, 1, 'y', 0);
+  EXPECT_EQ(KeyTableBytesUsed(memo), 200u);
+  EXPECT_EQ(std::memcmp(memo + 194, refused, 3), 0);
+  // A two-key sequence that begins with it is refused as a prefix clash.
+  d.AddBinding(231, 2, 'x', 'z');
+  EXPECT_EQ(d.Status, 12050);
+  d.Status = 0;
+
+  // Bound keys and free slots: command 0 of a bound key frees its entry.
+  d.AddBinding(cmdNone, 1, 'x', 0);
+  const std::uint8_t freed[] = {0x02, 0xFF, 0x00};
+  EXPECT_EQ(std::memcmp(memo + 194, freed, sizeof freed), 0);
+  Script({'x'});
+  EXPECT_EQ(d.ReadCommand(key), cmdChar);
+  // A free slot keeps nothing from being bound: 0xFF alone is bound after
+  // the FF FF slot of a removed extended key, which is no prefix of it.
+  d.AddBinding(232, 1, kb::F2, 0);
+  d.AddBinding(cmdNone, 1, kb::F2, 0);
+  d.AddBinding(233, 1, 0x00FF, 0);
+  EXPECT_EQ(d.Status, 0);
+  Script({0xFF});
+  EXPECT_EQ(d.ReadCommand(key), 233);
+
+  // With word commands the refusing entry carries a two-byte 0.
+  KeyTable words[16] = {0};
+  KeyDispatcher w;
+  ASSERT_TRUE(w.Init(words, 15, nullptr, 0, kdWordCommands));
+  w.AddBinding(cmdNone, 1, 'q', 0);
+  const std::uint8_t wordRefused[] = {0x03, 'q', 0x00, 0x00, 0x00};
+  EXPECT_EQ(std::memcmp(words, wordRefused, sizeof wordRefused), 0);
+  Script({'q'});
+  EXPECT_EQ(w.ReadCommand(key), cmdNone);
+  w.Done();
 }
 
 // Room: a new entry needs its length byte, keys and command plus two bytes

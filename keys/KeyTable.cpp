@@ -29,10 +29,20 @@ CommandCode EntryCommand(const KeyTable* entry, unsigned commandSize) {
 }
 }  // namespace
 
-// Free slots (command 0) are skipped: their key bytes are all 0xFF, and
-// letting them take part would make a typed 0xFF character match an empty
-// slot (yielding cmdNone) or look like the prefix of one (waiting for a
-// second key), although nothing is bound to it.
+bool IsFreeSlot(const KeyTable* entry, unsigned commandSize) noexcept {
+  const unsigned len = entry[0];
+  if (len < commandSize || EntryCommand(entry, commandSize) != cmdNone) return false;
+  for (unsigned i = 1; i + commandSize <= len; ++i)
+    if (entry[i] != 0xFF) return false;
+  return true;
+}
+
+// Free slots are skipped. Their key bytes are all 0xFF, so letting them take
+// part would make a typed 0xFF character match a removed binding (yielding
+// cmdNone) or, when the slot held a longer sequence, look like its prefix:
+// the dispatcher would wait for a second key and swallow it, although
+// nothing is bound to 0xFF. Every other entry takes part, command 0
+// included: such an entry binds its keys to cmdNone.
 MatchState SearchKeyTable(const KeyTable* table, const std::uint8_t* seq, unsigned n, unsigned commandSize,
                           CommandCode& command, std::uint16_t* entryOffset) noexcept {
   command = cmdNone;
@@ -44,15 +54,14 @@ MatchState SearchKeyTable(const KeyTable* table, const std::uint8_t* seq, unsign
     // An entry shorter than its command is malformed; treat it as having no
     // key bytes rather than reading before it.
     const unsigned keys = len > commandSize ? len - commandSize : 0;
-    const CommandCode entryCommand = len >= commandSize ? EntryCommand(entry, commandSize) : cmdNone;
-    if (entryCommand != cmdNone) {
+    if (len >= commandSize && !IsFreeSlot(entry, commandSize)) {
       const unsigned compared = n < keys ? n : keys;
       bool equal = true;
       for (unsigned i = 0; i < compared && equal; ++i) equal = entry[1 + i] == seq[i];
       if (equal) {
         if (entryOffset != nullptr) *entryOffset = static_cast<std::uint16_t>(offset);
         if (keys == n) {
-          command = entryCommand;
+          command = EntryCommand(entry, commandSize);
           return Match;
         }
         return Prefix;

@@ -6,8 +6,11 @@
 //   (C = 1, or 2 low byte first for word-command dispatchers).
 // Offsets are 0-based from the first entry's length byte. A table of
 // capacity N owns N + 1 bytes: entries, the terminating zero, zero padding.
-// An entry whose command is 0 is a free slot: its key bytes are 0xFF, it is
-// never found by a search, and a later binding of the same length reuses it.
+// An entry whose command is 0 and whose key bytes are all 0xFF is a free
+// slot (a removed binding): it is never found by a search, and a later
+// binding of the same length reuses it. An entry with real key bytes and
+// command 0 is a binding like any other: its keys yield cmdNone, which is
+// how a caller refuses a key that would otherwise be typed.
 //
 // A key word becomes key bytes so: a non-zero character code is the one byte
 // of that character; a character code of 0 (an extended key) is 0x00 and the
@@ -38,6 +41,10 @@ unsigned EncodeKey(KeyWord key, std::uint8_t* out) noexcept;
 // offset of the entry found (Match or Prefix) goes to `*entryOffset` when given.
 MatchState SearchKeyTable(const KeyTable* table, const std::uint8_t* seq, unsigned n, unsigned commandSize,
                           CommandCode& command, std::uint16_t* entryOffset = nullptr) noexcept;
+
+// True when the entry at `entry` (its length byte) is a free slot: command 0
+// and every key byte 0xFF.
+bool IsFreeSlot(const KeyTable* entry, unsigned commandSize) noexcept;
 
 // Number of entries before the terminating zero (free slots included).
 unsigned KeyTableEntries(const KeyTable* table) noexcept;
