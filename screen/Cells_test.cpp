@@ -27,6 +27,22 @@ TEST_F(CellsTest, WritesRunOnLikeVideoMemoryAndStopAtTheScreenEnd) {
   EXPECT_EQ(CharAt(1, 2), unsigned('c'));
 }
 
+// A column beyond a row's edge addresses the neighbouring row's cell, as in
+// video memory: column 0 is the last cell of the row above, column 81 the
+// first of the row below.
+TEST_F(CellsTest, ColumnsBeyondTheEdgeAddressTheNeighbouringRows) {
+  WriteAt("x", 2, 0, 0x1F);
+  EXPECT_EQ(CharAt(80, 1), unsigned('x'));
+  WriteAt("y", 3, 81, 0x1F);
+  EXPECT_EQ(CharAt(1, 4), unsigned('y'));
+  RepeatAt(2, '#', 5, 0, 0x70);
+  EXPECT_EQ(CharAt(80, 4), unsigned('#'));
+  EXPECT_EQ(CharAt(1, 5), unsigned('#'));
+  // WriteDown skips what lies off the screen.
+  WriteDown("ab", 1, 0, 0x1F);
+  EXPECT_EQ(CharAt(80, 1), unsigned('x'));
+}
+
 TEST_F(CellsTest, ControlCharactersShowAsLettersInTheirOwnColours) {
   WriteCtrlAt(std::string_view("a\x01\x1F z", 5), 3, 1, 0x1B, 0x1C);
   EXPECT_EQ(RowText(3, 1, 5), "aA_ z");

@@ -2,6 +2,8 @@
 // always goes to the physical screen, whatever the write target.
 #include "screen/Console.hpp"
 
+#include <algorithm>
+
 #include "screen/Cells.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/Screen.hpp"
@@ -66,8 +68,11 @@ void PutChar(std::uint8_t ch, int& col, int& row) noexcept {
 }  // namespace
 
 void WriteText(std::string_view s) noexcept {
-  int col = CursorColumn();
-  int row = CursorRow();
+  // Output is always at a cell of the output window: a cursor left outside
+  // it (placed there directly) starts at the nearest cell of the window.
+  const OutputWindowRect& w = OutputWindow;
+  int col = std::clamp(CursorColumn(), w.X1, w.X2);
+  int row = std::clamp(CursorRow(), w.Y1, w.Y2);
   for (char c : s) PutChar(static_cast<std::uint8_t>(c), col, row);
   CursorTo(col, row);
 }

@@ -16,7 +16,8 @@ extern OutputWindowRect OutputWindow;
 void SetOutputWindow(int x1, int y1, int x2, int y2) noexcept;
 // Fills the output window with blanks in CurrentTextAttr and homes the cursor.
 void ClearOutputWindow() noexcept;
-// Writes s at the cursor.
+// Writes s at the cursor; a cursor outside the output window starts at the
+// window's nearest cell.
 void WriteText(std::string_view s) noexcept;
 // Writes s and a line end (CR LF).
 void WriteLine(std::string_view s = {}) noexcept;

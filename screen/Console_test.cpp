@@ -52,6 +52,30 @@ TEST_F(ConsoleTest, OutputStaysInsideTheOutputWindow) {
   EXPECT_EQ(AttrAt(9, 5), 0x07u);
 }
 
+// A cursor placed outside the output window: the output starts at the
+// window's nearest cell and nothing is written outside the window.
+TEST_F(ConsoleTest, OutputWithTheCursorOutsideTheWindowStartsInsideIt) {
+  struct Case {
+    int col, row;
+    int startCol, startRow;
+  };
+  const Case cases[] = {{1, 1, 10, 5}, {30, 6, 20, 6}, {15, 24, 15, 8}, {5, 7, 10, 7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.col) + "," + std::to_string(c.row));
+    StartScreen(&host);
+    SetOutputWindow(10, 5, 20, 8);
+    CursorTo(c.col, c.row);
+    WriteText("a");
+    EXPECT_EQ(CharAt(c.startCol, c.startRow), unsigned('a'));
+    int written = 0;
+    for (int row = 1; row <= 25; ++row)
+      for (int col = 1; col <= 80; ++col) written += CharAt(col, row) == 'a' ? 1 : 0;
+    EXPECT_EQ(written, 1);
+    EXPECT_GE(CursorColumn(), 10);
+    EXPECT_LE(CursorColumn(), 20);
+  }
+}
+
 TEST_F(ConsoleTest, CursorKindsAndState) {
   const int kinds[] = {0, 1, 2, 3, 7};
   const int back[] = {0, 1, 2, 3, 3};

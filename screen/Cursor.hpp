@@ -26,6 +26,11 @@ void SetCursorKind(int kind) noexcept;
 int GetCursorKind() noexcept;
 // The raw shape that SetCursorKind gives `kind` on this display.
 std::uint16_t ShapeOfKind(int kind) noexcept;
+// Chooses the scan lines of the kinds for the display (ReinitScreen calls
+// it): a monochrome display has 14-line cells (normal 11-12, insert 9-12,
+// block 0-12), 43 rows or more mean 8-line cells (5-7, 3-7, 0-7), any other
+// display 6-7, 5-7, 0-7.
+void SetCursorShapesFor(bool monochrome, int rows) noexcept;
 CursorState GetCursorState() noexcept;
 void SetCursorState(CursorState state) noexcept;
 std::uint16_t CursorShape() noexcept;

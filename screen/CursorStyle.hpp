@@ -10,8 +10,10 @@
 
 enum class TermCursor : std::uint8_t { Hidden, Underline, Bar, Block };
 
-// Hidden for bit 13; a block when it starts at line 0; an underline for one
-// or two lines at the bottom; a bar (the insert cursor) for anything taller.
+// Hidden for bit 13; the shapes of the present display's normal, insert and
+// block kinds as underline, bar and block; any other shape by its lines: a
+// block when it starts at line 0, an underline for one or two lines at the
+// bottom, a bar for anything taller.
 TermCursor TermCursorOfShape(std::uint16_t shape) noexcept;
 // The parameter of the terminal's cursor-style control for a visible style
 // (blinking, as the PC cursor blinks): 3 underline, 5 bar, 1 block; 0 for

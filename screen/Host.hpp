@@ -20,10 +20,21 @@ class Host {
   // Size of the program's screen. The terminal host answers 80 x 25.
   virtual std::uint16_t Width() const noexcept = 0;
   virtual std::uint16_t Height() const noexcept = 0;
+  // The size the screen services use, told at every start: the host's own
+  // size when they can hold it, else as much of it as they can (at most
+  // MaxScreenWidth columns and MaxScreenCells cells). A host that may be
+  // larger than that answers the told size from Width() and Height() from
+  // then on, so that Present never reads past the services' screen; the
+  // terminal host, always 80 x 25, need not act.
+  virtual void UseSize(std::uint16_t width, std::uint16_t height) noexcept {
+    (void)width;
+    (void)height;
+  }
   // False on a display that cannot show colours (or when NO_COLOR is set).
   virtual bool HasColor() const noexcept = 0;
 
-  // Shows the screen: `cells` holds Width() x Height() cells row by row.
+  // Shows the screen: `cells` holds Width() x Height() cells row by row
+  // (the size told by UseSize).
   // `cursorShape` is the raw shape (start scan line in the high byte, end in
   // the low byte; 0x2000 = hidden). Called only when the program is about to
   // wait for a key or to sleep; the host sends only what changed.

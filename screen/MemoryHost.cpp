@@ -3,6 +3,12 @@
 MemoryHost::MemoryHost(std::uint16_t width, std::uint16_t height, bool color)
     : shown(static_cast<std::size_t>(width) * height), width_(width), height_(height), color_(color) {}
 
+void MemoryHost::UseSize(std::uint16_t width, std::uint16_t height) noexcept {
+  width_ = width;
+  height_ = height;
+  shown.assign(static_cast<std::size_t>(width) * height, Cell{' ', 0x07});
+}
+
 void MemoryHost::Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept {
   ++presents;
   shown.assign(cells, cells + static_cast<std::size_t>(width_) * height_);

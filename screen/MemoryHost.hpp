@@ -20,6 +20,9 @@ class MemoryHost : public Host {
   std::uint16_t Width() const noexcept override { return width_; }
   std::uint16_t Height() const noexcept override { return height_; }
   bool HasColor() const noexcept override { return color_; }
+  // Takes the size the screen services use, so that Present copies exactly
+  // their screen.
+  void UseSize(std::uint16_t width, std::uint16_t height) noexcept override;
   void Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept override;
   KeyWord ReadKey() noexcept override;
   bool KeyReady() noexcept override { return !keys_.empty(); }

@@ -28,15 +28,21 @@ void ReinitScreen() noexcept {
   if (host == nullptr) return;
   int w = host->Width();
   int h = host->Height();
-  if (w < 1) w = 80;
-  if (h < 1) h = 25;
-  if (w > MaxScreenWidth || w * h > MaxScreenCells) {
+  if (w < 1 || h < 1) {
     w = 80;
     h = 25;
   }
+  // A host larger than the array is used as far as the array holds it, and
+  // told so: it must never read (or be written) past the array.
+  if (w > MaxScreenWidth) w = MaxScreenWidth;
+  if (h > MaxScreenCells / w) h = MaxScreenCells / w;
   ScreenWidth = static_cast<std::uint16_t>(w);
   ScreenHeight = static_cast<std::uint16_t>(h);
+  host->UseSize(ScreenWidth, ScreenHeight);
   UseColorAttrs = host->HasColor();
+  // The cursor's scan lines depend on the display: no colour stands for the
+  // monochrome adapter.
+  SetCursorShapesFor(!UseColorAttrs, ScreenHeight);
 }
 
 void StartScreen(Host* h) noexcept {

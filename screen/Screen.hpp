@@ -3,8 +3,8 @@
 // the screen and delivers keys.
 //
 // The screen is ScreenWidth x ScreenHeight cells, row by row, each a
-// character byte and an attribute byte. Columns and rows are 1-based.
-// Writes outside the screen are clipped by every cell operation.
+// character byte and an attribute byte. Columns and rows are 1-based. How
+// the cell operations treat positions off the screen is said in Cells.hpp.
 #pragma once
 
 #include <cstdint>
@@ -35,7 +35,8 @@ Cell* WriteTarget() noexcept;
 // null gives the screen back.
 void SetWriteTarget(Cell* target) noexcept;
 
-// Starts the services over `host`: reads the size and the colour capability,
+// Starts the services over `host`: reads the size (as much of the host's as
+// the screen array holds, told to the host) and the colour capability,
 // clears the screen to blanks in 0x07, homes the cursor, sets the output
 // window to the whole screen and CurrentTextAttr from the cell under the
 // cursor. The host stays owned by the caller.
