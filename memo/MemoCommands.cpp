@@ -460,12 +460,14 @@ void MemoEditor::ProcessCommands() noexcept {
   TextChanged = (Options & moModified) != 0;
   Draw();
   if (PeekWindowError() != 0) return;
+  // The window is drawn; a line too long to stay, broken by the load, asks
+  // again for the redraw that shows the text as it now is.
+  NeedRedraw = false;
   LoadLine(CurLine, true);
   if (LineCount > MaxLines) {
     DrawAll();
     ReportMemoError(meLinesExceeded);
   }
-  NeedRedraw = false;
   Options |= moProcessing;
   for (;;) {
     CommandOk = true;

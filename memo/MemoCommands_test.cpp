@@ -344,6 +344,46 @@ TEST_F(MemoSessionTest, TooManyLinesAreReportedAtTheStartAndEditingGoesOn) {
   EXPECT_EQ(Codes(), (std::vector<ErrorCode>{27113, 27113, 27112}));
 }
 
+// A current line too long to stay is broken when the loop starts; before
+// the first command the window shows the text as it is after the break,
+// the rows below the line included.
+TEST_F(MemoSessionTest, ALineBrokenAtTheStartIsShownBeforeTheFirstCommand) {
+  const std::string first = std::string(70, 'a') + " " + std::string(20, 'b');
+  MakeFlowMemo(first + "\r\nsecond\r\nthird");
+  const unsigned presents = host.presents;
+  Run({});  // the end of the script quits at the first key read
+  EXPECT_EQ(host.presents, presents + 1) << "one frame, at the first key read";
+  EXPECT_EQ(Codes(), std::vector<ErrorCode>{27111});
+  auto shownRow = [&](int row) {
+    std::string s;
+    for (int col = 2; col <= 79; ++col) s += static_cast<char>(host.shown[(row - 1) * 80 + col - 1].Ch);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+  };
+  EXPECT_EQ(shownRow(9), std::string(70, 'a'));
+  EXPECT_EQ(shownRow(10), " " + std::string(20, 'b'));
+  EXPECT_EQ(shownRow(11), "second");
+  EXPECT_EQ(shownRow(12), "third");
+}
+
+// A line longer than 255 bytes that cannot be broken (no room for a line
+// break) is loaded as its first 255 bytes. The blanks that end that part
+// lie inside the line: passing over it changes nothing.
+TEST_F(MemoSessionTest, PassingOverAnUnbreakableLongLineChangesNothing) {
+  const std::string text =
+      "x\r\n" + std::string(250, 'a') + std::string(10, ' ') + std::string(40, 'b') + "\r\ny";
+  MakeFlowMemo(text, static_cast<std::uint16_t>(text.size() + 2));
+  Run({Down, Down});
+  EXPECT_EQ(TextOf(memo), text);
+  EXPECT_FALSE(memo.TestOptions(moModified));
+  EXPECT_EQ(memo.CurLine, 3);
+  // And back up over it.
+  Run({Up, Up});
+  EXPECT_EQ(TextOf(memo), text);
+  EXPECT_FALSE(memo.TestOptions(moModified));
+  EXPECT_EQ(memo.CurLine, 1);
+  EXPECT_TRUE(CheckInvariants(memo));
+}
+
 // The screen and the status line after a session, as the flow sets them up.
 TEST_F(MemoSessionTest, ScreenAndStatusLineFollowTheTyping) {
   MakeFlowMemo("");

@@ -92,7 +92,9 @@ class MemoEditor : public InteractiveWindow {
   // Draws `text` as line `line` on its row (nothing when the row is outside
   // the interior).
   virtual void DrawLine(const PString& text, std::uint16_t line) noexcept;
-  // Removes trailing blanks from LineText, telling CharsChanged.
+  // Removes trailing blanks from LineText, telling CharsChanged; none from
+  // the loaded part of a line longer than 255 bytes, whose blanks are
+  // followed by the rest of the line.
   virtual void TrimLine() noexcept;
   // Makes `line` the current line; with `enforce` a line longer than
   // RightMargin is broken first.
@@ -193,8 +195,12 @@ class MemoEditor : public InteractiveWindow {
 
   // --- word wrap and reformat (MemoWrap.cpp, MemoReformat.cpp) ---
 
+  // The margin wrap and reformat work to: WrapMargin, or 1 in a window one
+  // column wide (WrapMargin 0), where a line of one character is as short as
+  // a line can be made.
+  int WrapColumn() const noexcept { return WrapMargin > 0 ? WrapMargin : 1; }
   // The column of LineText that begins the first word to move to the next
-  // line when the line is longer than WrapMargin; 0 when nothing moves.
+  // line when the line is longer than WrapColumn; 0 when nothing moves.
   std::uint8_t FindWrapPoint() const noexcept;
   // Breaks the current line after WrapMargin (at FindWrapPoint) and makes the
   // moved part the current line, indented with moAutoIndent; the cursor stays
@@ -261,4 +267,11 @@ class MemoEditor : public InteractiveWindow {
   }
   // Counts the text in Buffer (AttachText step 3).
   void CountText() noexcept;
+  // Whether the stored current line goes on past its loaded part: a line of
+  // more than 255 bytes that could not be broken. Blanks that end LineText
+  // are then inside the line.
+  bool LineHasTail() const noexcept;
+  // ReformatParagraph; true when it ended by moving to a line that it has
+  // not reflowed (the line after the paragraph).
+  bool ReflowParagraph() noexcept;
 };

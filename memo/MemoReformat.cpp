@@ -22,10 +22,15 @@ struct ReformatPass {
   }
 
   // Wraps the current line until it fits the margin or a wrap is refused.
+  // The margin is the one FindWrapPoint works to, so that a line it finds
+  // nothing to move in counts as fitting; a wrap that moved nothing ends the
+  // loop all the same, so that it can never spin.
   void WrapWhileLong() const noexcept {
-    while (memo.LineText.Len > memo.WrapMargin && memo.CommandOk) {
+    while (memo.LineText.Len > memo.WrapColumn() && memo.CommandOk) {
       Progress();
+      const std::int32_t lines = memo.LineCount;
       memo.WrapLine(false);
+      if (memo.LineCount == lines) break;
     }
   }
 
@@ -56,20 +61,23 @@ struct ReformatPass {
     while (memo.ByteAt(p + n) > 0x20) ++n;
     // The blank the join adds is not counted: the joined line may be one
     // character over the margin, and the next pass wraps it again.
-    return memo.LineText.Len + n <= memo.WrapMargin;
+    return memo.LineText.Len + n <= memo.WrapColumn();
   }
 };
 }  // namespace
 
-void MemoEditor::ReformatParagraph() noexcept {
+void MemoEditor::ReformatParagraph() noexcept { (void)ReflowParagraph(); }
+
+bool MemoEditor::ReflowParagraph() noexcept {
   ReformatPass pass{*this, (Options & moQuiet) != 0};
   // A line of blanks counts as empty: it is passed over, never made the
   // start of a paragraph.
   TrimLine();
   if (LineText.Len == 0) {
     pass.Progress();
+    const std::uint16_t empty = CurLine;
     GotoLine(static_cast<std::uint16_t>(CurLine + 1), true);
-    return;
+    return CurLine > empty;
   }
   Options |= moQuiet;
   const std::uint16_t savedMaxLines = MaxLines;
@@ -129,7 +137,8 @@ void MemoEditor::ReformatParagraph() noexcept {
   CommandOk = true;
   pass.WrapWhileLong();
   pass.Progress();
-  if (CurLine < LineCount) {
+  const bool movesOn = CurLine < LineCount;
+  if (movesOn) {
     GotoLine(static_cast<std::uint16_t>(CurLine + 1), true);
     TrimLine();
     if (!(LineText == OrigText)) Options |= moModified;
@@ -140,13 +149,19 @@ void MemoEditor::ReformatParagraph() noexcept {
   NeedRedraw = true;
   MaxLines = savedMaxLines;
   if (!pass.insideAll) Options &= ~moQuiet;
+  return movesOn;
 }
 
 void MemoEditor::ReformatAll() noexcept {
   if (TextLength == 1) return;
   Options |= moQuiet;
   TextStart();
-  while (CurLine < LineCount) ReformatParagraph();
+  // Paragraph after paragraph until one ends the text. Each ends on the line
+  // after it, which is yet to be reflowed even when it is the last line: a
+  // walk "while CurLine < LineCount" would leave out a text of one line and
+  // a last paragraph of one line.
+  while (ReflowParagraph()) {
+  }
   CurColumn = static_cast<std::uint8_t>(LineText.Len < 255 ? LineText.Len + 1 : 255);
   OrigColumn = CurColumn;
   Options &= ~moQuiet;

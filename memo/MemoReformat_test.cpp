@@ -2,6 +2,8 @@
 // reformat sessions (^B for the paragraph, ^K ^G for the whole text).
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <sstream>
 
 #include "memo/MemoSessionSupport.hpp"
@@ -122,8 +124,44 @@ INSTANTIATE_TEST_SUITE_P(
         ReformatCase{"SecondKeyFoldedUpper", "ab\r\ncd", 1, 0, 0, {CtrlK, 'G'}, "ab cd", 1, 6},
         ReformatCase{"BlankFirstLineIsPassedOver", "   \r\nab\r\ncd", 1, 0, 0, {CtrlK, 0x2207}, "\r\nab cd", 2, 6},
         ReformatCase{"EmptyTextStaysEmpty", "", 1, 0, 0, {CtrlK, 0x2207}, "", 1, 1},
+        // Every paragraph is reached, the last line of the text too.
+        ReformatCase{"ATextOfOneLine", std::string(70, 'a') + " bbbbbbb", 1, 0, 0, {CtrlK, 0x2207},
+                     std::string(70, 'a') + "\r\nbbbbbbb", 2, 8},
+        ReformatCase{"ALastParagraphOfOneLine", "x\r\n\r\n" + std::string(70, 'a') + " bbbbbbb", 1, 0, 0,
+                     {CtrlK, 0x2207}, "x\r\n\r\n" + std::string(70, 'a') + "\r\nbbbbbbb", 4, 8},
+        ReformatCase{"ALongLineBeforeTheLast", std::string(70, 'a') + " bbbbbbb\r\nc", 1, 0, 0, {CtrlK, 0x2207},
+                     std::string(70, 'a') + "\r\nbbbbbbb c", 2, 10},
+        ReformatCase{"AnEmptyLastLine", "ab\r\ncd\r\n", 1, 0, 0, {CtrlK, 0x2207}, "ab cd\r\n", 2, 1},
         ReformatCase{"NothingWithoutWordWrap", "ab\r\ncd", 1, 0, moWordWrap, {CtrlK, 0x2207}, "ab\r\ncd", 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A window one column wide has WrapMargin 0. Reformat works to one column
+// there, as FindWrapPoint does, and ends (the alarm only guards against the
+// hang it once was).
+TEST_F(MemoSessionTest, ReformatEndsInAWindowOneColumnWide) {
+  const char* texts[] = {"ab cd", "a", "abc\r\nd e\r\n\r\nf", "  a b"};
+  const KeyScript commands[] = {"\x02", {CtrlK, 0x2207}};
+  for (const char* text : texts) {
+    for (const KeyScript& command : commands) {
+      SCOPED_TRACE(std::string(text) + (command.keys.size() == 1 ? " ^B" : " ^K^G"));
+      Make(text, 1200, 2, 9, 2, 23);
+      ASSERT_EQ(memo.WrapMargin, 0);
+      alarm(20);
+      Run(command);
+      alarm(0);
+      std::string letters, expected;
+      for (char ch : TextOf(memo))
+        if (ch != ' ' && ch != '\r' && ch != '\n') letters += ch;
+      for (const char* p = text; *p != 0; ++p)
+        if (*p != ' ' && *p != '\r' && *p != '\n') expected += *p;
+      EXPECT_EQ(letters, expected);
+      // The first paragraph now has one character to a line.
+      for (int n = 1; n <= memo.LineCount && memo.LineLength(static_cast<std::uint16_t>(n)) > 0; ++n)
+        EXPECT_EQ(memo.LineLength(static_cast<std::uint16_t>(n)), 1) << n;
+      EXPECT_TRUE(CheckInvariants(memo));
+    }
+  }
+}
 
 TEST_F(MemoSessionTest, ReformatFillsAParagraphGreedily) {
   // Sixty words of varied lengths, broken into short lines of 3 words.

@@ -171,7 +171,17 @@ bool MemoEditor::ShiftText(std::uint16_t position, std::int32_t delta) noexcept 
   return true;
 }
 
+bool MemoEditor::LineHasTail() const noexcept {
+  if (Buffer == nullptr || CurOffset < 1 || CurOffset > TextLength) return false;
+  const std::uint32_t end = CurOffset + std::min<std::uint32_t>(OrigText.Len, TextLength - CurOffset);
+  return end < TextLength && !(Buffer[end - 1] == chCR && Buffer[end] == chLF);
+}
+
 void MemoEditor::TrimLine() noexcept {
+  // The loaded part of an over-long line ends inside the line: its blanks
+  // are not trailing blanks, and taking them would change the text merely
+  // by visiting it.
+  if (LineHasTail()) return;
   int n = 0;
   while (n < LineText.Len && static_cast<std::uint8_t>(LineText.Data[LineText.Len - 1 - n]) == chBlank) ++n;
   if (n == 0) return;
@@ -201,10 +211,7 @@ void MemoEditor::CommitLine(bool trim) noexcept {
     delta = BufferSize - TextLength;
     LineText.Len = static_cast<std::uint8_t>(old + delta);
   }
-  // Whether the stored line goes on past the loaded part (a line of more
-  // than 255 bytes that could not be broken).
-  const std::uint32_t end = CurOffset + old;
-  const bool hadTail = end < TextLength && !(Buffer[end - 1] == chCR && Buffer[end] == chLF);
+  const bool hadTail = LineHasTail();
   const std::int32_t pairsBefore = PairsTouching(CurOffset, CurOffset + old - 1);
   ShiftText(CurOffset, delta);
   std::memcpy(Buffer + CurOffset - 1, LineText.Data, LineText.Len);

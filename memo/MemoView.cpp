@@ -195,8 +195,10 @@ void MemoEditor::AfterCommand() noexcept {
 
 // --- the view-moving commands ---
 
+// A page is the window's height less one line, and at least one line, so
+// that a window of one row pages too.
 void MemoEditor::PageUp() noexcept {
-  const int h = static_cast<int>(Y2 - Y1);
+  const int h = std::max(1, static_cast<int>(Y2 - Y1));
   if (TopLine <= 1) {
     GotoLine(1, true);
   } else if (CurLine < h) {
@@ -210,8 +212,8 @@ void MemoEditor::PageUp() noexcept {
 }
 
 void MemoEditor::PageDown() noexcept {
-  const int h = static_cast<int>(Y2 - Y1);
-  const int rows = h + 1;
+  const int h = std::max(1, static_cast<int>(Y2 - Y1));
+  const int rows = static_cast<int>(Y2 - Y1) + 1;
   if (LineCount <= rows && (Options & moReadOnly) != 0) return;
   if (TopLine >= LineCount) return;
   if (LineCount <= rows) {

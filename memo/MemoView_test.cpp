@@ -200,6 +200,25 @@ TEST_F(MemoScrollTest, TheViewMovingCommands) {
   EXPECT_TRUE(CheckInvariants(memo));
 }
 
+// A window of one row pages by one line, both ways.
+TEST_F(MemoTest, PagingInAWindowOfOneRowMovesOneLine) {
+  Make(Numbered(5), 1200, 2, 9, 79, 9);
+  memo.Draw();
+  memo.PageDown();
+  EXPECT_EQ(memo.CurLine, 2);
+  memo.PageDown();
+  EXPECT_EQ(memo.CurLine, 3);
+  EXPECT_EQ(memo.TopLine, 3);
+  EXPECT_EQ(RowText(9, 2, 7), "line 3");
+  memo.PageUp();
+  EXPECT_EQ(memo.CurLine, 2);
+  EXPECT_EQ(memo.TopLine, 2);
+  memo.PageUp();
+  memo.PageUp();
+  EXPECT_EQ(memo.CurLine, 1);
+  EXPECT_TRUE(CheckInvariants(memo));
+}
+
 TEST_F(MemoTest, PageDownInAShortTextMakesTheLastLineTheTop) {
   Make(Numbered(5));
   memo.Draw();

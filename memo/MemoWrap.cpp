@@ -12,7 +12,7 @@ std::uint8_t MemoEditor::FindWrapPoint() const noexcept {
   const int length = LineText.Len;
   // A margin of 0 (a one-column window) is taken as 1, so that every
   // column read below is a real one.
-  const int w = std::max<int>(WrapMargin, 1);
+  const int w = WrapColumn();
   if (length <= w) return 0;
   auto blank = [this](int c) { return LineText.Data[c - 1] == ' '; };
   // To the first blank at or after the margin, then back to the last
