@@ -165,21 +165,29 @@ std::int32_t InteractiveWindow::SliderValueAt(std::uint8_t side, std::uint8_t po
     return value;
   }
   if (bar->MaxValue <= bar->MinValue) return value;
-  // A step below 1 would never reach the cell; the walk is done in 64 bits
-  // so that it cannot overflow near the ends of the 32-bit range.
+  // The walk of the slider (down by Step while the slider would stand past
+  // Pos, up while before it, one step back when that overshot) is computed
+  // without walking: over a 32-bit range it would take billions of steps.
+  // The cell of v is lo + (v - Min) * r div span (v clamped to the range),
+  // never decreasing in v, so the values whose cell is at least Pos begin
+  // at `first` and those whose cell is at most Pos end at `last`; each
+  // while loop of the walk is one jump by whole steps to the first value
+  // across that bound. All in 64 bits: nothing overflows near the ends of
+  // the 32-bit range, and a step below 1 counts as 1.
   const std::int64_t s = step < 1 ? 1 : step;
-  const std::int64_t lo = bar->MinValue, hi = bar->MaxValue;
-  auto cell = [&](std::int64_t v) {
-    return bar->SliderCell(static_cast<std::int32_t>(v < lo ? lo : v > hi ? hi : v));
-  };
+  const std::int64_t lo = bar->First + 1, r = (bar->Last - 1) - lo;
+  const std::int64_t span = static_cast<std::int64_t>(bar->MaxValue) - bar->MinValue;
+  const std::int64_t k = pos - lo;  // 0..r: pos lies in the track
+  auto ceilDiv = [](std::int64_t n, std::int64_t d) { return (n + d - 1) / d; };
   std::int64_t v = value;
-  // Outside MinValue..MaxValue every value stands on the end cell; skip the
-  // steps that cannot change the cell (the result is the same).
-  if (v < lo && cell(v) < pos) v += (lo - v + s - 1) / s * s;
-  if (v > hi && cell(v) > pos) v -= (v - hi + s - 1) / s * s;
-  while (cell(v) > pos) v -= s;
-  while (cell(v) < pos) v += s;
-  if (cell(v) > pos) v -= s;
+  if (r > 0) {
+    const bool hasLast = k < r, hasFirst = k > 0;
+    const std::int64_t last = bar->MinValue + ceilDiv((k + 1) * span, r) - 1;
+    const std::int64_t first = bar->MinValue + ceilDiv(k * span, r);
+    if (hasLast && v > last) v -= ceilDiv(v - last, s) * s;
+    if (hasFirst && v < first) v += ceilDiv(first - v, s) * s;
+    if (hasLast && v > last) v -= s;
+  }
   if (v < INT32_MIN) v = INT32_MIN;
   if (v > INT32_MAX) v = INT32_MAX;
   return static_cast<std::int32_t>(v);

@@ -1,5 +1,8 @@
 #include "windows/InteractiveWindow.hpp"
 
+#include <unistd.h>
+
+#include <cstdint>
 #include <string>
 
 #include "keys/KeyDispatcher.hpp"
@@ -488,5 +491,62 @@ TEST_F(CommandWindowTest, SliderValueAtWalksToTheCell) {
   // An empty range: the value as it is.
   w.Frame.SetBarRange(fpRight, 5, 5, false);
   EXPECT_EQ(w.SliderValueAt(fpRight, 9, 33, 1), 33);
+}
+
+// The walk as it reads: down by the step while the slider would stand past
+// the cell, up while before it, one step back when that overshot; in 64
+// bits, the value clamped to the range for the cell, the result to 32 bits.
+std::int32_t WalkedSliderValue(const ScrollBar& bar, int pos, std::int64_t v, std::int64_t step) {
+  if (step < 1) step = 1;
+  auto cell = [&](std::int64_t x) {
+    const std::int64_t c = x < bar.MinValue ? bar.MinValue : x > bar.MaxValue ? bar.MaxValue : x;
+    return bar.SliderCell(static_cast<std::int32_t>(c));
+  };
+  while (cell(v) > pos) v -= step;
+  while (cell(v) < pos) v += step;
+  if (cell(v) > pos) v -= step;
+  return static_cast<std::int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+}
+
+// The value is computed, not walked to, and is the walk's value: on random
+// bars, ranges, cells, start values and steps, some ranges narrower than
+// the track (cells no value stands on), and on a full 32-bit range with
+// step 1, where the walk took seconds (the alarm guards against that).
+TEST_F(CommandWindowTest, SliderValueAtGivesTheWalksValueWithoutWalking) {
+  std::uint32_t seed = 12345;
+  auto next = [&](std::uint32_t n) {
+    seed = seed * 1103515245u + 12345u;
+    return static_cast<std::int32_t>((seed >> 8) % n);
+  };
+  for (int round = 0; round < 4000; ++round) {
+    const int first = 1 + next(5), last = first + 2 + next(20);
+    const std::int32_t lo = next(101) - 50, hi = lo + 1 + next(round % 2 == 0 ? 6 : 300);
+    ScrollBar* bar = New<ScrollBar>(true, 31, first, last, lo, hi, ScrollBarChars{}, ColorPair{}, ColorPair{},
+                                    ColorPair{});
+    ASSERT_NE(bar, nullptr);
+    w.Frame.SetScrollBar(fpRight, bar);
+    const int pos = first + 1 + next(static_cast<std::uint32_t>(last - first - 1));
+    const std::int32_t value = lo - 400 + next(static_cast<std::uint32_t>(hi - lo + 800));
+    const std::int32_t step = next(40) - 2;
+    ASSERT_EQ(w.SliderValueAt(fpRight, static_cast<std::uint8_t>(pos), value, step),
+              WalkedSliderValue(*bar, pos, value, step))
+        << "bar " << first << ".." << last << " range " << lo << ".." << hi << " pos " << pos << " from " << value
+        << " step " << step;
+  }
+  w.Frame.SetScrollBar(fpRight, New<ScrollBar>(true, 31, 4, 21, INT32_MIN, INT32_MAX, ScrollBarChars{}, ColorPair{},
+                                               ColorPair{}, ColorPair{}));
+  alarm(5);
+  const std::int32_t wide = w.SliderValueAt(fpRight, 5, INT32_MAX / 2, 1);
+  const std::int32_t fromBottom = w.SliderValueAt(fpRight, 20, INT32_MIN, 3);
+  alarm(0);
+  // The last value of cell 5, the first of track 5..20, and the first value
+  // of cell 20 that the steps of 3 from the bottom reach.
+  EXPECT_EQ(wide, -1861152496);
+  const ScrollBar& full = *w.Frame.BarOn(fpRight);
+  EXPECT_EQ(full.SliderCell(wide), 5);
+  EXPECT_EQ(full.SliderCell(wide + 1), 6);
+  EXPECT_EQ(full.SliderCell(fromBottom), 20);
+  EXPECT_EQ((static_cast<std::int64_t>(fromBottom) - INT32_MIN) % 3, 0);
+  EXPECT_LT(full.SliderCell(fromBottom - 3), 20);
 }
 }  // namespace
