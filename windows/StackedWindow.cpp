@@ -114,9 +114,19 @@ void StackedWindow::Draw() noexcept {
     Error(errNotCurrent);
     return;
   }
-  if ((pile.StackFlags & sfRearranging) == 0) AssignNumber();
+  const bool rearranging = (pile.StackFlags & sfRearranging) != 0;
+  if (!rearranging) AssignNumber();
   pile.Push(this);
   DrawCore();
+  if (!IsDrawn() && !rearranging) {
+    // Its cover memory could not be had: the window stays current but is
+    // not drawn. The pile holds only drawn windows (a stale entry would be
+    // pushed again by the next Draw and put back by a rearrangement after
+    // an Erase), and a window not drawn has no number. During a
+    // rearrangement DrawBack does the same.
+    pile.Remove(this);
+    Number = 0;
+  }
 }
 
 void StackedWindow::Erase() noexcept {

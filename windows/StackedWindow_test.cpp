@@ -332,6 +332,57 @@ TEST_F(DrawTest, CoverMemoryFailureLeavesTheWindowCurrentButNotDrawn) {
   ExpectSameState(ReadState(), state);
 }
 
+// A draw whose cover memory failed leaves the window current but off the
+// pile and without a number; drawn again, it is pushed once with the lowest
+// free number, and once erased it stays erased, even when a rearrangement
+// later puts back the windows above another one.
+TEST_F(DrawTest, DrawAgainAfterTheCoverMemoryFailedPushesTheWindowOnce) {
+  for (const bool laterWindow : {false, true}) {
+    SCOPED_TRACE(laterWindow ? "a window drawn after it" : "alone");
+    ResetWindowSystemForTests();
+    FillPattern();
+    const auto before = Snapshot();
+    StackedWindow a, b, c;
+    ASSERT_TRUE(a.Init(5, 5, 25, 12, DefaultColors, OptFramed | OptKeepContents));
+    ASSERT_TRUE(b.Init(10, 7, 30, 14, DefaultColors, OptFramed | OptKeepContents | OptCoverOnDraw));
+    ASSERT_TRUE(c.Init(15, 9, 40, 16, DefaultColors, OptFramed | OptKeepContents));
+    a.Draw();
+    TheWindowPile.Resize(8);  // so that the only allocation at Draw is the cover's
+    alloc_control::FailAfter(1);
+    b.Draw();
+    alloc_control::Reset();
+    EXPECT_FALSE(b.IsDrawn());
+    EXPECT_EQ(CurrentWindow, &b);
+    EXPECT_EQ(TheWindowPile.Count, 1);
+    EXPECT_EQ(b.Number, 0);
+
+    b.ClearErrors();
+    b.Draw();
+    ASSERT_TRUE(b.IsDrawn());
+    EXPECT_EQ(TheWindowPile.Count, 2);
+    EXPECT_EQ(b.Number, 2);
+    b.Erase();
+    EXPECT_EQ(TheWindowPile.Count, 1);
+    if (laterWindow) {
+      c.Draw();
+      a.Clear();  // a lies under c: the rearrangement takes c off and puts it back
+      EXPECT_EQ(a.TakeWindowError(), 0);
+      EXPECT_FALSE(b.IsDrawn());
+      EXPECT_EQ(TheWindowPile.Count, 2);
+      c.Erase();
+    }
+    a.Erase();
+    EXPECT_EQ(TheWindowPile.Count, 0);
+    EXPECT_EQ(CurrentWindow, nullptr);
+    if (!laterWindow) {
+      EXPECT_EQ(DiffCells(before, Snapshot()), "");
+    }
+    c.Done();
+    b.Done();
+    a.Done();
+  }
+}
+
 TEST_F(DrawTest, NoCoverSaveLeavesTheWindowOnTheScreen) {
   StackedWindow w;
   ASSERT_TRUE(w.Init(10, 5, 20, 8, DefaultColors, OptFramed | OptNoCoverSave | OptClearOnDraw));

@@ -312,24 +312,30 @@ void StackedWindow::SelectByRearranging(std::uint16_t n, bool topWasCurrent, Tex
     return;
   }
   const std::uint16_t last = pile.RestackCount;
+  // This window was drawn first when no window is current now: the shape
+  // the screen had before it goes to the window that becomes the bottom, or,
+  // with no window above, to the window that was current (off the pile)
+  // when Select began, so that the last erase still gives that shape back.
+  // The bottom is the first window drawn back: should its draw fail (its
+  // cover memory), the shape goes on to the next one, and to this window
+  // when none above could be drawn.
+  bool carry = false;
   if (CurrentWindow == nullptr) {
-    // This window was drawn first: the shape the screen had before it goes
-    // to the window that becomes the bottom, or, with no window above, to
-    // the window that was current (off the pile) when Select began, so that
-    // the last erase still gives that shape back.
-    if (n < last) {
-      if (StackedWindow* a = pile.WindowAt(static_cast<std::uint16_t>(n + 1)); a != nullptr)
-        a->SavedCursorShape = shape;
-    } else if (!topWasCurrent && startCurrent != nullptr && startCurrent != this) {
+    if (n < last)
+      carry = true;
+    else if (!topWasCurrent && startCurrent != nullptr && startCurrent != this)
       startCurrent->SavedCursorShape = shape;
-    }
   }
   // The windows that were above this one, in their order, then this one on
   // top. Each push lands one slot below the next slot read.
   for (std::uint16_t i = static_cast<std::uint16_t>(n + 1); i <= last; ++i) {
     StackedWindow* w = pile.WindowAt(i);
-    if (w != nullptr && w != this && !w->IsDrawn()) w->DrawBack();
+    if (w == nullptr || w == this || w->IsDrawn()) continue;
+    if (carry) w->SavedCursorShape = shape;
+    w->DrawBack();
+    if (w->IsDrawn()) carry = false;
   }
+  if (carry) SavedCursorShape = shape;
   DrawBack();
   pile.DeactivateStack();
 }

@@ -769,6 +769,31 @@ TEST_F(StackTest, TemporaryStackFailureOfTheQuickReorderIsReportedAs10008) {
   EraseAllAndExpectOriginal();
 }
 
+// Select of the bottom window hands the cursor shape from before the first
+// draw to the window that becomes the bottom. When that window cannot be
+// drawn back (its cover memory fails), the shape goes on to the next one, so
+// that the last erase still gives it back, whatever allocation fails.
+TEST_F(StackTest, SelectOfTheBottomWindowKeepsTheFirstShapeWhenADrawBackFails) {
+  constexpr Place PD2{25, 8, 50, 16, 'd', 0x5B};
+  for (unsigned n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    PaintedWindow& a = Make(PA);
+    PaintedWindow& b = Make(PB, Kept | OptCoverOnDraw);
+    PaintedWindow& c = Make(PC, Painted | OptCoverOnDraw);
+    PaintedWindow& d = Make(PD2, Kept);
+    for (PaintedWindow* w : {&a, &b, &c, &d}) w->Draw();
+    alloc_control::FailAfter(n);
+    a.Select();
+    const bool failed = alloc_control::Requests() >= n;
+    alloc_control::Reset();
+    ExpectIdle();
+    EraseAllAndExpectOriginal();
+    ResetWindowSystemForTests();
+    windows.clear();
+    if (!failed) break;
+  }
+}
+
 TEST_F(StackTest, EveryAllocationOfASelectCanFail) {
   // C takes its cover memory at each draw, so a rearrangement also
   // allocates while it draws windows back. Whatever allocation fails, the
