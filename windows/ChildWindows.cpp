@@ -53,8 +53,9 @@ void StackedWindow::EraseChild(StackedWindow& child) noexcept {
   child.RestoreState();
   child.PreviousCurrent = nullptr;
   child.Erase();
-  // The child may have been the current window: its parent takes over.
-  if (saved == &child) saved = this;
+  // The child (or one of its own children) may have been the current
+  // window: its parent takes over.
+  if (child.InFamily(saved)) saved = this;
   CurrentWindow = saved;
   if (saved != nullptr && saved->IsDrawn()) saved->RestoreState();
 }

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "base/ObjectList.hpp"
+#include "screen/Cursor.hpp"
 #include "windows/TextWindow.hpp"
 
 class WindowPile;
@@ -36,7 +37,9 @@ struct WindowContext {
   TextWindow* SavedCurrent = nullptr;  // the CurrentWindow before the operation
   bool BroughtForward = false;         // the window had to be brought forward
   StackedWindow* Target = nullptr;     // the window the operation works on
-  bool SwitchedContext = false;        // the ActiveChild was given the screen context
+  bool SwitchedContext = false;        // the target was given the screen context
+  bool UndrawnTarget = false;          // the target is an ActiveChild that is not drawn
+  CursorState Cursor{};                // the screen cursor, given back after an undrawn target
 };
 
 class StackedWindow : public TextWindow {
@@ -49,10 +52,13 @@ class StackedWindow : public TextWindow {
   bool Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, const ColorPalette& colors,
             WindowOptions options) noexcept;
 
-  // Destroys the child list, leaves the parent's list, then Done of
-  // TextWindow (which erases a drawn window first). A drawn window that is
-  // not current is also taken out of the pile, so that the pile never keeps
-  // a pointer to a destroyed window.
+  // Erases a drawn window that is in front first: its drawn children with
+  // it, and a child through its family, so that neither stays on the
+  // screen. A drawn window that is covered cannot be erased (18104): it is
+  // forgotten with its drawn children, which leave no pointer in the pile
+  // and can be drawn again. Then the child list is destroyed (the children
+  // live on, without a parent), the window leaves its parent's list, and
+  // Done of TextWindow runs.
   void Done(bool dispose = false) noexcept override;
 
   void Draw() noexcept override;
@@ -82,12 +88,21 @@ class StackedWindow : public TextWindow {
   // False when the operation must not take place (the error has been
   // reported: 18104 when the window cannot be brought forward or a
   // rearrangement already runs, 8 when the buffer's memory cannot be had).
-  // ctx.Target is this window, or its ActiveChild, which then holds the
-  // screen context for the operation.
+  // ctx.Target is this window, or its ActiveChild, which then is the
+  // CurrentWindow for the operation (with its screen context when drawn; an
+  // undrawn one leaves the screen's cursor as it was). A move works on the
+  // window and its family as a whole: the target is the window itself,
+  // which holds the screen context even when one of its children is
+  // current.
   bool EnterContext(WindowContext& ctx, bool moves = false) noexcept;
   // Gives the screen context back to the window current before the
   // operation and puts back the windows taken off by EnterContext.
   void LeaveContext(const WindowContext& ctx) noexcept;
+  // The frame that is on the screen for a drawn window (null when it is
+  // not drawn): its AltFrame with OptAltFrame while it is shown as not
+  // current, which a window brought forward by a quick switch still is, and
+  // a child that is not its parent's active child always is; else Frame.
+  WindowFrame* ShownFrame() noexcept;
   // Draws the window again as part of a rearrangement of the pile. A
   // window that cannot be drawn (its cover memory is short; its Frame keeps
   // error 8) leaves the pile and gives the current role back, so that the
@@ -129,6 +144,22 @@ class StackedWindow : public TextWindow {
   // Takes the window off the screen's bookkeeping without touching the
   // screen: out of the pile and the previous-current chain, not drawn.
   void ForgetDrawn() noexcept;
+  // ForgetDrawn of the drawn children (theirs first), then of this window.
+  void ForgetFamily() noexcept;
+  // True when `w` is this window or one of its descendants.
+  bool InFamily(const TextWindow* w) const noexcept;
+  // True when every child window, moved by the change of the top-left
+  // corner, lies inside the frame rectangle of the interior (x1, y1)-(x2, y2).
+  bool ChildrenFit(int nx1, int ny1, int nx2, int ny2) const noexcept;
+  // Erases the drawn children, each with the screen context handed to it,
+  // and gives the context back (Erase step 2); a child that was current
+  // hands the current role to this window.
+  void EraseChildren() noexcept;
+  // Moves this window's undrawn children, and theirs, by (dx, dy).
+  void ShiftChildren(int dx, int dy) noexcept;
+  // Marks the drawn descendants with OptCoverOnDraw to keep their cover
+  // memory through the erase of a move.
+  void KeepChildCovers() noexcept;
 
  private:
   // The two ways of Select for a drawn window in slot n that is not
@@ -138,4 +169,9 @@ class StackedWindow : public TextWindow {
   // Erases a drawn child with the screen context handed to it, as Erase
   // does for each child (ChildWindows.cpp).
   void EraseChild(StackedWindow& child) noexcept;
+  // The family steps of a move (MoveTo): the drawn children come off first
+  // and keep their cover memory; afterwards they follow the window.
+  static void FamilyBeforeErase(TextWindow& window) noexcept;
+  static void FamilyAfterMove(TextWindow& window, int dx, int dy) noexcept;
+  static const FamilyMove MoveWithChildren;
 };

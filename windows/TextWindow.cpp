@@ -326,7 +326,11 @@ void TextWindow::SaveContents() noexcept {
 
 void TextWindow::SetScrollRanges(std::int32_t hMin, std::int32_t hMax, std::int32_t vMin,
                                  std::int32_t vMax) noexcept {
-  WindowFrame* shown = IsDrawn() ? CurrentFrame() : nullptr;
+  ScrollRangesOn(IsDrawn() ? CurrentFrame() : nullptr, hMin, hMax, vMin, vMax);
+}
+
+void TextWindow::ScrollRangesOn(WindowFrame* shown, std::int32_t hMin, std::int32_t hMax, std::int32_t vMin,
+                                std::int32_t vMax) noexcept {
   auto apply = [&](WindowFrame& f) {
     for (std::uint8_t side = fpTop; side <= fpRight; ++side) {
       if (f.BarOn(side) == nullptr) continue;
@@ -339,7 +343,10 @@ void TextWindow::SetScrollRanges(std::int32_t hMin, std::int32_t hMax, std::int3
 }
 
 void TextWindow::SetScrollPositions(std::int32_t h, std::int32_t v) noexcept {
-  WindowFrame* shown = IsDrawn() ? CurrentFrame() : nullptr;
+  ScrollPositionsOn(IsDrawn() ? CurrentFrame() : nullptr, h, v);
+}
+
+void TextWindow::ScrollPositionsOn(WindowFrame* shown, std::int32_t h, std::int32_t v) noexcept {
   auto apply = [&](WindowFrame& f) {
     for (std::uint8_t side = fpTop; side <= fpRight; ++side) {
       if (f.BarOn(side) == nullptr) continue;
@@ -492,7 +499,7 @@ bool TextWindow::FitsLimits(int nx1, int ny1, int nx2, int ny2) const noexcept {
   return fx1 >= 1 && fy1 >= 1 && fx2 <= ScreenWidth && fy2 <= ScreenHeight;
 }
 
-void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept {
+void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2, const FamilyMove* family) noexcept {
   const int f = HasOption(OptFramed) ? 1 : 0;
   // The buffers' new memory is had before anything changes, so that a
   // failure leaves the window whole where it was. A drawn window that takes
@@ -539,7 +546,11 @@ void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept {
   }
 
   const bool sameSize = nx2 - nx1 == X2 - X1 && ny2 - ny1 == Y2 - Y1;
-  if (drawn) EraseCore();  // gives back the screen under the window
+  if (drawn) {
+    // The children lie over the interior: they come off first, as in Erase.
+    if (family != nullptr) family->BeforeErase(*this);
+    EraseCore();  // gives back the screen under the window
+  }
 
   const int oldX1 = X1, oldY1 = Y1, oldX2 = X2, oldY2 = Y2;
   X1 = static_cast<std::uint16_t>(nx1);
@@ -566,6 +577,9 @@ void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept {
   cover.Done();
   contents.Done();
   KeepCursorAfterMove(oldX1, oldY1, oldX2, oldY2);
+  // The children keep their place in the interior; the draw below draws
+  // them whole at the new place.
+  if (family != nullptr) family->AfterMove(*this, nx1 - oldX1, ny1 - oldY1);
   if (drawn) DrawCore();
   if (offScreen) {
     buffer.Unredirect();
@@ -575,6 +589,23 @@ void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept {
     // shows its own kind again.
     if (CurrentWindow != nullptr) CurrentWindow->SetCursorType(CurrentWindow->CursorType);
   }
+}
+
+void TextWindow::ShiftBy(int dx, int dy) noexcept {
+  if (dx == 0 && dy == 0) return;
+  const int oldX1 = X1, oldY1 = Y1, oldX2 = X2, oldY2 = Y2;
+  X1 = static_cast<std::uint16_t>(X1 + dx);
+  Y1 = static_cast<std::uint16_t>(Y1 + dy);
+  X2 = static_cast<std::uint16_t>(X2 + dx);
+  Y2 = static_cast<std::uint16_t>(Y2 + dy);
+  const ScreenRect fr = FrameRect();
+  MoveFrames(fr.X1, fr.Y1, fr.X2, fr.Y2);
+  // A cover without memory is set up at the next draw wherever it lies.
+  if (CoverBuffer.HasMemory())
+    CoverBuffer.SetRect(Byte(CoverBuffer.x1 + dx), Byte(CoverBuffer.y1 + dy), Byte(CoverBuffer.x2 + dx),
+                        Byte(CoverBuffer.y2 + dy));
+  ContentsBuffer.SetRect(Byte(X1), Byte(Y1), Byte(X2), Byte(Y2));
+  KeepCursorAfterMove(oldX1, oldY1, oldX2, oldY2);
 }
 
 // ---- Drawing steps ----
@@ -656,6 +687,7 @@ void TextWindow::DrawCore() noexcept {
       // A move hands over cover memory already taken for the new place.
       const bool coverReady = CoverBuffer.HasMemory() && CoverBuffer.x1 == fr.X1 && CoverBuffer.y1 == fr.Y1 &&
                               CoverBuffer.x2 == fr.X2 && CoverBuffer.y2 == fr.Y2;
+      KeepCoverMemory = false;
       if (HasOption(OptCoverOnDraw) && !coverReady) {
         if (!CoverBuffer.Init(Byte(fr.X1), Byte(fr.Y1), Byte(fr.X2), Byte(fr.Y2))) {
           // Current but not drawn; the frame tells the error.
@@ -744,7 +776,7 @@ void TextWindow::EraseCore() noexcept {
   if (OnPhysicalScreen) HideHook(*this);
   if (!HasOption(OptNoCoverSave)) {
     CoverBuffer.RestoreScreen();
-    if (HasOption(OptCoverOnDraw)) CoverBuffer.Done();
+    if (HasOption(OptCoverOnDraw) && !KeepCoverMemory) CoverBuffer.Done();
   }
   if (wasCurrent) {
     Deactivate();

@@ -30,6 +30,15 @@
 
 class TextWindow;
 
+// The steps a window family adds to a move (MoveTo): BeforeErase takes the
+// drawn child windows off the screen before the window itself; AfterMove
+// moves them by the change of the window's top-left corner once it stands
+// at its new place. They are drawn back with the window.
+struct FamilyMove {
+  void (*BeforeErase)(TextWindow& window) noexcept;
+  void (*AfterMove)(TextWindow& window, int dx, int dy) noexcept;
+};
+
 // A procedure called with a window (ShowHook, HideHook, NumberHook).
 using WindowHook = void (*)(TextWindow& window);
 // The hook that does nothing, the start value of every window hook.
@@ -204,6 +213,11 @@ class TextWindow : public WindowArea {
   WindowHook ShowHook = NoWindowHook;
   WindowHook HideHook = NoWindowHook;
   TextWindow* PreviousCurrent = nullptr;
+  // Set while a window with OptCoverOnDraw is erased only to be drawn again
+  // at once (a child moved with its parent): the erase keeps the cover's
+  // memory, which the next draw takes again, so that nothing need be
+  // allocated. Cleared by that draw.
+  bool KeepCoverMemory = false;
 
  protected:
   // Frames and buffers set-up of Init over the frame rectangle; the result
@@ -214,8 +228,20 @@ class TextWindow : public WindowArea {
   // position limits.
   bool FitsLimits(int nx1, int ny1, int nx2, int ny2) const noexcept;
   // Moves a window that is not drawn, or the current one, to a new interior
-  // (the common part of SetRect without the checks of the levels above).
-  void MoveTo(int nx1, int ny1, int nx2, int ny2) noexcept;
+  // (the common part of SetRect without the checks of the levels above),
+  // with the steps of its family when given.
+  void MoveTo(int nx1, int ny1, int nx2, int ny2, const FamilyMove* family = nullptr) noexcept;
+  // Moves a window that is not drawn by (dx, dy), its size unchanged: the
+  // interior, both frames, the buffers (their memory and saved cells kept)
+  // and the cursor. Nothing is allocated: a move that keeps the size changes
+  // no header's length and no shadow's size.
+  void ShiftBy(int dx, int dy) noexcept;
+  // SetScrollRanges and SetScrollPositions with the frame that is on the
+  // screen for the window given (null when none is): that one writes its
+  // bars, the other only stores the values.
+  void ScrollRangesOn(WindowFrame* shown, std::int32_t hMin, std::int32_t hMax, std::int32_t vMin,
+                      std::int32_t vMax) noexcept;
+  void ScrollPositionsOn(WindowFrame* shown, std::int32_t h, std::int32_t v) noexcept;
   // Fills the interior and homes the cursor (Clear without the context).
   void ClearInterior() noexcept;
   // Step 9 of DrawCore: the mouse confinement, position and visibility.

@@ -195,14 +195,34 @@ bool StackedWindow::EnterContext(WindowContext& ctx, bool moves) noexcept {
   }
   ctx.SavedCurrent = CurrentWindow;
   ctx.Target = this;
+  if (moves) {
+    // A move works on the family: the window itself holds the screen
+    // context, also while one of its children is current (its command
+    // loop running).
+    if (CurrentWindow != this && InFamily(CurrentWindow)) {
+      CurrentWindow->SaveState();
+      CurrentWindow = this;
+      RestoreState();
+      ctx.SwitchedContext = true;
+    }
+    return true;
+  }
   if (ActiveChild != nullptr) {
     ctx.Target = ActiveChild;
     if (CurrentWindow != ActiveChild) {
-      CurrentWindow = ActiveChild;
-      // A drawn child gets its own output window, colours and cursor.
       if (ActiveChild->IsDrawn()) {
+        // A drawn child gets its own output window, colours and cursor.
+        CurrentWindow = ActiveChild;
         ActiveChild->RestoreState();
         ctx.SwitchedContext = true;
+      } else {
+        // An undrawn child has no screen context to take: it is the
+        // CurrentWindow for the operation, and whatever the operation does
+        // to the cursor is its own (kept in CursorX, CursorY); the screen's
+        // cursor is given back afterwards.
+        ctx.UndrawnTarget = true;
+        ctx.Cursor = GetCursorState();
+        CurrentWindow = ActiveChild;
       }
     }
   }
@@ -211,6 +231,7 @@ bool StackedWindow::EnterContext(WindowContext& ctx, bool moves) noexcept {
 
 void StackedWindow::LeaveContext(const WindowContext& ctx) noexcept {
   if (ctx.SwitchedContext && ctx.Target != nullptr) ctx.Target->SaveState();
+  if (ctx.UndrawnTarget) SetCursorState(ctx.Cursor);
   CurrentWindow = ctx.SavedCurrent;
   if (ctx.SwitchedContext && CurrentWindow != nullptr) CurrentWindow->RestoreState();
   if (ctx.BroughtForward) Pile().RestackAbove(*this);

@@ -198,6 +198,41 @@ TEST_F(StackTest, QuickSwitchWritesAnUncoveredWindowInPlace) {
   EraseAllAndExpectOriginal();
 }
 
+// A window with OptAltFrame under another one shows its AltFrame. Its
+// scroll bars set through the quick switch are drawn on the AltFrame, in
+// the AltFrame's colours, and the Frame keeps the values for its next draw.
+constexpr Place PW{5, 3, 30, 20, 'w', 0x1E};
+constexpr Place PV{50, 3, 75, 20, 'v', 0x2F};
+
+TEST_F(StackTest, ScrollBarsOfAnAltFrameWindowSetByAQuickSwitchAreDrawnOnTheAltFrame) {
+  PaintedWindow& w = Make(PW, Painted | OptAltFrame);
+  PaintedWindow& v = Make(PV);
+  auto bar = [](std::uint8_t slider, std::uint8_t track) {
+    return New<ScrollBar>(true, PW.x2 + 1, PW.y1 - 1, PW.y2 + 1, 0, 100, ScrollBarChars{'#', '.', '^', 'v'},
+                          ColorPair{slider, slider}, ColorPair{track, track}, ColorPair{track, track});
+  };
+  w.Frame.SetScrollBar(fpRight, bar(0x4F, 0x17));
+  w.AltFrame.SetScrollBar(fpRight, bar(0x5A, 0x70));
+  w.Draw();
+  v.Draw();
+  const unsigned puts = ScreenBuffer::PutToScreenCount();
+  w.SetScrollPositions(0, 100);
+  EXPECT_EQ(ScreenBuffer::PutToScreenCount(), puts) << "a quick switch";
+  EXPECT_EQ(CharAt(PW.x2 + 1, PW.y1), unsigned('.'));
+  EXPECT_EQ(AttrAt(PW.x2 + 1, PW.y1), 0x70u);
+  EXPECT_EQ(CharAt(PW.x2 + 1, PW.y2), unsigned('#'));
+  EXPECT_EQ(AttrAt(PW.x2 + 1, PW.y2), 0x5Au);
+  EXPECT_TRUE(w.AltFrame.BarOn(fpRight)->SliderShown());
+  EXPECT_EQ(w.Frame.BarOn(fpRight)->Value, 100);
+  EXPECT_FALSE(w.Frame.BarOn(fpRight)->SliderShown());
+  EXPECT_EQ(CurrentWindow, &v);
+  // Back in front, the Frame shows the value in its own colours.
+  v.Erase();
+  EXPECT_EQ(CharAt(PW.x2 + 1, PW.y2), unsigned('#'));
+  EXPECT_EQ(AttrAt(PW.x2 + 1, PW.y2), 0x4Fu);
+  EraseAllAndExpectOriginal();
+}
+
 TEST_F(StackTest, WithoutTheOverlapTestEveryWindowAboveCovers) {
   PaintedWindow& d = Make(PD, Kept);
   PaintedWindow& c = Make(PC);
