@@ -56,22 +56,32 @@ void FrameHeader::AnchorCorner(int x1, int y1, int x2, int y2, int& ax, int& ay)
 
 void FrameHeader::Place(int x1, int y1, int x2, int y2, bool hasBorder) noexcept {
   if (Kind == hkFixed || Kind == hkEdgeLine) return;
+  int dx = DX, dy = DY;
+  PlacedOffsets(x1, y1, x2, y2, hasBorder, dx, dy);
+  DX = static_cast<std::int16_t>(dx);
+  DY = static_cast<std::int16_t>(dy);
+}
+
+void FrameHeader::PlacedOffsets(int x1, int y1, int x2, int y2, bool hasBorder, int& dx, int& dy) const noexcept {
+  dx = DX;
+  dy = DY;
+  if (Kind == hkFixed || Kind == hkEdgeLine) return;
   const int f = hasBorder ? 1 : 0;
   const int len = static_cast<int>(TextView().size());
   const int width = x2 - x1 + 1;
-  DY = static_cast<std::int16_t>(Kind <= hkTopRight ? 0 : y2 - y1);
+  dy = Kind <= hkTopRight ? 0 : y2 - y1;
   switch (Kind) {
     case hkTopLeft:
     case hkBottomLeft:
-      DX = static_cast<std::int16_t>(f);
+      dx = f;
       break;
     case hkTopCenter:
     case hkBottomCenter:
       // C++ division truncates toward zero, as the placement rule wants.
-      DX = static_cast<std::int16_t>(std::max(f, (width - 2 * f - len) / 2 + 1));
+      dx = std::max(f, (width - 2 * f - len) / 2 + 1);
       break;
     default:  // the right kinds end one column left of x2
-      DX = static_cast<std::int16_t>(std::max(f, width - len - 1));
+      dx = std::max(f, width - len - 1);
       break;
   }
 }
@@ -87,32 +97,49 @@ ScreenRect FrameHeader::GetRect(int x1, int y1, int x2, int y2) const noexcept {
   return {col, row, col + len - 1, row};
 }
 
-void FrameHeader::Draw(int x1, int y1, int x2, int y2, bool hasBorder) noexcept {
-  if (IsHidden()) return;
+ScreenRect FrameHeader::DrawnRect(int x1, int y1, int x2, int y2, bool hasBorder) const noexcept {
+  if (IsHidden()) return {1, 1, 0, 0};
+  return DrawnRectWith(DX, DY, static_cast<int>(TextView().size()), x1, y1, x2, y2, hasBorder);
+}
+
+ScreenRect FrameHeader::DrawnRectWith(int dx, int dy, int length, int x1, int y1, int x2, int y2,
+                                      bool hasBorder) const noexcept {
+  constexpr ScreenRect none{1, 1, 0, 0};
+  if (length <= 0) return none;
   int ax, ay;
   AnchorCorner(x1, y1, x2, y2, ax, ay);
-  const int col = ax + DX;
-  const int row = ay + DY;
-  if (row < 1 || col < 1) return;
+  const int col = ax + dx;
+  const int row = ay + dy;
+  if (row < 1 || col < 1) return none;
+  if (Kind == hkEdgeLine) {
+    // A vertical line is written downwards; cells below the screen are
+    // skipped. Other anchors name no side: nothing is drawn.
+    if (Anchor == fpLeft || Anchor == fpRight) {
+      if (col > ScreenWidth || row > ScreenHeight) return none;
+      return {col, row, col, std::min(row + length - 1, static_cast<int>(ScreenHeight))};
+    }
+    if (Anchor != fpTop && Anchor != fpBottom) return none;
+  }
+  // Along a row, cut at the screen's right edge rather than wrapping onto
+  // the next row, or, for an aligned header that starts on the frame, where
+  // the frame's room ends.
+  int room = ScreenWidth + 1 - col;
+  if (Kind != hkFixed && Kind != hkEdgeLine && y1 <= row && row <= y2 && x1 <= col && col < x2)
+    room = x2 - col + (hasBorder ? 0 : 1);
+  if (room <= 0 || row > ScreenHeight) return none;
+  return {col, row, col + std::min(room, length) - 1, row};
+}
+
+void FrameHeader::Draw(int x1, int y1, int x2, int y2, bool hasBorder) noexcept {
+  const ScreenRect r = DrawnRect(x1, y1, x2, y2, hasBorder);
+  if (r.X2 < r.X1) return;
   const std::uint8_t attr = ChooseAttr(Colors);
   const std::string_view text = TextView();
   const bool wasShown = MouseHideSaving();
-  if (Kind == hkEdgeLine) {
-    if (Anchor == fpTop || Anchor == fpBottom) {
-      // Cut at the screen's right edge rather than wrapping onto the next row.
-      const int room = ScreenWidth + 1 - col;
-      if (room > 0) WriteAt(text.substr(0, static_cast<std::size_t>(std::min<int>(room, text.size()))), row, col, attr);
-    } else if (Anchor == fpLeft || Anchor == fpRight) {
-      WriteDown(text, row, col, attr);
-    }
-  } else {
-    int room;
-    if (Kind != hkFixed && y1 <= row && row <= y2 && x1 <= col && col < x2)
-      room = x2 - col + (hasBorder ? 0 : 1);
-    else
-      room = ScreenWidth + 1 - col;
-    if (room > 0) WriteAt(text.substr(0, static_cast<std::size_t>(std::min<int>(room, text.size()))), row, col, attr);
-  }
+  if (Kind == hkEdgeLine && (Anchor == fpLeft || Anchor == fpRight))
+    WriteDown(text, r.Y1, r.X1, attr);
+  else
+    WriteAt(text.substr(0, static_cast<std::size_t>(r.X2 - r.X1 + 1)), r.Y1, r.X1, attr);
   MouseRestore(wasShown);
 }
 

@@ -51,6 +51,17 @@ class FrameHeader : public ListNode {
   // Computes DX and DY for the aligned kinds on that frame.
   virtual void Place(int x1, int y1, int x2, int y2, bool hasBorder) noexcept;
 
+  // The offsets Place gives on that frame (DX, DY as they are for hkFixed
+  // and hkEdgeLine), without storing them.
+  void PlacedOffsets(int x1, int y1, int x2, int y2, bool hasBorder, int& dx, int& dy) const noexcept;
+  // The cells Draw writes on that frame: a row or a column of them, cut
+  // where Draw cuts the text; X2 < X1 when it writes none.
+  ScreenRect DrawnRect(int x1, int y1, int x2, int y2, bool hasBorder) const noexcept;
+  // The cells the header, shown, with the offsets dx, dy and a text of
+  // `length`, would write on that frame.
+  ScreenRect DrawnRectWith(int dx, int dy, int length, int x1, int y1, int x2, int y2,
+                           bool hasBorder) const noexcept;
+
   // Replaces the text and the offsets, taking larger storage when needed.
   // False when that storage cannot be had; the header then keeps its old
   // text and offsets.

@@ -131,7 +131,8 @@ void WindowFrame::PutHeaderColored(std::string_view text, HeaderKind kind, std::
   Headers.Append(h);
 }
 
-bool WindowFrame::RebuildEdgeLine(FrameHeader& h, const ScreenRect& old) noexcept {
+bool WindowFrame::EdgeLineAt(const FrameHeader& h, const ScreenRect& old, const ScreenRect& now, int& length,
+                             int& dx, int& dy) noexcept {
   const bool across = h.Anchor == fpTop || h.Anchor == fpBottom;
   int p;
   switch (h.Anchor) {
@@ -139,10 +140,56 @@ bool WindowFrame::RebuildEdgeLine(FrameHeader& h, const ScreenRect& old) noexcep
     case fpBottom: p = h.DY - (old.Y2 - old.Y1); break;
     case fpLeft: p = h.DX; break;
     case fpRight: p = h.DX - (old.X2 - old.X1); break;
-    default: return true;  // no side named: left alone
+    default: return false;  // no side named
   }
-  int len = across ? X2 - X1 + 1 : Y2 - Y1 + 1;
-  len = std::clamp(len, 0, 255);
+  length = std::clamp(across ? now.X2 - now.X1 + 1 : now.Y2 - now.Y1 + 1, 0, 255);
+  dx = 0;
+  dy = 0;
+  switch (h.Anchor) {
+    case fpTop: dy = p; break;
+    case fpBottom: dy = p + (now.Y2 - now.Y1); break;
+    case fpLeft: dx = p; break;
+    default: dx = p + (now.X2 - now.X1); break;
+  }
+  return true;
+}
+
+namespace {
+ScreenRect Unite(const ScreenRect& a, const ScreenRect& b) noexcept {
+  if (b.X2 < b.X1 || b.Y2 < b.Y1) return a;
+  return {std::min(a.X1, b.X1), std::min(a.Y1, b.Y1), std::max(a.X2, b.X2), std::max(a.Y2, b.Y2)};
+}
+}  // namespace
+
+ScreenRect WindowFrame::CoveredRect() const noexcept {
+  ScreenRect r = GetRect();
+  for (ListNode* n = Headers.First(); n != nullptr; n = Headers.Next(n)) {
+    const auto* h = static_cast<const FrameHeader*>(n);
+    r = Unite(r, h->DrawnRectWith(h->DX, h->DY, static_cast<int>(h->TextView().size()), X1, Y1, X2, Y2, HasBorder));
+  }
+  return r;
+}
+
+ScreenRect WindowFrame::CoveredRectAt(int x1, int y1, int x2, int y2) const noexcept {
+  const ScreenRect now{x1, y1, x2, y2};
+  ScreenRect r = now;
+  for (ListNode* n = Headers.First(); n != nullptr; n = Headers.Next(n)) {
+    const auto* h = static_cast<const FrameHeader*>(n);
+    int length = static_cast<int>(h->TextView().size()), dx = h->DX, dy = h->DY;
+    // As SetRect leaves the header: fixed ones as they are, edge lines
+    // rebuilt to the new side, the others placed again.
+    if (h->Kind == hkEdgeLine)
+      EdgeLineAt(*h, GetRect(), now, length, dx, dy);
+    else
+      h->PlacedOffsets(x1, y1, x2, y2, HasBorder, dx, dy);
+    r = Unite(r, h->DrawnRectWith(dx, dy, length, x1, y1, x2, y2, HasBorder));
+  }
+  return r;
+}
+
+bool WindowFrame::RebuildEdgeLine(FrameHeader& h, const ScreenRect& old) noexcept {
+  int len = 0, dx = 0, dy = 0;
+  if (!EdgeLineAt(h, old, GetRect(), len, dx, dy)) return true;  // no side named: left alone
   const std::string_view oldText = h.TextView();
   // An empty old text has no character to repeat; a blank line stands in.
   const char fill = oldText.size() >= 2 ? oldText[1] : oldText.size() == 1 ? oldText[0] : ' ';
@@ -150,13 +197,6 @@ bool WindowFrame::RebuildEdgeLine(FrameHeader& h, const ScreenRect& old) noexcep
   if (len > 2 && !oldText.empty()) {
     line.Data[0] = oldText.front();
     line.Data[len - 1] = oldText.back();
-  }
-  int dx = 0, dy = 0;
-  switch (h.Anchor) {
-    case fpTop: dy = p; break;
-    case fpBottom: dy = p + (Y2 - Y1); break;
-    case fpLeft: dx = p; break;
-    default: dx = p + (X2 - X1); break;
   }
   return h.SetText(line.View(), static_cast<std::int16_t>(dx), static_cast<std::int16_t>(dy));
 }

@@ -67,6 +67,15 @@ class WindowFrame : public FrameArea {
   // and stops when new storage cannot be had.
   void SetRect(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2) noexcept;
 
+  // The cells the border and the headers are drawn on: the outer rectangle
+  // united with every cell a header writes (hidden ones included, since a
+  // header may be shown again while the frame is on the screen), within
+  // the screen. The shadows save what they cover themselves.
+  ScreenRect CoveredRect() const noexcept;
+  // The same for the frame as SetRect would leave it at (x1, y1)-(x2, y2):
+  // the headers placed again and the edge lines rebuilt there.
+  ScreenRect CoveredRectAt(int x1, int y1, int x2, int y2) const noexcept;
+
   // Writes the shadows (saving what they cover), clipped to the position
   // limits.
   void DrawShadows() noexcept;
@@ -111,6 +120,11 @@ class WindowFrame : public FrameArea {
   // Rebuilds an edge-line header to the new rectangle; false when its new
   // storage cannot be had.
   bool RebuildEdgeLine(FrameHeader& h, const ScreenRect& oldRect) noexcept;
+  // The length and offsets of an edge-line header rebuilt from the frame
+  // `oldRect` to `newRect`; false when its anchor names no side (it is then
+  // left alone).
+  static bool EdgeLineAt(const FrameHeader& h, const ScreenRect& oldRect, const ScreenRect& newRect, int& length,
+                         int& dx, int& dy) noexcept;
   // Moves the scroll bars, shadows and hot spots; false on lack of memory.
   bool MoveDecorations(const ScreenRect& oldRect) noexcept;
 };

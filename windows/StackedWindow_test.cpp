@@ -383,6 +383,39 @@ TEST_F(DrawTest, DrawAgainAfterTheCoverMemoryFailedPushesTheWindowOnce) {
   }
 }
 
+// Headers that reach past the frame rectangle (a fixed one running to the
+// screen's edge, an edge line outside the frame) are put back with the
+// window: its cover is the frame united with its headers, also after a move
+// and a resize, whether the cover is kept or taken at each draw.
+TEST_F(DrawTest, HeadersPastTheFrameArePutBackWithTheWindow) {
+  for (const WindowOptions options : {OptFramed | OptResizable, OptFramed | OptResizable | OptCoverOnDraw}) {
+    SCOPED_TRACE(options);
+    FillPattern();
+    const auto before = Snapshot();
+    StackedWindow w;
+    ASSERT_TRUE(w.Init(10, 5, 20, 8, DefaultColors, options));
+    w.Frame.PutHeader("a header longer than the frame", hkFixed);
+    w.Frame.PutHeader("right", hkBottomRight);
+    FrameHeader* line = NewNode<FrameHeader>("<:>", std::uint8_t{0x4E}, std::uint8_t{0x70}, std::int16_t{-2},
+                                             std::int16_t{0}, hkEdgeLine, fpLeft);
+    ASSERT_NE(line, nullptr);
+    w.AltFrame.Headers.Append(line);  // on the frame shown while covered
+    w.Draw();
+    EXPECT_EQ(CharAt(38, 4), unsigned('e')) << "the fixed header's last letter";
+    w.Erase();
+    EXPECT_EQ(DiffCells(before, Snapshot()), "");
+    w.Draw();
+    w.MoveBy(40, 10);
+    EXPECT_EQ(w.TakeWindowError(), 0);
+    w.GrowBy(3, 2);
+    EXPECT_EQ(w.TakeWindowError(), 0);
+    EXPECT_EQ(RowText(14, 49, 51), "a h");
+    w.Erase();
+    EXPECT_EQ(DiffCells(before, Snapshot()), "") << "the header reached the screen's edge";
+    w.Done();
+  }
+}
+
 TEST_F(DrawTest, NoCoverSaveLeavesTheWindowOnTheScreen) {
   StackedWindow w;
   ASSERT_TRUE(w.Init(10, 5, 20, 8, DefaultColors, OptFramed | OptNoCoverSave | OptClearOnDraw));

@@ -472,6 +472,12 @@ ScreenRect TextWindow::Extent() const noexcept {
   return e;
 }
 
+ScreenRect TextWindow::CoveredRect() const noexcept { return Unite(Frame.CoveredRect(), AltFrame.CoveredRect()); }
+
+ScreenRect TextWindow::CoveredRectAt(int fx1, int fy1, int fx2, int fy2) const noexcept {
+  return Unite(Frame.CoveredRectAt(fx1, fy1, fx2, fy2), AltFrame.CoveredRectAt(fx1, fy1, fx2, fy2));
+}
+
 void TextWindow::FillRect(int x1, int y1, int x2, int y2, std::uint8_t attr, std::uint8_t ch) noexcept {
   const bool shown = MouseHideSaving();
   ClearRect(x1, y1, x2, y2, ch, attr);
@@ -506,12 +512,12 @@ void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2, const FamilyMove* fa
   // its cover memory at each draw gets it here too: the redraw at the new
   // place then needs no memory of its own and cannot leave the window off
   // the screen.
-  const bool newCover = HasOption(OptCoverOnDraw)
-                            ? IsDrawn() && !HasOption(OptNoCoverSave)
-                            : CoverBuffer.Owned != 0;
+  const bool newCover = !HasOption(OptNoCoverSave) && (HasOption(OptCoverOnDraw) ? IsDrawn() : true);
   const bool newContents = ContentsBuffer.Owned != 0;
+  // The cover lies where the frame and its headers will be.
+  const ScreenRect cr = CoveredRectAt(nx1 - f, ny1 - f, nx2 + f, ny2 + f);
   RectSaveBuffer cover, contents;
-  if (newCover && !cover.Init(Byte(nx1 - f), Byte(ny1 - f), Byte(nx2 + f), Byte(ny2 + f))) {
+  if (newCover && !cover.Init(Byte(cr.X1), Byte(cr.Y1), Byte(cr.X2), Byte(cr.Y2))) {
     Error(errNoMemory);
     return;
   }
@@ -683,17 +689,19 @@ void TextWindow::DrawCore() noexcept {
   if (!drawn) {
     // 6. Put the window on the screen.
     if (!HasOption(OptNoCoverSave)) {
-      const ScreenRect fr = FrameRect();
-      // A move hands over cover memory already taken for the new place.
-      const bool coverReady = CoverBuffer.HasMemory() && CoverBuffer.x1 == fr.X1 && CoverBuffer.y1 == fr.Y1 &&
-                              CoverBuffer.x2 == fr.X2 && CoverBuffer.y2 == fr.Y2;
+      // The cover is the frame with its headers, which may reach past the
+      // frame rectangle. Memory at that place is ready when a move handed it
+      // over, when the window keeps its cover from construction and its
+      // headers stay within the frame, or after a draw that found the same;
+      // otherwise it is taken now (with OptCoverOnDraw at every draw).
+      const ScreenRect cr = CoveredRect();
+      const bool coverReady = CoverBuffer.HasMemory() && CoverBuffer.x1 == cr.X1 && CoverBuffer.y1 == cr.Y1 &&
+                              CoverBuffer.x2 == cr.X2 && CoverBuffer.y2 == cr.Y2;
       KeepCoverMemory = false;
-      if (HasOption(OptCoverOnDraw) && !coverReady) {
-        if (!CoverBuffer.Init(Byte(fr.X1), Byte(fr.Y1), Byte(fr.X2), Byte(fr.Y2))) {
-          // Current but not drawn; the frame tells the error.
-          Frame.SetError(errNoMemory);
-          return;
-        }
+      if (!coverReady && !CoverBuffer.Init(Byte(cr.X1), Byte(cr.Y1), Byte(cr.X2), Byte(cr.Y2))) {
+        // Current but not drawn; the frame tells the error.
+        Frame.SetError(errNoMemory);
+        return;
       }
       CoverBuffer.SaveScreen();
     }

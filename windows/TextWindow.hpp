@@ -157,6 +157,12 @@ class TextWindow : public WindowArea {
   // The smallest rectangle holding the interior, the outer rectangles of
   // both frames, their headers and their shadows.
   ScreenRect Extent() const noexcept;
+  // The screen the window covers and gives back when erased (the
+  // CoverBuffer's rectangle): the frame rectangle united with every cell
+  // the headers of both frames are drawn on. At the frames' rectangle
+  // (fx1, fy1)-(fx2, fy2) as a move would leave them, for CoveredRectAt.
+  ScreenRect CoveredRect() const noexcept;
+  ScreenRect CoveredRectAt(int fx1, int fy1, int fx2, int fy2) const noexcept;
   // ClearRect with the mouse pointer hidden around it.
   void FillRect(int x1, int y1, int x2, int y2, std::uint8_t attr, std::uint8_t ch) noexcept;
   // CursorType := t; shown at once when the window is the CurrentWindow.
