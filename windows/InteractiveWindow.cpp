@@ -20,6 +20,18 @@ namespace {
 // At most this many ActiveChild links are followed, so that a damaged chain
 // can never loop forever.
 constexpr int MaxChildChain = 4096;
+
+// Error reports waiting for the screen to be written back, in the order
+// reported. One operation meets at most a few; any beyond these are
+// recorded in the windows but not shown.
+struct WaitingReport {
+  InteractiveWindow* Window;  // the innermost window whose routine runs
+  ErrorCode Code;
+  PString Message;
+};
+constexpr int MaxWaitingReports = 4;
+WaitingReport waiting[MaxWaitingReports];
+int waitingCount = 0;
 }  // namespace
 
 bool InteractiveWindow::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
@@ -110,8 +122,41 @@ void InteractiveWindow::ReportError(ErrorCode code, std::string_view message) no
   InteractiveWindow* inner = Innermost();
   inner->PendingError = code;
   if (code % 10000 == 0) return;
+  if (!OnPhysicalScreen) {
+    // The screen shows nothing of what is written now: the routine (which
+    // may show the message and wait for a key) runs once it is written back.
+    if (waitingCount < MaxWaitingReports) waiting[waitingCount++] = WaitingReport{inner, code, copy};
+    AfterScreenWrittenBack = &ShowWaitingReports;
+    return;
+  }
   if (inner->ErrorRoutine != nullptr) inner->ErrorRoutine(inner->UnitCode, inner->PendingError, copy.View());
   if (ErrorClassOf(inner->PendingError) != 0) inner->PendingError = 0;
+}
+
+void InteractiveWindow::ShowWaitingReports() noexcept {
+  // Taken out first: a routine may report again.
+  WaitingReport reports[MaxWaitingReports];
+  const int n = waitingCount;
+  for (int i = 0; i < n; ++i) reports[i] = waiting[i];
+  waitingCount = 0;
+  for (int i = 0; i < n; ++i) {
+    InteractiveWindow& w = *reports[i].Window;
+    // The routine works on the pending code as it would have at once, unless
+    // something took or replaced that code meanwhile; then on a copy.
+    const bool stillPending = w.PendingError == reports[i].Code;
+    ErrorCode code = reports[i].Code;
+    ErrorCode& shown = stillPending ? w.PendingError : code;
+    if (w.ErrorRoutine != nullptr) w.ErrorRoutine(w.UnitCode, shown, reports[i].Message.View());
+    if (stillPending && ErrorClassOf(w.PendingError) != 0) w.PendingError = 0;
+  }
+}
+
+void InteractiveWindow::Done(bool dispose) noexcept {
+  int kept = 0;
+  for (int i = 0; i < waitingCount; ++i)
+    if (waiting[i].Window != this) waiting[kept++] = waiting[i];
+  waitingCount = kept;
+  StackedWindow::Done(dispose);
 }
 
 InteractiveWindow* InteractiveWindow::Innermost() noexcept {

@@ -68,8 +68,15 @@ class InteractiveWindow : public StackedWindow {
   // InvokeHelp; 8108 without a dispatcher.
   void InvokeHelp(std::uint16_t item) noexcept override;
 
+  // Leaves no error report of this window waiting to be shown, then Done of
+  // StackedWindow.
+  void Done(bool dispose = false) noexcept override;
+
   // Records and shows an error (see the file comment). The message is cut to
-  // 255 characters and passed as a copy.
+  // 255 characters and passed as a copy. While output goes to an off-screen
+  // copy of the screen, the code is recorded at once but the routine runs
+  // only when the screen has been written back (after the windows are put
+  // back), so that what it shows can be seen.
   void ReportError(ErrorCode code, std::string_view message) noexcept;
   // The window reached by following ActiveChild until a window has none.
   InteractiveWindow* Innermost() noexcept;
@@ -81,6 +88,9 @@ class InteractiveWindow : public StackedWindow {
   void SetExitCommands(const CommandSet* set) noexcept;
   // Installs the error routine on Innermost.
   void SetErrorRoutine(ErrorRoutineProc routine) noexcept;
+  // Runs the routines of the reports that waited for the screen to be
+  // written back (AfterScreenWrittenBack).
+  static void ShowWaitingReports() noexcept;
 
   // MouseHit at the last click (the mouse window's top-left corner plus
   // ClickColumn, ClickRow); area and kind out, the hot spot's value back.

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "keys/KeyDispatcher.hpp"
 #include "screen/Attributes.hpp"
@@ -549,4 +550,55 @@ TEST_F(CommandWindowTest, SliderValueAtGivesTheWalksValueWithoutWalking) {
   EXPECT_EQ((static_cast<std::int64_t>(fromBottom) - INT32_MIN) % 3, 0);
   EXPECT_LT(full.SliderCell(fromBottom - 3), 20);
 }
+// What the screen was like each time the routine ran.
+struct ScreenAtReport {
+  bool onScreen;
+  std::uint16_t stackFlags;
+  std::vector<Cell> screen;
+};
+std::vector<ScreenAtReport> reportsSeen;
+void ScreenRecordingRoutine(std::uint8_t, ErrorCode&, std::string_view) {
+  reportsSeen.push_back({OnPhysicalScreen, TheWindowPile.StackFlags, Snapshot()});
+}
+
+// An error met while output goes to the off-screen copy (the move of a
+// window under another one, whose new cover or interior memory fails) is
+// shown once the windows are put back and the screen is written: the
+// routine runs once, with the screen as the user sees it.
+TEST_F(WindowTest, ErrorsOfAMoveUnderAnotherWindowAreShownOnTheScreen) {
+  FillPattern();
+  for (unsigned n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    DemoWindow a, b;
+    ASSERT_TRUE(a.Init(5, 3, 30, 10, DefaultColors, OptFramed | OptKeepContents | OptCoverOnDraw, nullptr, 7));
+    ASSERT_TRUE(b.Init(20, 6, 45, 14, DefaultColors, OptFramed | OptKeepContents, nullptr, 7));
+    a.SetErrorRoutine(ScreenRecordingRoutine);
+    a.Draw();
+    b.Draw();
+    const auto before = Snapshot();
+    reportsSeen.clear();
+    alloc_control::FailAfter(n);
+    a.MoveBy(1, 1);
+    const bool failed = alloc_control::Requests() >= n;
+    alloc_control::Reset();
+    if (failed) {
+      EXPECT_EQ(a.TakeWindowError(), errNoMemory);
+      ASSERT_EQ(reportsSeen.size(), 1u);
+      EXPECT_TRUE(reportsSeen[0].onScreen);
+      EXPECT_EQ(reportsSeen[0].stackFlags, sfTestOverlap) << "the windows are put back";
+      EXPECT_EQ(DiffCells(before, reportsSeen[0].screen), "");
+      EXPECT_EQ(a.PendingError, errNoMemory) << "class 0 stays pending";
+    } else {
+      EXPECT_EQ(a.X1, 6);
+      EXPECT_TRUE(reportsSeen.empty());
+    }
+    b.Erase();
+    a.Erase();
+    a.Done();
+    b.Done();
+    ResetWindowSystemForTests();
+    if (!failed) break;
+  }
+}
+
 }  // namespace

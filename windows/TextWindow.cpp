@@ -19,6 +19,14 @@
 
 TextWindow* CurrentWindow = nullptr;
 bool OnPhysicalScreen = true;
+void (*AfterScreenWrittenBack)() noexcept = nullptr;
+
+void ScreenWrittenBack() noexcept {
+  if (!OnPhysicalScreen || AfterScreenWrittenBack == nullptr) return;
+  void (*const run)() noexcept = AfterScreenWrittenBack;
+  AfterScreenWrittenBack = nullptr;
+  run();
+}
 
 void NoWindowHook(TextWindow&) noexcept {}
 
@@ -594,6 +602,7 @@ void TextWindow::MoveTo(int nx1, int ny1, int nx2, int ny2, const FamilyMove* fa
     // Drawing off the screen leaves the cursor hidden; the current window
     // shows its own kind again.
     if (CurrentWindow != nullptr) CurrentWindow->SetCursorType(CurrentWindow->CursorType);
+    ScreenWrittenBack();
   }
 }
 

@@ -49,6 +49,14 @@ extern TextWindow* CurrentWindow;
 // True while screen output goes to the display itself; false while an
 // off-screen copy of the screen is the write target.
 extern bool OnPhysicalScreen;
+// Run once the screen has been written back from an off-screen copy (after
+// a move or a rearrangement of the stack); null when nothing waits for it.
+// The command windows put here the showing of errors reported while output
+// went off the screen, where a message would be invisible while its key is
+// awaited (InteractiveWindow::ReportError).
+extern void (*AfterScreenWrittenBack)() noexcept;
+// Calls AfterScreenWrittenBack (once) when output goes to the display.
+void ScreenWrittenBack() noexcept;
 
 class TextWindow : public WindowArea {
  public:

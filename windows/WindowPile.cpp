@@ -55,5 +55,6 @@ void ResetWindowSystemForTests() noexcept {
   TheWindowPile.RestackCount = 0;
   CurrentWindow = nullptr;
   OnPhysicalScreen = true;
+  AfterScreenWrittenBack = nullptr;
   SetWriteTarget(nullptr);
 }

@@ -93,6 +93,7 @@ void WindowPile::DeactivateStack() noexcept {
   StackFlags &= static_cast<std::uint16_t>(~sfRearranging);
   RestackCount = 0;
   if (StackedWindow* top = TopWindow(); top != nullptr) top->SetCursorType(top->CursorType);
+  ScreenWrittenBack();
 }
 
 bool WindowPile::UnstackDownTo(std::uint16_t n, std::uint16_t& shape) noexcept {
