@@ -85,14 +85,7 @@ void StackedWindow::ForgetDrawn() noexcept {
   // over the screen state it had saved, so that the last erase still gives
   // back the state from before the first draw.
   Pile().Remove(this);
-  TextWindow* w = CurrentWindow;
-  for (int i = 0; w != nullptr && i < 4096; ++i, w = w->PreviousCurrent) {
-    if (w->PreviousCurrent == this) {
-      w->TakeSavedStateFrom(*this);
-      break;
-    }
-  }
-  CutFromChain();
+  HandOverChainLink();
   if (HasOption(OptCoverOnDraw)) CoverBuffer.Done();
   WinOptions &= ~StateDrawn;
   Number = 0;

@@ -416,6 +416,39 @@ TEST_F(DrawTest, HeadersPastTheFrameArePutBackWithTheWindow) {
   }
 }
 
+// A window left current but not drawn, then a window drawn over it, then
+// the first one drawn again on top: erasing both gives back the screen
+// state from before, and neither comes back as the current window.
+TEST_F(DrawTest, AWindowDrawnAfterItsCoverFailedIsCutOutOfTheChainFirst) {
+  FillPattern();
+  CursorTo(4, 24);
+  const auto before = Snapshot();
+  const ScreenState state = ReadState();
+  StackedWindow a, b;
+  ASSERT_TRUE(a.Init(10, 5, 50, 12, DefaultColors, OptFramed | OptKeepContents | OptCoverOnDraw));
+  ASSERT_TRUE(b.Init(20, 8, 60, 20, DefaultColors, OptFramed | OptKeepContents));
+  TheWindowPile.Resize(8);
+  alloc_control::FailAfter(1);
+  a.Draw();
+  alloc_control::Reset();
+  ASSERT_FALSE(a.IsDrawn());
+  b.Draw();
+  EXPECT_EQ(b.PreviousCurrent, &a);
+  a.ClearErrors();
+  a.Draw();
+  ASSERT_TRUE(a.IsDrawn());
+  EXPECT_EQ(a.PreviousCurrent, &b);
+  EXPECT_EQ(b.PreviousCurrent, nullptr);
+  a.Erase();
+  EXPECT_EQ(CurrentWindow, &b);
+  b.Erase();
+  EXPECT_EQ(CurrentWindow, nullptr);
+  EXPECT_EQ(DiffCells(before, Snapshot()), "");
+  ExpectSameState(ReadState(), state);
+  a.Done();
+  b.Done();
+}
+
 TEST_F(DrawTest, NoCoverSaveLeavesTheWindowOnTheScreen) {
   StackedWindow w;
   ASSERT_TRUE(w.Init(10, 5, 20, 8, DefaultColors, OptFramed | OptNoCoverSave | OptClearOnDraw));

@@ -156,6 +156,17 @@ void TextWindow::ForgetWindow() noexcept {
   PreviousCurrent = nullptr;
 }
 
+void TextWindow::HandOverChainLink() noexcept {
+  TextWindow* w = CurrentWindow;
+  for (int i = 0; w != nullptr && i < MaxChain; ++i, w = w->PreviousCurrent) {
+    if (w->PreviousCurrent == this) {
+      w->TakeSavedStateFrom(*this);
+      w->PreviousCurrent = PreviousCurrent;
+      return;
+    }
+  }
+}
+
 void TextWindow::CutFromChain() noexcept {
   TextWindow* w = CurrentWindow;
   for (int i = 0; w != nullptr && i < MaxChain; ++i, w = w->PreviousCurrent) {
@@ -661,6 +672,11 @@ void TextWindow::TakeSavedStateFrom(const TextWindow& from) noexcept {
 void TextWindow::DrawCore() noexcept {
   const bool drawn = IsDrawn();
   if (!drawn) {
+    // A window left current without being drawn (its cover memory failed)
+    // may be linked from a window drawn over it since: that one takes over
+    // its link and the screen state it saved, so that the chain never loops
+    // and the last erase still gives back the state from before.
+    if (CurrentWindow != this) HandOverChainLink();
     // 1. Record the screen state this window is about to change.
     RecordScreenState();
   }

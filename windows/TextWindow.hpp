@@ -266,6 +266,9 @@ class TextWindow : public WindowArea {
   void GiveBackScreenState() noexcept;
   // Cuts this window out of the chain of previous-current links.
   void CutFromChain() noexcept;
+  // Cuts it out too, the window that linked to it taking over the screen
+  // state this window saved before it was drawn.
+  void HandOverChainLink() noexcept;
   // Makes sure no global refers to the window any more (used by Done).
   void ForgetWindow() noexcept;
 };

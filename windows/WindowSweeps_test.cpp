@@ -184,9 +184,13 @@ class SweepTest : public WindowTest {
         // gives the screen context back when destroyed; then everything
         // comes off the screen from the top down, and the screen and the
         // cursor come back.
-        for (SweepWindow* w : s.TopLevel())
-          if (CurrentWindow == w && !w->IsDrawn()) w->Done();
-        while (StackedWindow* top = TheWindowPile.TopWindow()) {
+        for (;;) {
+          if (CurrentWindow != nullptr && !CurrentWindow->IsDrawn()) {
+            CurrentWindow->Done();
+            continue;
+          }
+          StackedWindow* top = TheWindowPile.TopWindow();
+          if (top == nullptr) break;
           ASSERT_TRUE(top->IsInFront());
           const std::uint16_t count = TheWindowPile.Count;
           top->Erase();
