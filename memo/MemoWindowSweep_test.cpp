@@ -19,6 +19,7 @@
 #include "screen/Screen.hpp"
 #include "windows/WindowErrors.hpp"
 #include "windows/WindowPile.hpp"
+#include "windows/WindowTestFixture.hpp"
 
 namespace {
 
@@ -74,12 +75,9 @@ TEST_F(MemoWindowSweep, EveryAllocationOfTheMemosWindowCanFail) {
        },
        "ab cde"},
   };
-  for (int row = 1; row <= 25; ++row)
-    for (int col = 1; col <= 80; ++col)
-      *CellAt(col, row) = Cell{static_cast<std::uint8_t>('!' + (col * 7 + row * 13) % 90),
-                               static_cast<std::uint8_t>(1 + (col + row * 3) % 126)};
+  FillPattern();
   CursorTo(4, 24);
-  const std::vector<Cell> original(ScreenCells(), ScreenCells() + 80 * 25);
+  const std::vector<Cell> original = Snapshot();
   const CursorState originalCursor = GetCursorState();
   for (const MemoSweepCase& c : cases) {
     for (unsigned n = 1;; ++n) {
@@ -115,27 +113,12 @@ TEST_F(MemoWindowSweep, EveryAllocationOfTheMemosWindowCanFail) {
       EXPECT_EQ(TheWindowPile.StackFlags, sfTestOverlap);
       EXPECT_TRUE(OnPhysicalScreen);
 
-      // Off the screen from the top down. A window left current but not
-      // drawn (its cover memory failed; a window drawn over it gives the
-      // current role back to it) gives the screen context back when
-      // destroyed.
-      for (;;) {
-        if (CurrentWindow != nullptr && !CurrentWindow->IsDrawn()) {
-          CurrentWindow->Done();
-          continue;
-        }
-        StackedWindow* top = TheWindowPile.TopWindow();
-        if (top == nullptr) break;
-        ASSERT_TRUE(top->IsInFront());
-        const std::uint16_t count = TheWindowPile.Count;
-        top->Erase();
-        ASSERT_LT(TheWindowPile.Count, count);
-      }
+      ASSERT_TRUE(EraseAllWindows());
       // A window drawn without a place on the pile (its push found no
       // memory) is in front all the same.
       if (memo.IsDrawn() && memo.IsInFront()) memo.Erase();
       EXPECT_FALSE(memo.IsDrawn());
-      EXPECT_EQ(std::vector<Cell>(ScreenCells(), ScreenCells() + 80 * 25), original);
+      EXPECT_EQ(DiffCells(original, Snapshot()), "");
       EXPECT_EQ(GetCursorState().Pos, originalCursor.Pos);
       other.Done();
       memo.Done();

@@ -180,22 +180,8 @@ class SweepTest : public WindowTest {
           EXPECT_EQ((ScreenRect{m.X1, m.Y1, m.X2, m.Y2}), before) << "a failed move moved the window";
         }
 
-        // A window left current but not drawn (its cover memory failed)
-        // gives the screen context back when destroyed; then everything
-        // comes off the screen from the top down, and the screen and the
-        // cursor come back.
-        for (;;) {
-          if (CurrentWindow != nullptr && !CurrentWindow->IsDrawn()) {
-            CurrentWindow->Done();
-            continue;
-          }
-          StackedWindow* top = TheWindowPile.TopWindow();
-          if (top == nullptr) break;
-          ASSERT_TRUE(top->IsInFront());
-          const std::uint16_t count = TheWindowPile.Count;
-          top->Erase();
-          ASSERT_LT(TheWindowPile.Count, count) << "an erase left its window on the pile";
-        }
+        // Everything off the screen: the screen and the cursor come back.
+        ASSERT_TRUE(EraseAllWindows());
         for (SweepWindow* w : s.TopLevel()) EXPECT_FALSE(w->IsDrawn());
         EXPECT_EQ(CurrentWindow, nullptr);
         EXPECT_EQ(DiffCells(original, Snapshot()), "");

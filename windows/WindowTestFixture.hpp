@@ -15,6 +15,7 @@
 #include "screen/Mouse.hpp"
 #include "screen/Screen.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
+#include "windows/StackedWindow.hpp"
 #include "windows/WindowPile.hpp"
 
 class WindowTest : public ScreenTest {
@@ -59,6 +60,27 @@ inline std::string DiffCells(const std::vector<Cell>& a, const std::vector<Cell>
       if (out.size() > 200) break;
     }
   return out;
+}
+
+// Takes every window off the screen from the top of the pile down. A window
+// left current without being drawn (its cover memory failed at a draw; an
+// erase above may hand the current role back to it) is destroyed, which
+// gives the screen context back. Fails when a window on top is not in
+// front or an erase leaves its window on the pile.
+inline ::testing::AssertionResult EraseAllWindows() {
+  for (int steps = 0; steps < 4096; ++steps) {
+    if (CurrentWindow != nullptr && !CurrentWindow->IsDrawn()) {
+      CurrentWindow->Done();
+      continue;
+    }
+    StackedWindow* top = TheWindowPile.TopWindow();
+    if (top == nullptr) return ::testing::AssertionSuccess();
+    if (!top->IsInFront()) return ::testing::AssertionFailure() << "the top window is not in front";
+    const std::uint16_t count = TheWindowPile.Count;
+    top->Erase();
+    if (TheWindowPile.Count >= count) return ::testing::AssertionFailure() << "an erase left its window on the pile";
+  }
+  return ::testing::AssertionFailure() << "the pile never emptied";
 }
 
 // The rows (1-based) that contain at least one differing cell.
