@@ -20,8 +20,10 @@
 #include "screen/Cells.hpp"
 #include "screen/Console.hpp"
 #include "screen/Cursor.hpp"
+#include "screen/KeyCodes.hpp"
 #include "screen/Keyboard.hpp"
 #include "screen/Mouse.hpp"
+#include "screen/Screen.hpp"
 
 FieldOptions DefaultFieldOptions = 0x0000022F;
 FieldOptions LockedFieldOptions = 0;
@@ -154,20 +156,28 @@ struct FieldEdit {
     DeleteAt(cursorPos, e - cursorPos);
   }
 
-  // Enters one typed character at the cursor, in insert or overtype mode.
-  void TypeChar(bool& firstKey) noexcept {
-    std::uint8_t ch = static_cast<std::uint8_t>(fe.LastKey & 0xFF);
-    if (Has(feUpperCase))
-      ch = ToUpper(ch);
-    else if (Has(feLowerCase))
-      ch = ToLower(ch);
-    fe.LastKey = static_cast<KeyWord>((fe.LastKey & 0xFF00) | ch);
+  // A typed character as the case options want it.
+  std::uint8_t CaseOf(std::uint8_t ch) const noexcept {
+    if (Has(feUpperCase)) return ToUpper(ch);
+    if (Has(feLowerCase)) return ToLower(ch);
+    return ch;
+  }
+
+  // The first character of an edit empties the text with feClearOnChar.
+  void ClearOnFirst(bool& firstKey) noexcept {
     if (firstKey && Has(feClearOnChar)) {
       firstKey = false;
       work.Len = 0;
       cursorPos = 1;
       scrollOffset = 0;
     }
+  }
+
+  // Enters one typed character at the cursor, in insert or overtype mode.
+  void TypeChar(bool& firstKey) noexcept {
+    const std::uint8_t ch = CaseOf(static_cast<std::uint8_t>(fe.LastKey & 0xFF));
+    fe.LastKey = static_cast<KeyWord>((fe.LastKey & 0xFF00) | ch);
+    ClearOnFirst(firstKey);
     if (fe.InsertMode) {
       if (Length() < maxLen) {
         InsertAt(cursorPos, ch);
@@ -180,6 +190,26 @@ struct FieldEdit {
       if (cursorPos > Length()) work.Len = static_cast<std::uint8_t>(cursorPos);
       ++cursorPos;
     }
+  }
+
+  // Enters pasted text at the cursor as typed characters, inserted in
+  // either mode so that the text under the cursor is kept. A paste is one
+  // line: its line breaks and tabs become blanks, and it never ends the
+  // edit. What does not fit is dropped, with one beep for the paste.
+  void Paste(bool& firstKey) noexcept {
+    std::uint8_t ch = 0;
+    while (ReadPasteChar(ch)) {
+      if (ch == '\r' || ch == '\t') ch = Blank;
+      ClearOnFirst(firstKey);
+      if (Length() >= maxLen) {
+        DropPaste();
+        BeepIfWanted();
+        break;
+      }
+      InsertAt(cursorPos, CaseOf(ch));
+      ++cursorPos;
+    }
+    firstKey = false;
   }
 
   // Brings the cursor into the text and the field, scrolls the field so that
@@ -284,14 +314,22 @@ void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std:
       } else {
         SetCursorKind(LiteralCursorType);
         fe.LastKey = fe.Dispatcher->ReadKeyCode();
-        fe.LastCommand = cmdChar;
+        // Pasted text is no key to take literally: it is pasted.
+        fe.LastCommand = fe.LastKey == kb::Paste ? cmdPaste : cmdChar;
         SetCursorKind(fe.InsertMode ? InsertCursorType : OvertypeCursorType);
       }
     }
 
-    if (firstKey) {
+    // A repaint is no command of the edit. A paste is typing: the test is
+    // asked as for a typed character.
+    if (firstKey && fe.LastCommand != cmdRepaint) {
       const FirstKeyTestRoutine test = fe.FirstKeyTest != nullptr ? fe.FirstKeyTest : DefaultFirstKeyTest;
-      firstKey = test(fe.LastCommand, fe.LastKey);
+      if (fe.LastCommand == cmdPaste) {
+        CommandCode asTyped = cmdChar;
+        firstKey = test(asTyped, fe.LastKey);
+      } else {
+        firstKey = test(fe.LastCommand, fe.LastKey);
+      }
     }
 
     const CommandCode c = fe.LastCommand;
@@ -368,6 +406,12 @@ void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std:
         break;
       case cmdHelp:
         fe.Dispatcher->InvokeHelp(fe.UnitCode, nullptr, fe.HelpItem);
+        break;
+      case cmdPaste:
+        ed.Paste(firstKey);
+        break;
+      case cmdRepaint:
+        RepaintScreen();
         break;
       default:
         // Codes without a meaning in a field (5, 12 to 15, 18 to 23, 32 to

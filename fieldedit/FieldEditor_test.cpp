@@ -260,7 +260,7 @@ const Session kFlowSessions[] = {
     {"F1DoesNothing", "ab", "{F1}#{Enter}", "ab#", 23, 0, cmdEnter},
     {"UnboundKeyBeeps", "ab", "{F5}{Up}{Enter}", "ab", 22, 2, cmdEnter},
     {"FailedSequenceBeepsAndTypesNothing", "ab", "{^Q}X{Enter}", "ab", 22, 1, cmdEnter},
-    {"UnboundControlCharBeeps", "ab", "{^L}{Enter}", "ab", 22, 1, cmdEnter},
+    {"UnboundControlCharBeeps", "ab", "{^U}{Enter}", "ab", 22, 1, cmdEnter},
     {"LiteralControlChar", "", "{^P}{^A}{Enter}", "\x01", 21, 0, cmdEnter},
     {"LiteralExtendedKeyGivesNul", "", "{^P}{F1}{Enter}", std::string(1, '\0'), 21, 0, cmdEnter},
     {"LiteralEscapeIsTyped", "ab", "{^P}{Esc}{Enter}", "\x1b", 21, 0, cmdEnter},
@@ -733,6 +733,77 @@ TEST_F(FieldEditorTest, FieldAtTheRightEdgeIsClipped) {
   ReadField("", 25, 78, 10, 10, s, fe);
   EXPECT_EQ(s.View(), "abcdef");
   EXPECT_EQ(RowText(25, 78, 80), "abc");
+}
+
+// --- pasting and the repaint key -------------------------------------------
+
+// A paste in the flow's field: keys before it, the pasted text, keys after
+// it (an empty "after" leaves the script's end, Ctrl-Break, to end the
+// edit). A paste is one line that never ends the field; what does not fit
+// goes with one beep.
+TEST_F(FieldEditorTest, PastesAreOneLineOfTypedText) {
+  struct Case {
+    const char* name;
+    const char* initial;
+    const char* before;
+    std::string paste;
+    const char* after;
+    std::string result;
+    unsigned beeps;
+  };
+  const std::string seventy = std::string(35, 'a') + std::string(35, 'b');
+  const std::string sixty(60, 'x');
+  const Case cases[] = {
+      {"line breaks become blanks, the field goes on", "", "", "first line\r\nsecond", "!{Enter}",
+       "first line second!", 0},
+      {"every kind of line break and the tab", "", "", "a\rb\nc\td\r\n", "{Enter}", "a b c d", 0},
+      {"what does not fit goes, with one beep", "", "", seventy, "{Enter}", seventy.substr(0, 60), 1},
+      {"a paste that just fits", "", "", sixty, "{Enter}", sixty, 0},
+      {"a full field beeps once", sixty.c_str(), "{Home}", "abc", "{Enter}", sixty, 1},
+      {"as the first key it replaces the text, as typing does", "hello", "", "xy", "{Enter}", "xy", 0},
+      {"after a cursor key it is inserted", "hello", "{Home}", "ab", "{Enter}", "abhello", 0},
+      {"it inserts in overtype mode too", "abcd", "{Home}{Ins}", "XY", "z{Enter}", "XYzbcd", 0},
+      {"after ^P it is pasted, not taken as a key", "", "{^P}", "ok", "{Enter}", "ok", 0},
+      {"Escape after it gives the text back", "old", "", "new", "{Esc}", "old", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlowSettings();
+    term.beeps = 0;
+    for (KeyWord k : ParseScript(c.before)) term.Keys({k});
+    term.Paste(c.paste);
+    for (KeyWord k : ParseScript(c.after)) term.Keys({k});
+    PString s(c.initial);
+    ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+    EXPECT_EQ(std::string(s.View()), c.result);
+    EXPECT_EQ(term.beeps, c.beeps);
+    EXPECT_EQ(term.KeysLeft(), 0u);
+  }
+}
+
+// The pasted text reaches the screen in the one update before the next key.
+TEST_F(FieldEditorTest, APasteIsShownInOneUpdate) {
+  FlowSettings();
+  term.Paste("one two");
+  term.Keys({kb::Enter});
+  PString s;
+  const unsigned before = term.presents;
+  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  EXPECT_EQ(term.presents - before, 2u) << "the field before the paste, and after it";
+  EXPECT_EQ(RowText(11, 20, 26), "one two");
+}
+
+// Ctrl-L sends the whole screen again, changes nothing of the edit and
+// does not count as its first key; ^Q ^L still restores, ^P ^L still types
+// 0x0C.
+TEST_F(FieldEditorTest, CtrlLRepaintsAndChangesNothing) {
+  FlowSettings();
+  EXPECT_EQ(Edit("hello", "{^L}x{Enter}"), "x") << "typing after the repaint still replaces the text";
+  EXPECT_EQ(term.repaints, 1u);
+  EXPECT_EQ(term.beeps, 0u);
+  EXPECT_EQ(Edit("hello", "{^Y}ab{^Q}{^L}{Enter}"), "hello");
+  EXPECT_EQ(Edit("", "{^P}{^L}{Enter}"), "\x0c");
+  EXPECT_EQ(term.repaints, 1u);
 }
 
 }  // namespace

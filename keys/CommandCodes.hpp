@@ -45,6 +45,9 @@ inline constexpr CommandCode cmdToggleIndent = 34;
 inline constexpr CommandCode cmdToggleWrap = 35;
 inline constexpr CommandCode cmdReformatParagraph = 36;
 inline constexpr CommandCode cmdReformatAll = 37;
+// Not bound in any table: the dispatcher yields these itself.
+inline constexpr CommandCode cmdPaste = 38;            // pasted text, read from the keyboard as one edit
+inline constexpr CommandCode cmdRepaint = 39;          // a lone Ctrl-L no table binds: the whole screen again
 inline constexpr CommandCode cmdAltLetter = 54;        // Alt+letter whose letter is in the dispatcher's AltLetters
 inline constexpr CommandCode cmdInsertLine = 101;      // memo: break the line, the cursor stays
 inline constexpr CommandCode cmdUserF3 = 112;          // memo: end the loop, the caller resumes editing

@@ -8,6 +8,7 @@
 
 #include <utility>
 
+#include "screen/KeyCodes.hpp"
 #include "screen/Keyboard.hpp"
 #include "screen/Mouse.hpp"
 #include "screen/Strings.hpp"
@@ -139,7 +140,12 @@ CommandCode KeyDispatcher::Classify(const std::uint8_t* seq, unsigned n, unsigne
   if (keys == 1 && n == 1) {
     const std::uint8_t c = seq[0];
     if ((c >= 0x20 && c <= 0x7E) || c >= 0x80) return cmdChar;
-    if (c >= 0x01 && c <= 0x1F) return (Options & kdControlChars) != 0 ? cmdChar : cmdNone;
+    if (c >= 0x01 && c <= 0x1F) {
+      if ((Options & kdControlChars) != 0) return cmdChar;
+      // Ctrl-L repaints the screen, as in most terminal programs, where no
+      // table gives it a meaning of its own.
+      return c == 0x0C ? cmdRepaint : cmdNone;
+    }
     return cmdNone;  // 0x7F
   }
   if (keys == 1 && n == 2 && AltLetters != nullptr) {
@@ -177,6 +183,13 @@ CommandCode KeyDispatcher::ReadCommand(KeyWord& key) noexcept {
     WaitForRelease = true;
     key = ReadKeyCode();
     WaitForRelease = savedWait;
+    // Pasted text is no key of a sequence: a sequence begun is given up,
+    // and the paste is taken as text.
+    if (key == kb::Paste) {
+      command = cmdPaste;
+      KeyHook(Match, key);
+      break;
+    }
 
     std::uint8_t bytes[2];
     const unsigned count = EncodeKey(key, bytes);

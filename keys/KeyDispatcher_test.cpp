@@ -75,7 +75,17 @@ TEST_F(DispatcherTest, ReadCommandCases) {
       {"kdUpperCase keeps the key word", kMemo, kdUpperCase, {'a'}, cmdChar, 'a', 0},
       {"kdUpperCase matches a capital", kCapitalA, kdUpperCase, {'a'}, 200, 'a', 0},
       {"^A", kMemo, kdFoldSecondKey, {kb::Ctrl('A')}, cmdWordLeft, kb::Ctrl('A'), 0},
-      {"unbound ^L", kMemo, kdFoldSecondKey, {kb::Ctrl('L')}, cmdNone, kb::Ctrl('L'), 0},
+      // A lone Ctrl-L that no table binds repaints; bound (the text table,
+      // ^Q ^L) or after a prefix it is what the table says.
+      {"unbound ^L repaints", kMemo, kdFoldSecondKey, {kb::Ctrl('L')}, cmdRepaint, kb::Ctrl('L'), 0},
+      {"unbound ^L in the field repaints", kField, kdFoldSecondKey, {kb::Ctrl('L')}, cmdRepaint, kb::Ctrl('L'), 0},
+      {"^L bound in the text table", kText, kdFoldSecondKey, {kb::Ctrl('L')}, 105, kb::Ctrl('L'), 0},
+      {"^Q ^L restores", kMemo, kdFoldSecondKey, {kb::Ctrl('Q'), kb::Ctrl('L')}, cmdRestore, kb::Ctrl('L'), 0},
+      {"^K ^L is no repaint", kMemo, kdFoldSecondKey, {kb::Ctrl('K'), kb::Ctrl('L')}, cmdNone, kb::Ctrl('L'), 0},
+      // Pasted text is a command of its own, even after a prefix.
+      {"a paste", kMemo, kdFoldSecondKey, {kb::Paste, 'a'}, cmdPaste, kb::Paste, 1},
+      {"a paste after ^K", kMemo, kdFoldSecondKey, {kb::Ctrl('K'), kb::Paste}, cmdPaste, kb::Paste, 0},
+      {"a paste in the field", kField, kdFoldSecondKey, {kb::Paste}, cmdPaste, kb::Paste, 0},
       {"unbound ^L with kdControlChars", kMemo, kdControlChars, {kb::Ctrl('L')}, cmdChar, kb::Ctrl('L'), 0},
       {"unbound DEL", kEmpty, kdControlChars, {0x7F}, cmdNone, 0x7F, 0},
       {"0x80 is printable", kEmpty, 0, {0x80}, cmdChar, 0x80, 0},

@@ -16,7 +16,9 @@
 #include "memo/MemoEditor.hpp"
 #include "screen/Attributes.hpp"
 #include "screen/Cursor.hpp"
+#include "screen/KeyCodes.hpp"
 #include "screen/Keyboard.hpp"
+#include "screen/Screen.hpp"
 
 namespace {
 constexpr CharSet MakeWordDelimiters() {
@@ -41,6 +43,7 @@ CommandSet MakeReadOnlyCommands() {
   for (CommandCode c : {1, 2, 3, 7, 24, 25, 26, 28, 29, 30, 32, 34, 35, 36, 37, 101, 113, 85, 87, 88, 89, 91, 92, 93,
                         94, 95, 102, 104, 114, 115, 116})
     s.Add(c);
+  s.Add(cmdPaste);  // pasted text is typing
   return s;
 }
 
@@ -421,6 +424,12 @@ bool MemoEditor::ApplyCommand(CommandCode command, std::uint8_t ch) noexcept {
     case cmdHelp:
       InvokeHelp(HelpItem);
       break;
+    case cmdPaste:
+      PasteText();
+      break;
+    case cmdRepaint:
+      RepaintScreen();
+      break;
     default:
       if (command >= cmdFirstCallerCode) {
         CommitLine(true);
@@ -446,6 +455,8 @@ CommandCode MemoEditor::LiteralEntry() noexcept {
   SetCursorType(LiteralCursorType);
   LastKey = (Dispatcher != nullptr) ? Dispatcher->ReadKeyCode() : 0;
   ShowModeCursor();
+  // Pasted text is no key to take literally: it is pasted.
+  if (LastKey == kb::Paste) return cmdPaste;
   const std::uint8_t ch = static_cast<std::uint8_t>(LastKey & 0xFF);
   if (ch == chCR) return cmdEnter;
   // LF and 0x1A would break the text format.

@@ -223,8 +223,10 @@ class MemoEditor : public InteractiveWindow {
   void ShowModeCursor() noexcept;
   // Reads the key after cmdLiteral into LastKey; gives cmdEnter for CR,
   // cmdNone for LF and 0x1A (and when control characters would not show),
-  // else cmdChar.
+  // cmdPaste for pasted text, else cmdChar.
   CommandCode LiteralEntry() noexcept;
+  // cmdPaste (MemoPaste.cpp): the pasted text typed in as it was copied.
+  void PasteText() noexcept;
 
   // --- fields, in the order of the data model ---
 

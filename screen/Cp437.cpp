@@ -60,7 +60,34 @@ constexpr Alias aliases[] = {
     {0x2208, 0xEE},  // element of, for epsilon
 };
 
+// Typographic characters and what is typed for them.
+struct PlainForm {
+  char32_t u;
+  std::uint8_t ch;
+  std::uint8_t count;
+};
+constexpr PlainForm plainForms[] = {
+    // Quotation marks and primes.
+    {0x2018, '\'', 1}, {0x2019, '\'', 1}, {0x201A, '\'', 1}, {0x201B, '\'', 1}, {0x2032, '\'', 1},
+    {0x201C, '"', 1},  {0x201D, '"', 1},  {0x201E, '"', 1},  {0x201F, '"', 1},  {0x2033, '"', 1},
+    // Hyphens, dashes and the minus sign.
+    {0x2010, '-', 1}, {0x2011, '-', 1}, {0x2012, '-', 1}, {0x2013, '-', 1}, {0x2014, '-', 1}, {0x2015, '-', 1},
+    {0x2212, '-', 1},
+    {0x2026, '.', 3},  // horizontal ellipsis
+    {0x2022, 0xF9, 1},  // bullet: the bullet operator
+    // No-break spaces, then the spaces of other widths.
+    {0x202F, 0xFF, 1}, {0x2007, 0xFF, 1},
+    {0x2002, ' ', 1}, {0x2003, ' ', 1}, {0x2004, ' ', 1}, {0x2005, ' ', 1}, {0x2006, ' ', 1}, {0x2008, ' ', 1},
+    {0x2009, ' ', 1}, {0x200A, ' ', 1},
+};
+
 }  // namespace
+
+Cp437PlainForm Cp437PlainFormOf(char32_t u) noexcept {
+  for (const PlainForm& f : plainForms)
+    if (f.u == u) return {f.ch, f.count};
+  return {0, 0};
+}
 
 char32_t Cp437ToUnicode(std::uint8_t b) noexcept { return glyphs[b]; }
 

@@ -19,6 +19,19 @@ char32_t Cp437ToUnicode(std::uint8_t b) noexcept;
 // at 0xE1, Greek mu for the micro sign at 0xE6, the ohm sign for omega).
 int UnicodeToCp437(char32_t u) noexcept;
 
+// What is typed for a typographic character that code page 437 lacks but
+// that has a plain equivalent, so that a text pasted from a web page or a
+// word processor keeps its sense: the curly quotes as the straight ones,
+// the dashes and the minus sign as a hyphen, the ellipsis as three full
+// stops (`count` 3), the bullet as the bullet operator 0xF9, the no-break
+// spaces as the no-break space 0xFF and the other spaces as a blank.
+// `count` is 0 for a character without such a form.
+struct Cp437PlainForm {
+  std::uint8_t ch;
+  std::uint8_t count;
+};
+Cp437PlainForm Cp437PlainFormOf(char32_t u) noexcept;
+
 // How a cell byte is shown on a terminal whose locale is not UTF-8: an
 // alternate-character-set symbol (the curses ACS letter, for example 'q' for
 // a horizontal line) when there is a fitting one, and always a plain ASCII

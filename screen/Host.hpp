@@ -40,11 +40,22 @@ class Host {
   // wait for a key or to sleep; the host sends only what changed.
   virtual void Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept = 0;
 
+  // The next Present sends the whole screen, whatever the terminal shows
+  // now (stray output of another program is painted over).
+  virtual void Repaint() noexcept = 0;
+
   // Waits for one key. A hangup, termination or interrupt signal while
-  // waiting, and the end of input, give 0x0000 (Ctrl-Break).
+  // waiting, and the end of input, give 0x0000 (Ctrl-Break). Pasted text
+  // comes as the one key word kb::Paste, its characters then through
+  // ReadPasted.
   virtual KeyWord ReadKey() noexcept = 0;
   // True when a key is waiting.
   virtual bool KeyReady() noexcept = 0;
+  // The next character of the paste that ReadKey announced: a code page 437
+  // byte, or CR, LF or Tab as the paste holds them (characters without a
+  // code page 437 form are refused on the way as typed ones are). False at
+  // the end of the paste; a ReadKey or KeyReady before that drops the rest.
+  virtual bool ReadPasted(std::uint8_t& ch) noexcept = 0;
 
   // The speaker: a tone starts, a delay passes, the tone stops.
   virtual void SoundOn(unsigned hz) noexcept = 0;

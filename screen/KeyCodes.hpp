@@ -17,6 +17,10 @@ inline constexpr KeyWord Home = 0x4700, Up = 0x4800, PgUp = 0x4900, Left = 0x4B0
 inline constexpr KeyWord End = 0x4F00, Down = 0x5000, PgDn = 0x5100, Ins = 0x5200, Del = 0x5300;
 inline constexpr KeyWord CtrlLeft = 0x7300, CtrlRight = 0x7400, CtrlEnd = 0x7500, CtrlPgDn = 0x7600;
 inline constexpr KeyWord CtrlHome = 0x7700, CtrlPgUp = 0x8400;
+// Not a key of the PC: the terminal has delivered pasted text, whose
+// characters are read with the keyboard's ReadPasteChar. A scan code no
+// keyboard gives, below the mouse's pseudo-keys.
+inline constexpr KeyWord Paste = 0xE800;
 
 // The scan codes of the letter keys, scan code set 1, for Ctrl-letters and
 // Alt-letters.

@@ -2,6 +2,7 @@
 // are described in KeyTranslation.hpp.
 #include "screen/KeyTranslation.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 #include "screen/Cp437.hpp"
@@ -47,6 +48,7 @@ const Row table[] = {
     {nullptr, '[', '[', W(0x1A)}, {nullptr, ']', ']', W(0x1B)}, {nullptr, ';', ';', W(0x27)},
     {nullptr, '\'', '\'', W(0x28)}, {nullptr, '`', '`', W(0x29)}, {nullptr, '\\', '\\', W(0x2B)},
     {nullptr, ',', ',', W(0x33)}, {nullptr, '.', '.', W(0x34)}, {nullptr, '/', '/', W(0x35)},
+    {nullptr, ' ', ' ', 0x3920},  // Alt+Space types a blank, with the space bar's scan code
     // Editing keys.
     {"KEY_ENTER", 0, kb::Enter, W(0x1C)},
     {"KEY_BACKSPACE", 0, kb::Backspace, W(0x0E)},
@@ -84,6 +86,15 @@ const Row table[] = {
     {"kDN3", 0, W(0xA0), 0},  {"kDN4", 0, W(0xA0), 0},
     {"kNXT3", 0, W(0xA1), 0}, {"kNXT4", 0, W(0xA1), 0},
     {"kIC3", 0, W(0xA2), 0},  {"kDC3", 0, W(0xA3), 0},
+    // The numeric keypad as a PC's with NumLock on: the host's names for its
+    // application-mode sequences, then the description's own names.
+    {"KP0", 0, 0x5230, 0}, {"KP1", 0, 0x4F31, 0}, {"KP2", 0, 0x5032, 0}, {"KP3", 0, 0x5133, 0},
+    {"KP4", 0, 0x4B34, 0}, {"KP5", 0, 0x4C35, 0}, {"KP6", 0, 0x4D36, 0}, {"KP7", 0, 0x4737, 0},
+    {"KP8", 0, 0x4838, 0}, {"KP9", 0, 0x4939, 0}, {"KP.", 0, 0x532E, 0}, {"KP,", 0, 0x332C, 0},
+    {"KP+", 0, 0x4E2B, 0}, {"KP-", 0, 0x4A2D, 0}, {"KP*", 0, 0x372A, 0}, {"KP/", 0, 0x352F, 0},
+    {"KP=", 0, 0x0D3D, 0},
+    {"kpZRO", 0, 0x5230, 0}, {"kpDOT", 0, 0x532E, 0}, {"kpCMA", 0, 0x332C, 0}, {"kpADD", 0, 0x4E2B, 0},
+    {"kpSUB", 0, 0x4A2D, 0}, {"kpMUL", 0, 0x372A, 0}, {"kpDIV", 0, 0x352F, 0},
     // Function keys.
     {"KEY_F(1)", 0, kb::F1, W(0x68)},  {"KEY_F(2)", 0, kb::F2, W(0x69)},  {"KEY_F(3)", 0, kb::F3, W(0x6A)},
     {"KEY_F(4)", 0, kb::F4, W(0x6B)},  {"KEY_F(5)", 0, kb::F5, W(0x6C)},  {"KEY_F(6)", 0, kb::F6, W(0x6D)},
@@ -101,10 +112,10 @@ const Row table[] = {
     {"KEY_F(52)", 0, W(0x6B), 0}, {"KEY_F(53)", 0, W(0x6C), 0}, {"KEY_F(54)", 0, W(0x6D), 0},
     {"KEY_F(55)", 0, W(0x6E), 0}, {"KEY_F(56)", 0, W(0x6F), 0}, {"KEY_F(57)", 0, W(0x70), 0},
     {"KEY_F(58)", 0, W(0x71), 0}, {"KEY_F(59)", 0, W(0x8B), 0}, {"KEY_F(60)", 0, W(0x8C), 0},
-    // Not keys: the brackets around pasted text (whose inside arrives as
-    // typed keys), a size change and mouse reports, which the host handles.
-    {"PasteBegin", 0, 0, 0, KeyAction::Ignore},
-    {"PasteEnd", 0, 0, 0, KeyAction::Ignore},
+    // Not keys: the brackets around pasted text, a size change and mouse
+    // reports, which the host handles.
+    {"PasteBegin", 0, 0, 0, KeyAction::PasteStart},
+    {"PasteEnd", 0, 0, 0, KeyAction::PasteEnd},
     {"KEY_RESIZE", 0, 0, 0, KeyAction::Ignore},
     {"KEY_MOUSE", 0, 0, 0, KeyAction::Ignore},
 };
@@ -124,6 +135,76 @@ constexpr KeyResult Deliver(KeyWord k) { return KeyResult{KeyAction::Deliver, k}
 constexpr KeyResult Refused() { return KeyResult{KeyAction::Refuse, 0}; }
 
 bool IsChar(const KeyInput& in, char32_t c) { return !in.isNamed && in.ch == c; }
+
+// The keys of xterm's modifier forms: the final byte (or the number before
+// '~', with final '~'), and the table's names for the key alone, with
+// Shift, and the stem of its extended names (kLFT5 is Ctrl+Left).
+struct ModifiedKey {
+  char final;
+  int number;
+  const char* plain;
+  const char* shifted;
+  const char* stem;
+};
+constexpr ModifiedKey modifiedKeys[] = {
+    {'A', 1, "KEY_UP", "KEY_SR", "kUP"},        {'B', 1, "KEY_DOWN", "KEY_SF", "kDN"},
+    {'C', 1, "KEY_RIGHT", "KEY_SRIGHT", "kRIT"}, {'D', 1, "KEY_LEFT", "KEY_SLEFT", "kLFT"},
+    {'H', 1, "KEY_HOME", "KEY_SHOME", "kHOM"},   {'F', 1, "KEY_END", "KEY_SEND", "kEND"},
+    {'~', 1, "KEY_HOME", "KEY_SHOME", "kHOM"},   {'~', 7, "KEY_HOME", "KEY_SHOME", "kHOM"},
+    {'~', 4, "KEY_END", "KEY_SEND", "kEND"},     {'~', 8, "KEY_END", "KEY_SEND", "kEND"},
+    {'~', 2, "KEY_IC", "KEY_SIC", "kIC"},        {'~', 3, "KEY_DC", "KEY_SDC", "kDC"},
+    {'~', 5, "KEY_PPAGE", "KEY_SPREVIOUS", "kPRV"}, {'~', 6, "KEY_NPAGE", "KEY_SNEXT", "kNXT"},
+};
+// Function keys: F1 to F4 by final byte (ESC [ 1 ; m P), the rest by number.
+constexpr char functionFinals[] = "PQRS";
+constexpr int functionNumbers[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
+
+// The table's name for the modifier form whose parameter bytes are in[from,
+// to) and whose final byte is `final`, written into `buf`; null when the
+// bytes are no such form. Ctrl+Alt has no PC word.
+const char* ModifiedKeyName(const KeyInput* in, int from, int to, char32_t final, char* buf,
+                            std::size_t room) noexcept {
+  int params[2] = {-1, -1};
+  int count = 0;
+  for (int i = from; i < to; ++i) {
+    const char32_t c = in[i].ch;
+    if (c == ';') {
+      if (++count > 1) return nullptr;
+    } else if (c >= '0' && c <= '9') {
+      int& p = params[count];
+      p = (p < 0 ? 0 : p) * 10 + static_cast<int>(c - '0');
+      if (p > 99) return nullptr;
+    } else {
+      return nullptr;
+    }
+  }
+  if (count != 1 || params[1] < 1 || params[1] > 8) return nullptr;
+  const int number = params[0] < 0 ? 1 : params[0];
+  const int mods = params[1] - 1;
+  const bool shift = (mods & 1) != 0, alt = (mods & 2) != 0, ctrl = (mods & 4) != 0;
+  if (ctrl && alt) return nullptr;
+  int fkey = 0;
+  for (int k = 0; k < 4; ++k)
+    if (final == static_cast<char32_t>(functionFinals[k]) && number == 1) fkey = k + 1;
+  for (int k = 0; k < 12; ++k)
+    if (final == '~' && number == functionNumbers[k]) fkey = k + 1;
+  if (fkey > 0) {
+    // Numbered as xterm-like terminals number them: 13 to 24 with Shift,
+    // 25 to 36 with Ctrl, 49 to 60 with Alt.
+    const int offset = ctrl ? 24 : alt ? 48 : shift ? 12 : 0;
+    std::snprintf(buf, room, "KEY_F(%d)", fkey + offset);
+    return buf;
+  }
+  for (const ModifiedKey& k : modifiedKeys) {
+    if (static_cast<char32_t>(k.final) != final || k.number != number) continue;
+    if (ctrl || alt) {
+      std::snprintf(buf, room, "%s%c", k.stem, ctrl ? '5' : '3');
+      return buf;
+    }
+    return shift ? k.shifted : k.plain;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -148,8 +229,14 @@ KeyResult TranslateKey(const KeyInput& in, bool alt, bool eightBitMeta) noexcept
   }
   if (c >= 0x20 && c <= 0x7E) return Deliver(static_cast<KeyWord>(c));
   const int b = UnicodeToCp437(c);
-  if (b < 0x80) return Refused();  // none, or a control glyph
-  return Deliver(static_cast<KeyWord>(b));
+  if (b >= 0x80) return Deliver(static_cast<KeyWord>(b));
+  // None, or a control glyph: a typographic character may still have a
+  // plain form.
+  const Cp437PlainForm plain = Cp437PlainFormOf(c);
+  if (plain.count == 0) return Refused();
+  KeyResult r = Deliver(plain.ch);
+  r.count = plain.count;
+  return r;
 }
 
 DecodedKey DecodeKey(const KeyInput* in, int n, bool eightBitMeta) noexcept {
@@ -161,7 +248,12 @@ DecodedKey DecodeKey(const KeyInput* in, int n, bool eightBitMeta) noexcept {
     // arrived, all of it is taken as the unknown sequence.
     int i = 2;
     while (i < n && !in[i].isNamed && in[i].ch >= 0x20 && in[i].ch <= 0x3F) ++i;
-    if (i < n && !in[i].isNamed && in[i].ch >= 0x40 && in[i].ch <= 0x7E) ++i;
+    if (i < n && !in[i].isNamed && in[i].ch >= 0x40 && in[i].ch <= 0x7E) {
+      char name[16];
+      const char* key = ModifiedKeyName(in, 2, i, in[i].ch, name, sizeof name);
+      ++i;
+      if (key != nullptr) return DecodedKey{TranslateKey(KeyInput{true, 0, key}, false), i};
+    }
     return DecodedKey{Refused(), i};
   }
   if (n >= 3 && IsChar(in[1], 'O')) return DecodedKey{Refused(), 3};
@@ -177,7 +269,7 @@ const ExtraKeySequence ExtraKeySequences[] = {
     {"\033[H", "KEY_HOME"}, {"\033[F", "KEY_END"}, {"\033OH", "KEY_HOME"}, {"\033OF", "KEY_END"},
     {"\033[1~", "KEY_HOME"}, {"\033[4~", "KEY_END"}, {"\033[7~", "KEY_HOME"}, {"\033[8~", "KEY_END"},
     {"\033[2~", "KEY_IC"}, {"\033[3~", "KEY_DC"}, {"\033[5~", "KEY_PPAGE"}, {"\033[6~", "KEY_NPAGE"},
-    {"\033[Z", "KEY_BTAB"}, {"\033OM", "KEY_ENTER"},
+    {"\033[Z", "KEY_BTAB"},
     {"\033OP", "KEY_F(1)"}, {"\033OQ", "KEY_F(2)"}, {"\033OR", "KEY_F(3)"}, {"\033OS", "KEY_F(4)"},
     {"\033[11~", "KEY_F(1)"}, {"\033[12~", "KEY_F(2)"}, {"\033[13~", "KEY_F(3)"}, {"\033[14~", "KEY_F(4)"},
     {"\033[15~", "KEY_F(5)"}, {"\033[17~", "KEY_F(6)"}, {"\033[18~", "KEY_F(7)"}, {"\033[19~", "KEY_F(8)"},
@@ -199,7 +291,15 @@ const ExtraKeySequence ExtraKeySequences[] = {
     {"\033[1;2D", "KEY_SLEFT"}, {"\033[1;2C", "KEY_SRIGHT"}, {"\033[1;2A", "KEY_SR"}, {"\033[1;2B", "KEY_SF"},
     // Ctrl-Backspace where the terminal reports it apart from Backspace.
     {"\033[127;5u", "CtrlBackspace"}, {"\033[27;5;127~", "CtrlBackspace"},
-    // Bracketed paste, should the terminal have been left in that mode.
+    // The brackets around a paste (the host turns the mode on where the
+    // terminal has it).
     {"\033[200~", "PasteBegin"}, {"\033[201~", "PasteEnd"},
+    // The numeric keypad in application mode, whatever the description
+    // calls its sequences.
+    {"\033Op", "KP0", true}, {"\033Oq", "KP1", true}, {"\033Or", "KP2", true}, {"\033Os", "KP3", true},
+    {"\033Ot", "KP4", true}, {"\033Ou", "KP5", true}, {"\033Ov", "KP6", true}, {"\033Ow", "KP7", true},
+    {"\033Ox", "KP8", true}, {"\033Oy", "KP9", true}, {"\033On", "KP.", true}, {"\033Ol", "KP,", true},
+    {"\033Ok", "KP+", true}, {"\033Om", "KP-", true}, {"\033Oj", "KP*", true}, {"\033Oo", "KP/", true},
+    {"\033OX", "KP=", true}, {"\033OM", "KEY_ENTER", true},
     {nullptr, nullptr},
 };

@@ -24,21 +24,29 @@ struct KeyInput {
 };
 
 enum class KeyAction : std::uint8_t {
-  Deliver,  // give `key` to the program
-  Refuse,   // a key the system cannot take: beep, deliver nothing
-  Ignore,   // not a key at all (a paste bracket, a resize): deliver nothing
+  Deliver,     // give `key` to the program
+  Refuse,      // a key the system cannot take: beep, deliver nothing
+  Ignore,      // not a key at all (a resize, a mouse report): deliver nothing
+  PasteStart,  // the bracket before pasted text
+  PasteEnd,    // the bracket after it
 };
 
 struct KeyResult {
   KeyAction action = KeyAction::Refuse;
   KeyWord key = 0;
+  std::uint8_t count = 1;  // how many times the key is delivered (3 for an ellipsis)
 };
 
 // Translates one input, pressed alone or with Alt.
 //  - Printable ASCII is its own byte; other characters are their code page
-//    437 byte, or refused when they have none. Characters whose code page
-//    437 byte is a control byte (the smiley for 0x01 and so on) are refused
-//    too, since such a byte would read as a control key.
+//    437 byte, or the plain form of a typographic character that has one
+//    (Cp437PlainFormOf: a curly quote is typed as the straight one), or
+//    refused. Characters whose code page 437 byte is a control byte (the
+//    smiley for 0x01 and so on) are refused too, since such a byte would
+//    read as a control key.
+//  - The numeric keypad types what a PC keypad types with NumLock on: its
+//    digits and operators as characters (with the keypad's scan codes),
+//    its Enter as Enter.
 //  - Control characters are the PC's Ctrl keys (^A is 0x1E01); CR is Enter
 //    (a terminal in raw mode sends CR for it), LF is Ctrl-J (0x240A), DEL
 //    and ^H Backspace, NUL is Ctrl-2 (0x0300): it must never
@@ -59,7 +67,11 @@ KeyResult TranslateKey(const KeyInput& in, bool alt, bool eightBitMeta = false) 
 //    that Alt+letter never reads as Escape and a typed letter.
 //  - Escape followed by '[' or 'O' and more input is a sequence the terminal
 //    description does not know: it is consumed up to its final byte and
-//    refused. Escape and '[' (or 'O') alone is Alt+'[' (Alt+O).
+//    refused, unless it is xterm's modifier form of a cursor, editing or
+//    function key (ESC [ 1 ; m A, ESC [ 1 ; m H, ESC [ 1 ; m P,
+//    ESC [ n ; m ~, with m = 1 + 1 for Shift, 2 for Alt, 4 for Ctrl), which
+//    is that key with its modifiers whatever the terminal type. Escape and
+//    '[' (or 'O') alone is Alt+'[' (Alt+O).
 struct DecodedKey {
   KeyResult result;
   int used = 1;
@@ -67,10 +79,14 @@ struct DecodedKey {
 DecodedKey DecodeKey(const KeyInput* in, int n, bool eightBitMeta = false) noexcept;
 
 // Key sequences the host defines when the terminal description lacks them,
-// with the name each one is given (one of the table's names). The list ends
-// with a null sequence.
+// with the name each one is given (one of the table's names). Those marked
+// `replaces` are defined even where the description gives the sequence to
+// another key: the keypad's sequences in application keypad mode, which
+// the vt100 description names F5 to F10 and keypad Home, End and so on.
+// The list ends with a null sequence.
 struct ExtraKeySequence {
   const char* sequence;
   const char* name;
+  bool replaces = false;
 };
 extern const ExtraKeySequence ExtraKeySequences[];

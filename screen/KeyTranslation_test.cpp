@@ -26,6 +26,8 @@ std::string Hex(KeyWord k) {
 std::string Show(KeyResult r) {
   if (r.action == KeyAction::Refuse) return "refused";
   if (r.action == KeyAction::Ignore) return "ignored";
+  if (r.action == KeyAction::PasteStart) return "paste start";
+  if (r.action == KeyAction::PasteEnd) return "paste end";
   return Hex(r.key);
 }
 
@@ -104,8 +106,8 @@ TEST(KeyTranslation, UnicodeCharactersBecomeCodePage437OrAreRefused) {
 }
 
 TEST(KeyTranslation, NonKeysAndUnknownKeys) {
-  EXPECT_EQ(Show(TranslateKey(Named("PasteBegin"), false)), "ignored");
-  EXPECT_EQ(Show(TranslateKey(Named("PasteEnd"), true)), "ignored");
+  EXPECT_EQ(Show(TranslateKey(Named("PasteBegin"), false)), "paste start");
+  EXPECT_EQ(Show(TranslateKey(Named("PasteEnd"), true)), "paste end");
   EXPECT_EQ(Show(TranslateKey(Named("KEY_RESIZE"), false)), "ignored");
   EXPECT_EQ(Show(TranslateKey(Named("KEY_PRINT"), false)), "refused");
   EXPECT_EQ(Show(TranslateKey(Named(nullptr), false)), "refused");
@@ -150,6 +152,82 @@ TEST(KeyTranslation, ExtraSequencesNameKeysOfTheTable) {
     EXPECT_NE(TranslateKey(Named(e->name), false).action, KeyAction::Refuse) << e->name;
   }
   EXPECT_GT(n, 0);
+}
+
+TEST(KeyTranslation, TheKeypadTypesAsWithNumLockOn) {
+  const std::vector<Case> cases = {
+      {Named("KP0"), false, "5230"}, {Named("KP1"), false, "4F31"}, {Named("KP5"), false, "4C35"},
+      {Named("KP9"), false, "4939"}, {Named("KP."), false, "532E"}, {Named("KP+"), false, "4E2B"},
+      {Named("KP-"), false, "4A2D"}, {Named("KP*"), false, "372A"}, {Named("KP/"), false, "352F"},
+      {Named("KP,"), false, "332C"}, {Named("KP="), false, "0D3D"},
+      // The description's own names for the same keys.
+      {Named("kpADD"), false, "4E2B"}, {Named("kpSUB"), false, "4A2D"}, {Named("kpMUL"), false, "372A"},
+      {Named("kpDIV"), false, "352F"}, {Named("kpDOT"), false, "532E"}, {Named("kpZRO"), false, "5230"},
+      {Named("KP8"), true, "refused"},
+      {Ch(' '), true, "3920"},  // Alt+Space
+  };
+  for (const Case& c : cases) EXPECT_EQ(Show(TranslateKey(c.in, c.alt)), c.expected) << c.in.name;
+  // Every keypad sequence of application mode is defined over the
+  // description's own meaning of it.
+  int keypad = 0;
+  for (const ExtraKeySequence* e = ExtraKeySequences; e->sequence != nullptr; ++e)
+    if (e->sequence[1] == 'O' && e->sequence[2] >= 'j' && e->sequence[2] <= 'y') {
+      EXPECT_TRUE(e->replaces) << e->name;
+      ++keypad;
+    }
+  EXPECT_EQ(keypad, 16);
+}
+
+TEST(KeyTranslation, TypographicCharactersAreTypedAsTheirPlainForms) {
+  struct Plain {
+    char32_t u;
+    const char* expected;
+    int count;
+  };
+  const Plain cases[] = {
+      {U'\u2018', "0027", 1}, {U'\u2019', "0027", 1}, {U'\u201C', "0022", 1}, {U'\u201D', "0022", 1},
+      {U'\u201E', "0022", 1}, {U'\u2013', "002D", 1}, {U'\u2014', "002D", 1}, {U'\u2212', "002D", 1},
+      {U'\u2026', "002E", 3}, {U'\u00A0', "00FF", 1}, {U'\u202F', "00FF", 1}, {U'\u2009', "0020", 1},
+      {U'\u2022', "00F9", 1},
+      // Without a plain form: refused.
+      {U'\u20AC', "refused", 1}, {U'\u2122', "refused", 1}, {U'\uFFFD', "refused", 1},
+  };
+  for (const Plain& c : cases) {
+    const KeyResult r = TranslateKey(Ch(c.u), false);
+    EXPECT_EQ(Show(r), c.expected) << Hex(KeyWord(c.u));
+    if (r.action == KeyAction::Deliver) {
+      EXPECT_EQ(r.count, c.count) << Hex(KeyWord(c.u));
+    }
+    EXPECT_EQ(Show(TranslateKey(Ch(c.u), true)), "refused") << "with Alt";
+  }
+}
+
+// xterm's modifier forms, decoded whatever the description lists.
+TEST(KeyTranslation, ModifierFormsOfTheFunctionAndCursorKeys) {
+  const auto Decode = [](const std::string& seq) {
+    std::vector<KeyInput> in;
+    for (char c : seq) in.push_back(Ch(static_cast<unsigned char>(c)));
+    in.push_back(Ch('z'));  // the next key, not part of it
+    const DecodedKey d = DecodeKey(in.data(), static_cast<int>(in.size()));
+    EXPECT_EQ(d.used, static_cast<int>(seq.size())) << seq.substr(1);
+    return Show(d.result);
+  };
+  struct Form {
+    const char* seq;
+    const char* expected;
+  };
+  const Form forms[] = {
+      {"\x1b[1;2P", "5400"},  {"\x1b[1;5P", "5E00"},  {"\x1b[1;3P", "6800"},  {"\x1b[1;6P", "5E00"},
+      {"\x1b[1;2S", "5700"},  {"\x1b[15;2~", "5800"}, {"\x1b[24;2~", "8800"}, {"\x1b[24;5~", "8A00"},
+      {"\x1b[21;3~", "7100"}, {"\x1b[11;5~", "5E00"}, {"\x1b[1;4Q", "6900"},
+      {"\x1b[1;2H", "4700"},  {"\x1b[1;2F", "4F00"},  {"\x1b[1;5H", "7700"},  {"\x1b[4;5~", "7500"},
+      {"\x1b[1;5D", "7300"},  {"\x1b[1;3A", "9800"},  {"\x1b[1;2B", "5000"},  {"\x1b[5;3~", "9900"},
+      {"\x1b[3;5~", "9300"},  {"\x1b[2;2~", "5200"},  {"\x1b[6;1~", "5100"},
+      // No PC word, or no such form: consumed and refused.
+      {"\x1b[1;7P", "refused"}, {"\x1b[1;9P", "refused"}, {"\x1b[9;5~", "refused"}, {"\x1b[1;2;3P", "refused"},
+      {"\x1b[2;2P", "refused"}, {"\x1b[1;5X", "refused"},
+  };
+  for (const Form& f : forms) EXPECT_EQ(Decode(f.seq), f.expected) << std::string(f.seq).substr(1);
 }
 
 }  // namespace

@@ -11,6 +11,14 @@ KeyWord GetKey() noexcept;
 // True when a key is waiting (the screen is not flushed).
 bool KeyReady() noexcept;
 
+// Pasted text: after GetKey has given kb::Paste, its characters one by
+// one, as code page 437 bytes and tabs, with each line break (CR LF, CR or
+// LF) as one CR. False at the end of the paste, which the next GetKey or
+// KeyReady also drops.
+bool ReadPasteChar(std::uint8_t& ch) noexcept;
+// Drops what is left of the paste.
+void DropPaste() noexcept;
+
 // The keyboard's Insert state indicator, kept in step with the editors'
 // insert mode.
 extern bool KeyboardInsertState;

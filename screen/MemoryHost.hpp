@@ -1,7 +1,8 @@
 // The host for tests: key words are scripted in, and the screen, the cursor
 // and the beeps are read back. When the script runs out, ReadKey gives
 // 0x0000 (Ctrl-Break), as the terminal host does at the end of its input, so
-// every loop ends.
+// every loop ends. A scripted paste is the key word kb::Paste with its text,
+// whose bytes ReadPasted gives as they are.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +25,10 @@ class MemoryHost : public Host {
   // their screen.
   void UseSize(std::uint16_t width, std::uint16_t height) noexcept override;
   void Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept override;
+  void Repaint() noexcept override { ++repaints; }
   KeyWord ReadKey() noexcept override;
-  bool KeyReady() noexcept override { return !keys_.empty(); }
+  bool KeyReady() noexcept override;
+  bool ReadPasted(std::uint8_t& ch) noexcept override;
   void SoundOn(unsigned hz) noexcept override;
   void SoundOff() noexcept override {}
   void DelayMs(unsigned ms) noexcept override { delayed_ms += ms; }
@@ -34,6 +37,8 @@ class MemoryHost : public Host {
   // Script: key words, or the bytes of a text as character keys.
   void Keys(std::initializer_list<KeyWord> keys);
   void Type(std::string_view text);
+  // A paste of `text` (code page 437 bytes, line breaks and tabs as given).
+  void Paste(std::string_view text);
   std::size_t KeysLeft() const noexcept { return keys_.size(); }
 
   // What the program has done.
@@ -41,6 +46,8 @@ class MemoryHost : public Host {
   unsigned presents = 0;
   unsigned reads = 0;          // ReadKey calls
   unsigned delayed_ms = 0;
+  unsigned repaints = 0;
+  std::size_t pasted_dropped = 0;  // bytes of pastes dropped unread
   bool break_check = true;
   // The frame and cursor of the last Present.
   std::vector<Cell> shown;
@@ -51,4 +58,9 @@ class MemoryHost : public Host {
   std::uint16_t width_, height_;
   bool color_;
   std::deque<KeyWord> keys_;
+  std::deque<std::string> pastes_;  // the texts of the kb::Paste keys still scripted
+  std::string paste_;               // the paste being read
+  std::size_t pasteAt_ = 0;
+
+  void DropPaste() noexcept;
 };

@@ -61,3 +61,7 @@ void FlushScreen() noexcept {
   if (host == nullptr) return;
   host->Present(physical, CursorColumn(), CursorRow(), CursorShape());
 }
+
+void RepaintScreen() noexcept {
+  if (host != nullptr) host->Repaint();
+}

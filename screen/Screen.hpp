@@ -47,3 +47,6 @@ Host* CurrentHost() noexcept;
 void ReinitScreen() noexcept;
 // Sends the screen and the cursor to the host; called before every wait.
 void FlushScreen() noexcept;
+// Has the next flush send the whole screen again, whatever the terminal
+// shows now (the repaint key).
+void RepaintScreen() noexcept;

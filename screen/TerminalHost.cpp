@@ -19,11 +19,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <cwchar>
+#include <initializer_list>
 
 #include "screen/CursorStyle.hpp"
-#include "screen/KeyTranslation.hpp"
+#include "screen/KeyCodes.hpp"
 #include "screen/Signals.hpp"
+#include "screen/Utf8Decoder.hpp"
 
 // term.h defines macros for every capability name; these clash with ours.
 #undef lines
@@ -75,6 +76,41 @@ void AppendCap(char* out, int room, const char* s) noexcept {
   }
   out[n] = '\0';
 }
+
+// Writes `s` to the terminal: all of it, unless the terminal has gone.
+void WriteString(const char* s) noexcept {
+  std::size_t n = std::strlen(s);
+  while (n > 0) {
+    const ssize_t w = write(STDOUT_FILENO, s, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) return;
+    s += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+// Whether the terminal type named in TERM starts with one of `names`.
+bool TermIs(std::initializer_list<const char*> names) noexcept {
+  const char* term = std::getenv("TERM");
+  if (term == nullptr) return false;
+  for (const char* n : names)
+    if (std::strncmp(term, n, std::strlen(n)) == 0) return true;
+  return false;
+}
+
+// A steady clock in milliseconds.
+long long NowMs() noexcept {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// How long the rest of a UTF-8 character is waited for once its first byte
+// has come (its bytes are sent together; this covers a slow link).
+constexpr int characterWaitMs = 100;
+// A paste whose closing bracket does not come is taken as ended when none
+// of it has come for this long.
+constexpr int pasteStallMs = 1000;
 
 // A terminal size given in the environment (LINES, COLUMNS), or 0.
 int EnvironmentSize(const char* name) noexcept {
@@ -248,8 +284,10 @@ bool TerminalHost::Init() noexcept {
   // The pairs are only an encoding of two colours here: TerminalOutput sends
   // the colours themselves, so curses' colour set-up is not started.
   mode_ = ColorMode{false, false};
+  // NO_COLOR counts when it is set and not empty, as that convention says.
   const int colors = tigetnum("colors");
-  if (std::getenv("NO_COLOR") == nullptr && colors >= 8 && StringCap("setaf") != nullptr &&
+  const char* noColor = std::getenv("NO_COLOR");
+  if ((noColor == nullptr || *noColor == '\0') && colors >= 8 && StringCap("setaf") != nullptr &&
       StringCap("setab") != nullptr) {
     mode_.color = true;
     mode_.brightPairs = colors >= 16;
@@ -267,18 +305,22 @@ bool TerminalHost::Init() noexcept {
 
   SetUpKeys();
   styleCap_ = StringCap("Ss");
-  styleReset_ = StringCap("Se");
 
   char leave[256] = "";
   char enter[256] = "";
   BuildRestoreStrings(leave, enter, static_cast<int>(sizeof leave));
   SetTerminalRestore(STDOUT_FILENO, userModes_, programModes_, leave, enter);
+  WriteString(modesOn_);
 
   runningHost = this;
   if (!atexitRegistered) atexitRegistered = std::atexit(RestoreAtExit) == 0;
   active_ = true;
   queued_ = 0;
+  codeAhead_ = -1;
   haveReady_ = false;
+  repeats_ = 0;
+  pasteOpen_ = false;
+  pasteRepeats_ = 0;
   pendingBreak_ = false;
   ended_ = false;
   endedReads_ = 0;
@@ -297,6 +339,7 @@ void TerminalHost::Done() noexcept {
   SetBreakSignalsAsKey(false);
   ClearTerminalRestore();
   output_.Leave();
+  WriteString(modesOff_);
   endwin();
   delwin(static_cast<WINDOW*>(inputWin_));
   inputWin_ = nullptr;
@@ -307,17 +350,44 @@ void TerminalHost::Done() noexcept {
   if (runningHost == this) runningHost = nullptr;
 }
 
-// The bytes the signal handlers send: `leave` gives the user's screen back
-// (plain attributes, normal cursor and style, keypad off, main screen) and
-// `enter` takes the program's again (alternate screen, keypad on).
+// The modes the program sets and what puts them back, in one place: the
+// signal handlers send `leave` to give the user's screen back (plain
+// attributes, the cursor shown in the terminal's own style, the modes
+// below put back, keypad off, main screen) and `enter` to take the
+// program's again (alternate screen, keypad on, the modes). modesOn_ and
+// modesOff_ are the modes beyond what the library sets itself, which Init
+// and Done send.
+//  - Bracketed paste, so that pasted text can be told from typing: the
+//    description's BE and BD, or where it lacks them the xterm family's
+//    mode 2004, which tmux and screen take too.
+//  - xterm's metaSendsEscape (mode 1036, which no description names): with
+//    xterm's default settings Alt+key sends the 8-bit meta character, which
+//    in UTF-8 cannot be told from a typed accented letter. The user's
+//    setting is saved first and restored at the end.
 void TerminalHost::BuildRestoreStrings(char* leave, char* enter, int room) noexcept {
+  modesOn_[0] = modesOff_[0] = '\0';
+  const char* pasteOn = StringCap("BE");
+  const char* pasteOff = StringCap("BD");
+  if ((pasteOn == nullptr || pasteOff == nullptr) && TermIs({"xterm", "tmux", "screen"})) {
+    pasteOn = "\033[?2004h";
+    pasteOff = "\033[?2004l";
+  }
+  if (pasteOn != nullptr && pasteOff != nullptr) {
+    AppendCap(modesOn_, modeRoom_, pasteOn);
+    AppendCap(modesOff_, modeRoom_, pasteOff);
+  }
+  if (TermIs({"xterm"})) {
+    AppendCap(modesOn_, modeRoom_, "\033[?1036s\033[?1036h");
+    AppendCap(modesOff_, modeRoom_, "\033[?1036r");
+  }
+
   AppendCap(leave, room, StringCap("sgr0"));
   AppendCap(leave, room, StringCap("cnorm"));
-  if (styleReset_ != nullptr) {
-    AppendCap(leave, room, styleReset_);
-  } else if (styleCap_ != nullptr) {
-    AppendCap(leave, room, tiparm(styleCap_, 0));
-  }
+  // The terminal's own cursor style (style 0), not the description's Se,
+  // which is one fixed style (a steady block for xterm). Only Ss sets a
+  // style, so without it there is none to put back.
+  if (styleCap_ != nullptr) AppendCap(leave, room, tiparm(styleCap_, 0));
+  AppendCap(leave, room, modesOff_);
   AppendCap(leave, room, StringCap("rmkx"));
   // Without an alternate screen the program's screen would stay under the
   // shell's output: it is cleared instead.
@@ -325,21 +395,40 @@ void TerminalHost::BuildRestoreStrings(char* leave, char* enter, int room) noexc
   AppendCap(leave, room, StringCap("rmcup"));
   AppendCap(enter, room, StringCap("smcup"));
   AppendCap(enter, room, StringCap("smkx"));
+  AppendCap(enter, room, modesOn_);
 }
 
 // Teaches curses the key sequences of KeyTranslation's list that the
-// terminal description does not already define.
+// terminal description does not already define, and those the list says
+// replace the description's; and undoes the description's names for
+// single control bytes, so that each arrives as its control key (the Linux
+// console's ^Z would otherwise be a "suspend" key the system has no word
+// for, and the memo's ^Z dead).
 void TerminalHost::SetUpKeys() noexcept {
   ownCount_ = 0;
-  for (const ExtraKeySequence* e = ExtraKeySequences; e->sequence != nullptr; ++e) {
-    if (key_defined(e->sequence) != 0) continue;  // known, or a prefix of a known one
-    int code = CodeForName(e->name);
+  for (int c = 0x01; c <= 0x7F; ++c) {
+    if ((c >= 0x20 && c < 0x7F) || c == 0x1B) continue;
+    const char one[2] = {static_cast<char>(c), '\0'};
+    if (key_defined(one) > 0) define_key(one, 0);
+  }
+  const auto define = [this](const char* sequence, const char* name) {
+    int code = CodeForName(name);
     if (code <= 0) {
-      if (ownCount_ == ownCodeRoom_) continue;
+      if (ownCount_ == ownCodeRoom_) return;
       code = ownCodeBase + ownCount_;
-      ownCodes_[ownCount_++] = OwnCode{code, e->name};
+      ownCodes_[ownCount_++] = OwnCode{code, name};
     }
-    define_key(e->sequence, code);
+    define_key(sequence, code);
+  };
+  for (const ExtraKeySequence* e = ExtraKeySequences; e->sequence != nullptr; ++e) {
+    if (!e->replaces && key_defined(e->sequence) != 0) continue;  // known, or a prefix of a known one
+    define(e->sequence, e->name);
+  }
+  // The paste brackets as the description gives them, where they differ.
+  const char* const pasteCaps[][2] = {{"PS", "PasteBegin"}, {"PE", "PasteEnd"}};
+  for (const auto& cap : pasteCaps) {
+    const char* seq = StringCap(cap[0]);
+    if (seq != nullptr && seq[0] == '\033' && key_defined(seq) == 0) define(seq, cap[1]);
   }
 }
 
@@ -435,7 +524,33 @@ void TerminalHost::Present(const Cell* cells, int cursorCol, int cursorRow, std:
   if (!tooSmall_) Draw();
 }
 
-// The next input, from those put back or from curses, without waiting.
+// The next byte or curses key code, without waiting: the one read ahead,
+// else curses'.
+bool TerminalHost::TakeCode(int& c) noexcept {
+  if (codeAhead_ >= 0) {
+    c = codeAhead_;
+    codeAhead_ = -1;
+    return true;
+  }
+  c = wgetch(static_cast<WINDOW*>(inputWin_));
+  return c != ERR;
+}
+
+// Whether input becomes readable within `ms`; a signal cuts the wait short.
+// (Curses reads the terminal a byte at a time, so what it has not read is
+// still there to be polled.)
+bool TerminalHost::WaitForMore(int ms) noexcept {
+  pollfd fd{STDIN_FILENO, POLLIN, 0};
+  return poll(&fd, 1, ms) > 0 && (fd.revents & POLLIN) != 0;
+}
+
+// The next input, from those put back or from curses, without waiting but
+// for the rest of a character begun. Curses gives bytes, not characters:
+// its wide-character read gives up the rest of a burst at an invalid byte.
+// In a UTF-8 locale the host decodes them itself; a byte or fragment that
+// is no character becomes U+FFFD, which no key has, so that it is refused
+// alone and what follows it is read afresh. Elsewhere a byte above 0x7F is
+// given as it is (the 8-bit meta keys).
 bool TerminalHost::TakeInput(RawInput& in) noexcept {
   if (queued_ > 0) {
     in = queue_[0];
@@ -443,20 +558,25 @@ bool TerminalHost::TakeInput(RawInput& in) noexcept {
     std::memmove(queue_, queue_ + 1, sizeof(RawInput) * static_cast<std::size_t>(queued_));
     return true;
   }
-  if (!utf8_) {
-    // Bytes: the wide reader drops bytes above 0x7F that the locale cannot
-    // decode, and those are the 8-bit meta keys.
-    const int c = wgetch(static_cast<WINDOW*>(inputWin_));
-    if (c == ERR) return false;
-    in.named = c >= KEY_MIN;
-    in.value = c;
-    return true;
+  int c = 0;
+  if (!TakeCode(c)) return false;
+  in.named = c >= KEY_MIN;
+  in.value = c;
+  if (in.named || c < 0x80 || !utf8_) return true;
+  Utf8Decoder decoder;
+  char32_t u = 0;
+  Utf8Decoder::Step step = decoder.Feed(static_cast<std::uint8_t>(c), u);
+  while (step == Utf8Decoder::Step::More) {
+    int next = 0;
+    if (!TakeCode(next) && !(WaitForMore(characterWaitMs) && TakeCode(next))) break;  // cut short
+    if (next >= KEY_MIN) {
+      codeAhead_ = next;
+      break;
+    }
+    step = decoder.Feed(static_cast<std::uint8_t>(next), u);
+    if (step == Utf8Decoder::Step::Retry) codeAhead_ = next;
   }
-  wint_t wch = 0;
-  const int r = wget_wch(static_cast<WINDOW*>(inputWin_), &wch);
-  if (r == ERR) return false;
-  in.named = r == KEY_CODE_YES;
-  in.value = static_cast<int>(wch);
+  in.value = step == Utf8Decoder::Step::Char ? static_cast<int>(u) : 0xFFFD;
   return true;
 }
 
@@ -470,9 +590,9 @@ void TerminalHost::PushFront(const RawInput* in, int n) noexcept {
 }
 
 // Decodes the next key from the input that has arrived, without waiting.
-// False when no input is waiting; otherwise the key, or `refused` set for a
-// key the system cannot take, or neither for a non-key.
-bool TerminalHost::DecodeNext(KeyWord& key, bool& refused) noexcept {
+// False when no input is waiting; otherwise what it is (a key, a refused
+// key, a paste bracket or nothing).
+bool TerminalHost::DecodeNext(KeyResult& result) noexcept {
   constexpr int room = 16;
   RawInput raw[room];
   if (!TakeInput(raw[0])) return false;
@@ -505,40 +625,117 @@ bool TerminalHost::DecodeNext(KeyWord& key, bool& refused) noexcept {
   }
   const DecodedKey d = DecodeKey(in, n, !utf8_);
   PushFront(raw + d.used, n - d.used);
-  refused = d.result.action == KeyAction::Refuse;
-  key = d.result.key;
-  if (d.result.action != KeyAction::Deliver) key = 0xFFFF;
+  result = d.result;
   return true;
 }
 
 // The next deliverable key that has arrived, without waiting; refused keys
-// beep on the way. Keys are dropped while the terminal is too small.
+// beep on the way. The start of a paste is the key kb::Paste; the rest of a
+// paste that nobody reads (ReadPasted) is dropped up to its end. Keys are
+// dropped while the terminal is too small.
 bool TerminalHost::NextKey(KeyWord& key) noexcept {
-  KeyWord k = 0;
-  bool refused = false;
-  while (DecodeNext(k, refused)) {
+  if (repeats_ > 0) {
+    --repeats_;
+    key = repeatKey_;
+    return true;
+  }
+  if (pasteOpen_ && NowMs() - pasteInputAt_ >= pasteStallMs) pasteOpen_ = false;
+  KeyResult r;
+  while (DecodeNext(r)) {
+    if (pasteOpen_) {
+      NotePasteInput();
+      if (r.action == KeyAction::PasteEnd) pasteOpen_ = false;
+      continue;
+    }
+    if (r.action == KeyAction::PasteStart) {
+      pasteOpen_ = true;
+      pasteRepeats_ = 0;
+      NotePasteInput();
+      if (tooSmall_) continue;
+      key = kb::Paste;
+      return true;
+    }
     if (tooSmall_) continue;
-    if (refused) {
+    if (r.action == KeyAction::Refuse) {
       output_.Bell();  // the bell alone: no tone is left sounding
       continue;
     }
-    if (k == 0xFFFF) continue;  // not a key
-    key = k;
+    if (r.action != KeyAction::Deliver) continue;  // not a key
+    key = r.key;
+    if (r.count > 1) {
+      repeatKey_ = r.key;
+      repeats_ = r.count - 1;
+    }
     return true;
   }
   return false;
+}
+
+void TerminalHost::NotePasteInput() noexcept { pasteInputAt_ = NowMs(); }
+
+// The next character of the paste being read. What is no text (a control
+// byte, a key's sequence, a character without a code page 437 form) is
+// refused on the way with a bell, as when typed; line breaks and tabs come
+// as they are. Waits for the rest of the paste as it arrives; false at its
+// closing bracket, when it has stalled, at the end of the input and when a
+// break signal has come (the next ReadKey delivers it and drops the rest).
+bool TerminalHost::ReadPasted(std::uint8_t& ch) noexcept {
+  bool readable = false;  // the last wait found input readable
+  for (;;) {
+    if (pasteRepeats_ > 0) {
+      --pasteRepeats_;
+      ch = pasteRepeat_;
+      return true;
+    }
+    if (!active_ || !pasteOpen_) return false;
+    RawInput raw;
+    if (!TakeInput(raw)) {
+      // Readable, yet nothing to read: the input has ended.
+      if (readable && InputHasEnded()) NoteInputEnded();
+      ProcessEvents();
+      if (pendingBreak_ || ended_) return false;
+      const long long left = pasteInputAt_ + pasteStallMs - NowMs();
+      if (left <= 0) {
+        pasteOpen_ = false;
+        return false;
+      }
+      readable = WaitForMore(static_cast<int>(left));
+      continue;
+    }
+    readable = false;
+    NotePasteInput();
+    if (!raw.named && (raw.value == '\r' || raw.value == '\n' || raw.value == '\t')) {
+      ch = static_cast<std::uint8_t>(raw.value);
+      return true;
+    }
+    KeyInput in;
+    in.isNamed = raw.named;
+    in.ch = raw.named ? 0 : static_cast<char32_t>(raw.value);
+    in.name = raw.named ? NameOfCode(raw.value) : nullptr;
+    const KeyResult r = TranslateKey(in, false, !utf8_);
+    if (r.action == KeyAction::PasteEnd) {
+      pasteOpen_ = false;
+      return false;
+    }
+    const std::uint8_t c = static_cast<std::uint8_t>(r.key & 0xFF);
+    if (r.action == KeyAction::Deliver && c >= 0x20 && c != 0x7F) {
+      ch = c;
+      pasteRepeat_ = c;
+      pasteRepeats_ = r.count - 1;
+      return true;
+    }
+    if (r.action != KeyAction::Ignore) output_.Bell();
+  }
 }
 
 // Sleeps until input or a signal event arrives; notes the end of the input
 // when the read finds it.
 void TerminalHost::WaitForInput() noexcept {
   // Asleep in curses' read of the next byte, as a key wakes it: a wait in
-  // poll() and then a read would cost the key a second system call. Read as
-  // one byte (or a key code), so that curses never waits for the rest of a
-  // character that may not come; a byte that starts a multibyte character
-  // goes back to curses, which reads it again with the rest of it. A signal
-  // interrupts the read (see SetBlockingWait for one that comes just
-  // before it).
+  // poll() and then a read would cost the key a second system call. The
+  // byte (or key code) is kept for TakeInput, which reads the rest of a
+  // character after it. A signal interrupts the read (see SetBlockingWait
+  // for one that comes just before it).
   SetBlockingWait(true);
   if (SignalEventsPending()) {
     SetBlockingWait(false);
@@ -552,14 +749,7 @@ void TerminalHost::WaitForInput() noexcept {
   nodelay(w, TRUE);
   SetBlockingWait(false);
   if (c != ERR) {
-    if (utf8_ && c < KEY_MIN && c >= 0x80) {
-      ungetch(c);
-      return;
-    }
-    RawInput in;
-    in.named = c >= KEY_MIN;
-    in.value = c;
-    PushFront(&in, 1);
+    codeAhead_ = c;
     return;
   }
   if (error == EINTR) return;  // a signal: its event is taken next round

@@ -18,10 +18,19 @@
 // that reading never makes the library update the screen.
 //
 // Keys: the library decodes the terminal's key sequences (terminfo, plus
-// the sequences of KeyTranslation's list that the description lacks); the
-// host gathers what arrives after an Escape and KeyTranslation turns it
-// into key words. Signals: see Signals.hpp. Only one TerminalHost may be
-// running.
+// the sequences of KeyTranslation's list that the description lacks, and
+// the keypad's whatever the description says), and gives every other byte
+// as it came; the host decodes UTF-8 itself (Utf8Decoder), gathers what
+// arrives after an Escape, and KeyTranslation turns it into key words. A
+// control byte is always its control key: the description's names for
+// single control bytes (the Linux console calls ^Z "suspend") are undone.
+//
+// Modes: while the program runs the terminal is in bracketed paste mode
+// where it has one, and an xterm sends Alt+key as Escape and the key
+// (xterm's own setting is saved and put back). Pasted text comes as the key
+// word kb::Paste and is then read with ReadPasted; a paste ends at its
+// closing bracket, or when nothing of it has come for a second.
+// Signals: see Signals.hpp. Only one TerminalHost may be running.
 #pragma once
 
 #include <termios.h>
@@ -30,6 +39,7 @@
 
 #include "screen/ColorMap.hpp"
 #include "screen/Host.hpp"
+#include "screen/KeyTranslation.hpp"
 #include "screen/TerminalOutput.hpp"
 
 class TerminalHost final : public Host {
@@ -52,8 +62,10 @@ class TerminalHost final : public Host {
   std::uint16_t Height() const noexcept override { return 25; }
   bool HasColor() const noexcept override { return mode_.color; }
   void Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept override;
+  void Repaint() noexcept override { force_ = true; }
   KeyWord ReadKey() noexcept override;
   bool KeyReady() noexcept override;
+  bool ReadPasted(std::uint8_t& ch) noexcept override;
   // The terminal's bell stands for the speaker's tone. The bell has no
   // length, so the delay that times a tone while it sounds is not slept:
   // a burst of refused keys (a paste into a full field) would otherwise
@@ -72,6 +84,7 @@ class TerminalHost final : public Host {
   static constexpr int cellCount_ = cols_ * rows_;
   static constexpr int queueRoom_ = 32;
   static constexpr int ownCodeRoom_ = 64;
+  static constexpr int modeRoom_ = 64;
 
   // One input as curses delivered it.
   struct RawInput {
@@ -92,10 +105,14 @@ class TerminalHost final : public Host {
   void CheckSize() noexcept;
   void Draw() noexcept;
 
+  bool TakeCode(int& c) noexcept;
   bool TakeInput(RawInput& in) noexcept;
+  bool WaitForMore(int ms) noexcept;
   void PushFront(const RawInput* in, int n) noexcept;
-  bool DecodeNext(KeyWord& key, bool& refused) noexcept;
+  bool DecodeNext(KeyResult& result) noexcept;
   bool NextKey(KeyWord& key) noexcept;
+  void NotePasteInput() noexcept;
+  bool PasteHasStalled() noexcept;
   void WaitForInput() noexcept;
   bool InputHasEnded() noexcept;
   void NoteInputEnded() noexcept;
@@ -111,7 +128,6 @@ class TerminalHost final : public Host {
   bool utf8_ = false;
   ColorMode mode_{false, false};
   const char* styleCap_ = nullptr;  // Ss: set the cursor style
-  const char* styleReset_ = nullptr;  // Se: the user's cursor style back
 
   TerminalOutput output_;
   Cell frame_[cellCount_]{};
@@ -122,10 +138,22 @@ class TerminalHost final : public Host {
   int termRows_ = rows_, termCols_ = cols_;
   int fallbackRows_ = 0, fallbackCols_ = 0;  // LINES and COLUMNS at start-up, or 0
 
+  // The modes set beyond the library's own, and what puts them back
+  // (BuildRestoreStrings).
+  char modesOn_[modeRoom_] = "";
+  char modesOff_[modeRoom_] = "";
+
   RawInput queue_[queueRoom_];
   int queued_ = 0;
+  int codeAhead_ = -1;  // a byte or key code read before its turn, or -1
   bool haveReady_ = false;
   KeyWord ready_ = 0;
+  KeyWord repeatKey_ = 0;  // a key delivered more than once (an ellipsis's full stops)
+  int repeats_ = 0;
+  bool pasteOpen_ = false;  // inside a paste: its closing bracket has not come
+  long long pasteInputAt_ = 0;  // when the paste's last input came (ms)
+  std::uint8_t pasteRepeat_ = 0;
+  int pasteRepeats_ = 0;
   bool pendingBreak_ = false;
   bool ended_ = false;  // the input has ended
   unsigned endedReads_ = 0;

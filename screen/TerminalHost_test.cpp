@@ -31,6 +31,7 @@
 
 #include "screen/Cells.hpp"
 #include "screen/Cursor.hpp"
+#include "screen/KeyCodes.hpp"
 #include "screen/Keyboard.hpp"
 #include "screen/Screen.hpp"
 
@@ -69,9 +70,14 @@ void SaveSlowly(const char* path) {
   std::rename(temp.c_str(), path);
 }
 
+// How many characters of a paste the child reads before it reads the next
+// key (-1: all of them).
+int pasteReadLimit = -1;
+
 // What the child does once its host runs: a banner, then every key read is
-// reported and printable ones are echoed on row 10. It ends on ^], or after
-// 250 Ctrl-Break keys in a row.
+// reported and printable ones are echoed on row 10; after a paste key
+// (E800) the pasted characters are reported as "=XX". It ends on ^], or
+// after 250 Ctrl-Break keys in a row.
 void EchoKeys(int report, bool breakCheck) {
   ClearRect(1, 1, 80, 25, ' ', 0x07);
   WriteAt("READY \xC9\xCD\xBB \x82", 1, 1, 0x1F);
@@ -84,6 +90,13 @@ void EchoKeys(int report, bool breakCheck) {
     std::snprintf(line, sizeof line, "%04X\n", k);
     if (write(report, line, 5) != 5) break;
     if (k == 0x1B1D) break;
+    if (k == kb::Paste) {
+      std::uint8_t ch = 0;
+      for (int n = 0; n != pasteReadLimit && ReadPasteChar(ch); ++n) {
+        std::snprintf(line, sizeof line, "=%02X\n", ch);
+        if (write(report, line, 4) != 4) break;
+      }
+    }
     if (k == 0 && checkOnAfterBreak) SetBreakCheck(true);
     if (k == 0 && saveOnBreak != nullptr) {
       SetBreakCheck(true);
@@ -307,8 +320,8 @@ TEST(TerminalHost, KeysArriveAsThePcGivesThem) {
       {"\xe2\x82\xac", {}, 0},
       {"\x1b[1;9Q", {}, 0},
       {"\x1b[38;2;255;255;255;1;2;3;4m", {}, 0},  // longer than the host gathers at once
-      // Pasted text is typed keys; the paste brackets are not keys.
-      {"\x1b[200~hi\x1b[201~", {"0068", "0069"}, 0},
+      // Pasted text is the paste key and its characters.
+      {"\x1b[200~hi\x1b[201~", {"E800", "=68", "=69"}, 0},
   };
   for (const Case& c : cases) {
     std::string shown;
@@ -558,6 +571,183 @@ TEST(TerminalHost, TooSmallATerminalShowsANoticeAndDropsKeys) {
   run.Resize(80, 25);
   ASSERT_TRUE(run.PumpUntil([&] { return run.output.find("READY", before) != std::string::npos; }, 3000));
   EXPECT_EQ(run.KeysFor("y"), (Words{"0079"})) << "keys typed while too small are dropped";
+}
+
+// What the keyboard sends, as PC key words, under each terminal type: the
+// keypad in application mode types digits and operators (vt100's
+// description calls its digits F5 to F10), a control byte is its control
+// key (the Linux console's description calls ^Z "suspend"), and xterm's
+// modifier forms of the function and cursor keys are decoded whether the
+// description lists them or not.
+TEST(TerminalHost, KeySequencesPerTerminalType) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    Words expected;
+  };
+  const std::vector<Case> cases = {
+      {"keypad digits", "\x1bOp\x1bOq\x1bOt\x1bOu\x1bOw\x1bOx\x1bOy",
+       {"5230", "4F31", "4B34", "4C35", "4737", "4838", "4939"}},
+      {"keypad operators and Enter", "\x1bOk\x1bOm\x1bOj\x1bOo\x1bOn\x1bOM",
+       {"4E2B", "4A2D", "372A", "352F", "532E", "1C0D"}},
+      {"keypad with NumLock as the terminal sends it", "7+\r", {"0037", "002B", "1C0D"}},
+      {"control bytes", "\x1a\x08\x7f\x11", {"2C1A", "0E08", "0E08", "1011"}},
+      {"Shift, Ctrl, Alt with F1", "\x1b[1;2P\x1b[1;5P\x1b[1;3P", {"5400", "5E00", "6800"}},
+      {"Shift-F12, Ctrl-F5, Alt-F10", "\x1b[24;2~\x1b[15;5~\x1b[21;3~", {"8800", "6200", "7100"}},
+      {"Shift-Home and End, Ctrl-Home, Alt-PgDn", "\x1b[1;2H\x1b[1;2F\x1b[1;5H\x1b[6;3~",
+       {"4700", "4F00", "7700", "A100"}},
+      {"Ctrl and Alt with the arrows", "\x1b[1;5D\x1b[1;3A\x1b[1;6C", {"7300", "9800", "7400"}},
+      {"Alt+Space and Alt+letter", "\x1b \x1b" "a", {"3920", "1E00"}},
+      {"Ctrl+Alt has no PC word", "\x1b[1;7P", {}},
+  };
+  for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    HostRun run;
+    ASSERT_TRUE(run.Start(false, {{"TERM", term}}));
+    for (const Case& c : cases) EXPECT_EQ(run.KeysFor(c.bytes), c.expected) << c.what;
+    run.Send(endKey);
+    EXPECT_EQ(run.WaitExit(), 0);
+  }
+}
+
+// The host decodes UTF-8 itself: a byte that is no character is refused
+// alone, with one bell, and nothing around it is lost; typographic
+// characters are typed as their plain forms.
+TEST(TerminalHost, Utf8IsDecodedByTheHost) {
+  HostRun run;
+  ASSERT_TRUE(run.Start());
+  run.PumpQuiet();
+  std::string burst;
+  Words expected;
+  for (int b = 0x80; b <= 0xFF; ++b) {
+    burst += "a";
+    burst += static_cast<char>(b);
+    burst += "z";
+    expected.insert(expected.end(), {"0061", "007A"});
+  }
+  const std::size_t bellsBefore = Count(run.output, "\a");
+  EXPECT_EQ(run.KeysFor(burst), expected);
+  run.PumpQuiet();
+  EXPECT_EQ(Count(run.output, "\a") - bellsBefore, 128u) << "one bell for each byte";
+  // Valid characters amid invalid ones, and the plain forms.
+  EXPECT_EQ(run.KeysFor("\xc3\xa9\xe9\xc3\xa9"), (Words{"0082", "0082"}));
+  EXPECT_EQ(run.KeysFor("\xe2\x80\x9cit\xe2\x80\x99s\xe2\x80\x9d \xe2\x80\x93 \xe2\x80\xa6\xc2\xa0"),
+            (Words{"0022", "0069", "0074", "0027", "0073", "0022", "0020", "002D", "0020", "002E", "002E", "002E",
+                   "00FF"}));
+  run.Send(endKey);
+  EXPECT_EQ(run.WaitExit(), 0);
+}
+
+// A paste is the key E800 and its characters: line breaks as one CR each,
+// characters without a code page 437 form refused with a bell, the rest
+// kept. A paste arriving in pieces is one paste; one whose end never comes
+// ends when it stalls; what the program does not read of it is dropped.
+TEST(TerminalHost, PastesAreReadAsPastes) {
+  HostRun run;
+  ASSERT_TRUE(run.Start());
+  run.PumpQuiet();
+  const std::size_t bells = Count(run.output, "\a");
+  EXPECT_EQ(run.KeysFor("\x1b[200~a\r\nb\nc\td\xe2\x82\xac\xff\x01" "e\xe2\x80\xa6\x1b[201~x"),
+            (Words{"E800", "=61", "=0D", "=62", "=0D", "=63", "=09", "=64", "=65", "=2E", "=2E", "=2E", "0078"}));
+  run.PumpQuiet();
+  EXPECT_EQ(Count(run.output, "\a") - bells, 3u) << "the euro sign, the stray byte and ^A";
+  run.keys.clear();
+  run.Send("\x1b[200~ab");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(run.KeysFor("cd\x1b[201~y"), (Words{"E800", "=61", "=62", "=63", "=64", "0079"}));
+  run.keys.clear();
+  run.Send("\x1b[200~gh");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  EXPECT_EQ(run.KeysFor("w"), (Words{"E800", "=67", "=68", "0077"})) << "a paste that stalls has ended";
+  run.Send(endKey);
+  EXPECT_EQ(run.WaitExit(), 0);
+
+  pasteReadLimit = 2;
+  HostRun partial;
+  const bool started = partial.Start();
+  pasteReadLimit = -1;
+  ASSERT_TRUE(started);
+  EXPECT_EQ(partial.KeysFor("\x1b[200~abcdef\x1b[201~k"), (Words{"E800", "=61", "=62", "006B"}))
+      << "the rest of a paste not read is dropped, the keys after it are not";
+  partial.Send(endKey);
+  EXPECT_EQ(partial.WaitExit(), 0);
+}
+
+// Bracketed paste, xterm's Alt-sends-Escape and the cursor style: set while
+// the program runs where the terminal has them, and put back at the end, at
+// a stop and when a signal ends the program; the cursor style goes back to
+// the terminal's own (style 0), not to a fixed one.
+TEST(TerminalHost, ModesAreSetAndPutBackOnEveryWayOut) {
+  struct Term {
+    const char* name;
+    bool paste, meta;
+  };
+  for (const Term t : {Term{"xterm-256color", true, true}, Term{"tmux-256color", true, false},
+                       Term{"screen", true, false}, Term{"linux", false, false}, Term{"vt100", false, false}}) {
+    SCOPED_TRACE(t.name);
+    HostRun run;
+    ASSERT_TRUE(run.Start(false, {{"TERM", t.name}}));
+    run.PumpQuiet();
+    EXPECT_EQ(run.output.find("\x1b[?2004h") != std::string::npos, t.paste);
+    EXPECT_EQ(run.output.find("\x1b[?1036s\x1b[?1036h") != std::string::npos, t.meta);
+    run.Send(endKey);
+    EXPECT_EQ(run.WaitExit(), 0);
+    EXPECT_EQ(run.output.find("\x1b[?2004l") != std::string::npos, t.paste);
+    EXPECT_EQ(run.output.find("\x1b[?1036r") != std::string::npos, t.meta);
+  }
+  // xterm: a normal end, a stop and continue, and a signal that ends it.
+  {
+    HostRun run;
+    ASSERT_TRUE(run.Start());
+    run.PumpQuiet();
+    run.Signal(SIGTSTP);
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(run.Pid(), &status, WUNTRACED | WNOHANG) == 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WIFSTOPPED(status));
+    run.PumpQuiet();
+    const std::size_t stopped = run.output.size();
+    for (const char* mode : {"\x1b[?2004l", "\x1b[?1036r", "\x1b[0 q"})
+      EXPECT_NE(run.output.rfind(mode), std::string::npos) << "at the stop: " << mode + 1;
+    EXPECT_EQ(run.output.find("\x1b[2 q"), std::string::npos) << "not the description's steady block";
+    run.Signal(SIGCONT);
+    ASSERT_TRUE(run.PumpUntil([&] { return run.output.find("\x1b[?2004h", stopped) != std::string::npos; }, 3000));
+    EXPECT_NE(run.output.find("\x1b[?1036s\x1b[?1036h", stopped), std::string::npos);
+    run.Send(endKey);
+    EXPECT_EQ(run.WaitExit(), 0);
+    const std::size_t last = run.output.rfind("\x1b[?2004l");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_GT(last, stopped);
+    EXPECT_NE(run.output.find("\x1b[0 q", stopped), std::string::npos);
+    EXPECT_EQ(run.output.find("\x1b[2 q"), std::string::npos);
+  }
+  {
+    HostRun run;
+    ASSERT_TRUE(run.Start(true));
+    run.PumpQuiet();
+    const std::size_t before = run.output.size();
+    run.Signal(SIGTERM);
+    const int status = run.WaitExit();
+    ASSERT_TRUE(WIFSIGNALED(status));
+    for (const char* mode : {"\x1b[?2004l", "\x1b[?1036r", "\x1b[0 q"})
+      EXPECT_NE(run.output.find(mode, before), std::string::npos) << "when a signal ends it: " << mode + 1;
+  }
+}
+
+// NO_COLOR counts only when it is set and not empty.
+TEST(TerminalHost, AnEmptyNoColorKeepsTheColours) {
+  const auto coloured = [](const Env& env) {
+    HostRun run;
+    EXPECT_TRUE(run.Start(false, env));
+    run.PumpQuiet();
+    const bool colours = run.output.find("\x1b[44m") != std::string::npos;  // the banner's blue background
+    run.Send(endKey);
+    EXPECT_EQ(run.WaitExit(), 0);
+    return colours;
+  };
+  EXPECT_TRUE(coloured({}));
+  EXPECT_TRUE(coloured({{"NO_COLOR", ""}}));
+  EXPECT_FALSE(coloured({{"NO_COLOR", "1"}}));
 }
 
 }  // namespace

@@ -139,7 +139,6 @@ void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
   civis_ = StringCap("civis");
   cnorm_ = StringCap("cnorm");
   styleSet_ = StringCap("Ss");
-  styleReset_ = StringCap("Se");
   bel_ = StringCap("bel");
   if (bel_ == nullptr) bel_ = StringCap("flash");
   if (setaf_ == nullptr || setab_ == nullptr) mode_.color = false;
@@ -695,11 +694,9 @@ void TerminalOutput::Leave() noexcept {
   if (!utf8_ && smacs_ != nullptr) PutCap(out, rmacs_);
   PutCap(out, cnorm_);
   if (styleUsed_) {
-    if (styleReset_ != nullptr) {
-      PutCap(out, styleReset_);
-    } else if (styleSet_ != nullptr) {
-      PutCap(out, tiparm(styleSet_, 0));
-    }
+    // The terminal's own style (0), not the description's Se, which is one
+    // fixed style (xterm's a steady block).
+    PutCap(out, tiparm(styleSet_, 0));
     styleUsed_ = false;
   }
   // A terminal without an alternate screen keeps what the program showed

@@ -72,7 +72,8 @@ class TerminalOutput {
   // The bell, sent at once.
   void Bell() noexcept;
   // Puts the terminal back to plain: attributes off, line-drawing set off,
-  // the cursor visible in the user's style, at the top left.
+  // the cursor visible in the terminal's own style (style 0 of Ss), at the
+  // top left.
   void Leave() noexcept;
 
   // Bytes sent by the last Update (for the tests and the benchmarks).
@@ -201,8 +202,7 @@ class TerminalOutput {
   const char* setab_ = nullptr;
   const char* civis_ = nullptr;
   const char* cnorm_ = nullptr;
-  const char* styleSet_ = nullptr;    // Ss
-  const char* styleReset_ = nullptr;  // Se
+  const char* styleSet_ = nullptr;  // Ss
   const char* bel_ = nullptr;
   bool backColorErase_ = false;  // bce: clearing fills with the current background
   bool lastCellScrolls_ = false;  // am without xenl: the bottom-right cell is not written

@@ -472,7 +472,8 @@ TEST_F(TerminalOutputTest, FullRedraws) {
   EXPECT_EQ(Mismatch(3, 6, TermCursor::Underline), "");
 }
 
-// Leave: plain rendition, visible cursor in the user's style, top left.
+// Leave: plain rendition, visible cursor in the terminal's own style, top
+// left.
 TEST_F(TerminalOutputTest, LeaveGivesThePlainTerminalBack) {
   Start();
   Fill('x', 0xCF);
@@ -484,7 +485,7 @@ TEST_F(TerminalOutputTest, LeaveGivesThePlainTerminalBack) {
   model_->Feed(sent_ + "q");
   EXPECT_EQ(model_->errors, "");
   EXPECT_TRUE(model_->cursorVisible);
-  EXPECT_EQ(model_->cursorStyle, 2) << "the description's Se";
+  EXPECT_EQ(model_->cursorStyle, 0) << "the terminal's own style, not the description's Se (a steady block)";
   const ModelCell& q = model_->At(0, 0);
   EXPECT_EQ(q.ch, U'q');
   EXPECT_EQ(q.fg, -1);
