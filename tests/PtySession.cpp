@@ -451,6 +451,17 @@ void PtySession::Signal(int sig) {
   if (pid_ > 0 && !exited_) kill(pid_, sig);
 }
 
+bool PtySession::WriteToTerminal(std::string_view bytes) {
+  if (master_ < 0) return false;
+  const char* name = ptsname(master_);
+  if (name == nullptr) return false;
+  const int fd = open(name, O_WRONLY | O_NOCTTY);
+  if (fd < 0) return false;
+  const bool ok = write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
+  close(fd);
+  return ok;
+}
+
 void PtySession::Hangup() {
   if (master_ >= 0) {
     close(master_);

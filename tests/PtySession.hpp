@@ -152,6 +152,9 @@ class PtySession {
   Clock::time_point WatchTime() const { return watchTime_; }
   const std::string& RawOutput() const { return raw_; }
 
+  // Writes `bytes` to the terminal as another program would (wall, a
+  // background job): they reach the screen, not the program.
+  bool WriteToTerminal(std::string_view bytes);
   // Changes the terminal's size (the kernel sends the program SIGWINCH).
   void Resize(int cols, int rows);
   // Sends a signal to the program.

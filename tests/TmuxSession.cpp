@@ -109,6 +109,10 @@ bool TmuxSession::SendKeys(const std::vector<std::string>& keys) {
 
 bool TmuxSession::SendText(std::string_view text) { return Run({"send-keys", "-t", "t", "-l", std::string(text)}); }
 
+bool TmuxSession::Paste(std::string_view text) {
+  return Run({"set-buffer", "-b", "p", "--", std::string(text)}) && Run({"paste-buffer", "-p", "-d", "-b", "p", "-t", "t"});
+}
+
 std::string TmuxSession::Capture(bool escapes) {
   std::string out;
   if (escapes) {

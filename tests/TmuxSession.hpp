@@ -38,6 +38,10 @@ class TmuxSession {
   bool SendKeys(const std::vector<std::string>& keys);
   // Sends text literally, each character as typed.
   bool SendText(std::string_view text);
+  // Pastes `text` as tmux pastes a buffer into a program that asked for
+  // bracketed paste (paste-buffer -p): between the paste brackets, each LF
+  // sent as CR, as a terminal sends a pasted line break.
+  bool Paste(std::string_view text);
   // The pane's text, one line per row, trailing blanks cut; with `escapes`
   // the SGR sequences of the cells are included (capture-pane -e).
   std::string Capture(bool escapes = false);

@@ -1,6 +1,9 @@
 // The program inside tmux, with tmux's terminal types and key sequences.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "ExpectedScreens.hpp"
 #include "TmuxSession.hpp"
 
@@ -60,6 +63,99 @@ TEST(Tmux, EditingKeysInTheFieldUnderScreen) {
     ASSERT_TRUE(t.SendKeys({"Escape"}));
     ASSERT_TRUE(t.WaitExit()) << t.Capture();
     EXPECT_EQ(ReadFile(dir.File(kShortFile)), "Yab XcdZ\r\n");
+  }
+}
+
+// The numeric keypad types what a PC keypad types with NumLock on, whatever
+// the program's terminal type: tmux sends its application-mode sequences
+// where the program has turned that mode on (vt100's description calls
+// them F5 to F10), and plain characters where it has not (linux, whose
+// description has no keypad mode).
+TEST(Tmux, KeypadKeysTypeDigitsAndOperatorsUnderEachTerminalType) {
+  for (const char* term : {"tmux-256color", "screen", "xterm-256color", "linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    TmuxSession t;
+    TmuxOptions o;
+    o.dir = dir.Path();
+    o.term = term;
+    ASSERT_TRUE(t.Start(o)) << t.Error();
+    ASSERT_TRUE(t.WaitForText("Short Desc")) << t.Capture();
+    ASSERT_TRUE(t.SendText("a"));
+    ASSERT_TRUE(t.SendKeys({"KP0", "KP1", "KP2", "KP3", "KP4", "KP5", "KP6", "KP7", "KP8", "KP9", "KP/", "KP*", "KP-",
+                            "KP+", "KP."}));
+    ASSERT_TRUE(t.SendText("b"));
+    ASSERT_TRUE(t.WaitForText("a0123456789/*-+.b")) << t.Capture();
+    // Outside keypad mode tmux sends LF for keypad Enter, where the Linux
+    // console itself sends CR (the host's key table test has that).
+    ASSERT_TRUE(t.SendKeys({std::string(term) == "linux" ? "Enter" : "KPEnter"}));
+    ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
+    ASSERT_TRUE(t.SendKeys({"Escape"}));
+    ASSERT_TRUE(t.WaitExit()) << t.Capture();
+    EXPECT_EQ(ReadFile(dir.File(kShortFile)), "a0123456789/*-+.b\r\n");
+  }
+}
+
+// The Linux console's description calls ^Z a "suspend" key; the memo's ^Z
+// scrolls all the same.
+TEST(Tmux, CtrlZScrollsTheMemoUnderTheLinuxConsolesType) {
+  TempDir dir;
+  TmuxSession t;
+  TmuxOptions o;
+  o.dir = dir.Path();
+  o.term = "linux";
+  ASSERT_TRUE(t.Start(o)) << t.Error();
+  ASSERT_TRUE(t.WaitForText("Short Desc")) << t.Capture();
+  ASSERT_TRUE(t.SendKeys({"Escape"}));
+  ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
+  ASSERT_TRUE(t.SendText("first"));
+  ASSERT_TRUE(t.SendKeys({"Enter"}));
+  ASSERT_TRUE(t.SendText("second"));
+  ASSERT_TRUE(t.WaitForText("Line: 2")) << t.Capture();
+  ASSERT_TRUE(t.SendKeys({"C-z"}));
+  const auto row9 = [&] {
+    const std::string text = t.Capture();
+    std::size_t at = 0;
+    for (int i = 1; i < 9 && at != std::string::npos; ++i) at = text.find('\n', at) + 1;
+    return text.substr(at, text.find('\n', at) - at);
+  };
+  bool scrolled = false;
+  for (int i = 0; i < 100 && !scrolled; ++i) {
+    scrolled = row9().rfind("\xE2\x94\x82second", 0) == 0;
+    if (!scrolled) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+  EXPECT_TRUE(scrolled) << t.Capture();
+  ASSERT_TRUE(t.SendKeys({"Escape"}));
+  ASSERT_TRUE(t.WaitExit()) << t.Capture();
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), "first\r\nsecond");
+}
+
+// tmux pastes a buffer with the paste brackets the program asked for: the
+// field takes two lines as one, the memo keeps the pasted indentation, and
+// Long_D.TXT holds the text as it was copied.
+TEST(Tmux, PastedTextGoesInAsItWasCopied) {
+  for (const char* term : {"tmux-256color", "screen"}) {
+    SCOPED_TRACE(term);
+    TempDir dir;
+    TmuxSession t;
+    TmuxOptions o;
+    o.dir = dir.Path();
+    o.term = term;
+    ASSERT_TRUE(t.Start(o)) << t.Error();
+    ASSERT_TRUE(t.WaitForText("Short Desc")) << t.Capture();
+    ASSERT_TRUE(t.Paste("first line\nsecond line"));
+    ASSERT_TRUE(t.WaitForText("Short Desc : first line second line")) << t.Capture();
+    ASSERT_TRUE(t.SendKeys({"Enter"}));
+    ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
+    ASSERT_TRUE(t.Paste("Title line\n    indented one\n    indented two\n        deeper three\n    back four\n"
+                        "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x93 end\xE2\x80\xA6"));
+    ASSERT_TRUE(t.WaitForText("Line: 6")) << t.Capture();
+    ASSERT_TRUE(t.SendKeys({"F2"}));
+    ASSERT_TRUE(t.WaitExit()) << t.Capture();
+    EXPECT_EQ(ReadFile(dir.File(kShortFile)), "first line second line\r\n");
+    EXPECT_EQ(ReadFile(dir.File(kLongFile)),
+              "Title line\r\n    indented one\r\n    indented two\r\n        deeper three\r\n    back four\r\n"
+              "\"quoted\" - end...");
   }
 }
 
