@@ -25,7 +25,11 @@
 // vs nano), memo (typing a 400-character paragraph in filedesc's memo vs
 // nano, jstar, mg), memojstar (the same at one key per second, vs jstar),
 // memoedit and memoappend (typing inside / at the end of line 8 of a 15-line
-// text in the memo vs nano -c and mg with column-number-mode).
+// text in the memo vs nano -c and mg with column-number-mode), screen1terms
+// (screen 1 under xterm-256color, tmux-256color, screen, linux and vt100,
+// each checked cell by cell as the emulator shows it), paste (a 400-character,
+// 6-line bracketed paste into filedesc's memo vs nano; its bytes and the
+// time to the last byte).
 // --compare adds another build of filedesc to any scenario, run as filedesc
 // is, for side-by-side figures of a change.
 #include <signal.h>
@@ -41,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "ExpectedScreens.hpp"
 #include "PtySession.hpp"
 
 namespace {
@@ -65,6 +70,9 @@ struct Program {
   // Time from one measured key to the next (0: as soon as the output of the
   // last one has settled).
   int keyIntervalMs = 0;
+  std::string term = "xterm-256color";
+  // Whether the first screen must be screen 1 exactly, cell by cell.
+  bool checkScreenOne = false;
 };
 
 struct RunResult {
@@ -104,6 +112,7 @@ RunResult RunOnce(const Program& p, const Options& opt) {
   PtyOptions o;
   o.dir = dir.Path();
   o.env = p.env;
+  o.term = p.term;
   for (std::string a : p.argv) {
     auto at = a.find("{FILE}");
     if (at != std::string::npos) a.replace(at, 6, dir.File("new.txt"));
@@ -121,6 +130,13 @@ RunResult RunOnce(const Program& p, const Options& opt) {
   }
   r.readyMs = Ms(s.LastOutputTime() - start);
   r.readyBytes = s.BytesTotal();
+  if (p.checkScreenOne) {
+    const std::string diff = CheckRows(s, ScreenOneRows());
+    if (!diff.empty()) {
+      r.error = p.name + ": screen 1 is not exact: " + diff;
+      return r;
+    }
+  }
   if (!p.setupKeys.empty()) {
     s.Send(p.setupKeys);
     if (!s.WaitForText(p.setupReady, 10000) || !s.WaitSettled(opt.quietMs, 10000)) {
@@ -220,12 +236,43 @@ const char* kParagraph =
     "long description of the file can be written in one go, line after line, "
     "until the paragraph is complete and saved.";
 
+// kParagraph less its last character, as 6 lines: 400 characters with the
+// line breaks (CR, as a terminal sends a pasted line break), between the
+// brackets of a bracketed paste.
+std::string PastedText() {
+  std::string text = std::string(kParagraph).substr(0, 400);
+  for (int k = 1; k < 6; ++k) {
+    std::size_t at = text.rfind(' ', text.size() * static_cast<std::size_t>(k) / 6);
+    text[at] = '\r';
+  }
+  return text;
+}
+
 std::vector<Program> Scenario(const std::string& name, const Options& opt) {
   Program filedesc{"filedesc", {opt.filedesc}, "Short Desc :", "", "", {}, {}, {}};
   Program nano{"nano", {"/usr/bin/nano", "{FILE}"}, "^X Exit", "", "", {}, {}, {}};
   Program mg{"mg", {"/usr/bin/mg", "{FILE}"}, "Mg:", "", "", {}, {}, {}};
   if (name == "screen1") {
     return {filedesc, nano, mg};
+  }
+  if (name == "screen1terms") {
+    std::vector<Program> all;
+    for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "vt100"}) {
+      Program p = filedesc;
+      p.name = std::string("filedesc ") + term;
+      p.term = term;
+      p.checkScreenOne = true;
+      all.push_back(p);
+    }
+    return all;
+  }
+  if (name == "paste") {
+    const std::vector<std::string> keys = {"\x1b[200~" + PastedText() + "\x1b[201~"};
+    filedesc.setupKeys = "\x1b";
+    filedesc.setupReady = "Line: 1";
+    filedesc.keys = keys;
+    nano.keys = keys;
+    return {filedesc, nano};
   }
   if (name == "field") {
     auto keys = Keys("Short description typed here");
@@ -295,7 +342,8 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: ptybench screen1|field|memo|memojstar|memoedit|memoappend [--runs N] [--quiet MS] [--key-quiet MS] [--filedesc PATH]\n");
+               "usage: ptybench screen1|screen1terms|field|memo|memojstar|memoedit|memoappend|paste [--runs N] [--quiet MS] "
+               "[--key-quiet MS] [--filedesc PATH] [--compare NAME=PATH]\n");
   return 2;
 }
 
@@ -422,15 +470,35 @@ int main(int argc, char** argv) {
                 echoOk ? "met" : "MISSED");
     return bytesOk && echoOk ? 0 : 3;
   }
+  if (scenario == "screen1terms") {
+    // Every screen was exact (a run that is not fails the benchmark).
+    const Summary& x = sums["filedesc xterm-256color"];
+    const bool bytesOk = x.readyBytes <= 600;
+    std::printf("target: screen 1 exact under every type: met\n");
+    std::printf("target: <= 600 bytes for screen 1 under xterm-256color: %.0f  %s\n", x.readyBytes,
+                bytesOk ? "met" : "MISSED");
+    return bytesOk ? 0 : 3;
+  }
+  if (scenario == "paste") {
+    const Summary& f = sums["filedesc"];
+    const Summary& n = sums["nano"];
+    const double pasted = static_cast<double>(PastedText().size());
+    const bool bytesOk = f.keyBytes <= 1.5 * pasted;
+    std::printf("pasted %.0f characters: filedesc %.0f bytes in %.3f ms to the last byte, nano %.0f bytes in %.3f ms\n",
+                pasted, f.keyBytes, f.settleMs, n.keyBytes, n.settleMs);
+    std::printf("target: at most 1.5 x the bytes pasted (%.0f): %.0f  %s\n", 1.5 * pasted, f.keyBytes,
+                bytesOk ? "met" : "MISSED");
+    return bytesOk ? 0 : 3;
+  }
   if (scenario == "screen1") {
     const Summary& f = sums["filedesc"];
     double faster = std::min(sums["nano"].readyMs, sums["mg"].readyMs);
     bool timeOk = f.readyMs <= 0.9 * faster;
-    bool bytesOk = f.readyBytes <= 2000;
+    bool bytesOk = f.readyBytes <= 600;
     bool memOk = f.hwmKiB < sums["nano"].hwmKiB;
     std::printf("target: screen 1 in <= 0.9 x the faster peer (%.1f ms): %.1f ms  %s\n", 0.9 * faster, f.readyMs,
                 timeOk ? "met" : "MISSED");
-    std::printf("target: <= 2000 bytes for screen 1: %.0f  %s\n", f.readyBytes, bytesOk ? "met" : "MISSED");
+    std::printf("target: <= 600 bytes for screen 1: %.0f  %s\n", f.readyBytes, bytesOk ? "met" : "MISSED");
     std::printf("target: VmHWM below nano's (%.0f KiB): %.0f KiB  %s\n", sums["nano"].hwmKiB, f.hwmKiB,
                 memOk ? "met" : "MISSED");
     return timeOk && bytesOk && memOk ? 0 : 3;

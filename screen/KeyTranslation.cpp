@@ -249,7 +249,7 @@ DecodedKey DecodeKey(const KeyInput* in, int n, bool eightBitMeta) noexcept {
     int i = 2;
     while (i < n && !in[i].isNamed && in[i].ch >= 0x20 && in[i].ch <= 0x3F) ++i;
     if (i < n && !in[i].isNamed && in[i].ch >= 0x40 && in[i].ch <= 0x7E) {
-      char name[16];
+      char name[24];  // room for any number the compiler may suppose
       const char* key = ModifiedKeyName(in, 2, i, in[i].ch, name, sizeof name);
       ++i;
       if (key != nullptr) return DecodedKey{TranslateKey(KeyInput{true, 0, key}, false), i};

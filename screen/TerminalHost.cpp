@@ -77,18 +77,6 @@ void AppendCap(char* out, int room, const char* s) noexcept {
   out[n] = '\0';
 }
 
-// Writes `s` to the terminal: all of it, unless the terminal has gone.
-void WriteString(const char* s) noexcept {
-  std::size_t n = std::strlen(s);
-  while (n > 0) {
-    const ssize_t w = write(STDOUT_FILENO, s, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return;
-    s += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
 // Whether the terminal type named in TERM starts with one of `names`.
 bool TermIs(std::initializer_list<const char*> names) noexcept {
   const char* term = std::getenv("TERM");
@@ -310,7 +298,7 @@ bool TerminalHost::Init() noexcept {
   char enter[256] = "";
   BuildRestoreStrings(leave, enter, static_cast<int>(sizeof leave));
   SetTerminalRestore(STDOUT_FILENO, userModes_, programModes_, leave, enter);
-  WriteString(modesOn_);
+  output_.Write(modesOn_);
 
   runningHost = this;
   if (!atexitRegistered) atexitRegistered = std::atexit(RestoreAtExit) == 0;
@@ -339,7 +327,7 @@ void TerminalHost::Done() noexcept {
   SetBreakSignalsAsKey(false);
   ClearTerminalRestore();
   output_.Leave();
-  WriteString(modesOff_);
+  output_.Write(modesOff_);
   endwin();
   delwin(static_cast<WINDOW*>(inputWin_));
   inputWin_ = nullptr;

@@ -4,7 +4,10 @@
 // An update is built in cell order. Before each changed cell the cursor is
 // moved the cheapest way the description offers (or not at all when writing
 // the previous cell left it there), and only the parts of the rendition that
-// differ are sent. A blank only shows its background, so for one the
+// differ are sent. A run of equal cells is written once and repeated (rep),
+// or, when blank, erased (ech, where erasing fills with the current
+// background) and stepped over, when that is shorter than writing them all;
+// blanks to the end of a row are erased to its end (el with bce). A blank only shows its background, so for one the
 // foreground, bold and blink are left as they are. When the terminal's
 // save/restore cursor also keeps the rendition, a trip away from the
 // cursor's place and back (typically to the status row) may be bracketed by
@@ -125,6 +128,16 @@ void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
   altScreen_ = StringCap("smcup") != nullptr;
   el_ = StringCap("el");
   elLength_ = CapLength(el_);
+  ech_ = StringCap("ech");
+  // rep repeats a character given as a parameter, a single byte; a glyph of
+  // several bytes is written itself and followed by what rep sends after
+  // its character, the repeat of the character before (as the ECMA-48 REP
+  // it is). Only a rep that begins with its character can be split so.
+  rep_ = StringCap("rep");
+  if (rep_ != nullptr) {
+    const char* probe = tiparm(rep_, 'x', 3);
+    if (probe == nullptr || probe[0] != 'x') rep_ = nullptr;
+  }
   sc_ = StringCap("sc");
   rc_ = StringCap("rc");
   sgr0_ = StringCap("sgr0");
@@ -157,6 +170,8 @@ void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
   for (CapText& t : vpaText_) t.len = -1;
   for (CapText& t : setafText_) t.len = -1;
   for (CapText& t : setabText_) t.len = -1;
+  for (CapText& t : repText_) t.len = -1;
+  for (CapText& t : echText_) t.len = -1;
   {
     Move m;
     cupLeast_ = Param(m, cupText_, 0, cup_, 0, 0) ? m.len : 0;
@@ -359,6 +374,65 @@ void TerminalOutput::PutCell(Out& out, State& st, int index) const noexcept {
   }
 }
 
+// When cell `index` begins a run of equal cells on its row (at least
+// three), writes the run by rep, or by ech when it is blank, where that is
+// shorter than writing each cell, and gives the number of cells written; 0
+// when neither applies. The run never takes the terminal's last cell where
+// writing it would scroll.
+int TerminalOutput::WriteRun(Out& out, State& st, int index) const noexcept {
+  if (rep_ == nullptr && (ech_ == nullptr || !backColorErase_)) return 0;
+  const int row = index / cols_;
+  const int col = index % cols_;
+  const Cell& first = frame_[index];
+  int end = col + 1;
+  while (end < cols_ && frame_[row * cols_ + end] == first) ++end;
+  if (lastCellScrolls_ && row == termRows_ - 1 && end >= termCols_) end = termCols_ - 1;
+  const Glyph& g = GlyphOf(first);
+  const bool blank = IsPlainSpace(g) && looks_[first.Attr].flags == 0;
+  // A repeat ends short of the terminal's last column: some emulators
+  // (libvterm) take one that leaves the cursor there as having reached the
+  // margin, and would wrap the next character. The rest is written as it is.
+  int repeatEnd = end;
+  if (repeatEnd > termCols_ - 2) repeatEnd = termCols_ - 2;
+  const int n = end - col;
+  const int repeated = repeatEnd - col;
+  if (n < 3) return 0;
+  const std::size_t each = static_cast<std::size_t>(repeated) * g.len;
+  Move repeat, erase, step;
+  // The run repeated: the glyph, then rep's repeat of it (`repeated` times
+  // in all).
+  std::size_t byRepeat = 0;
+  if (rep_ != nullptr && repeated >= 3 && Param(repeat, repText_, repeated, rep_, 'x', repeated)) {
+    std::memmove(repeat.bytes, repeat.bytes + 1, --repeat.len);
+    byRepeat = g.len + repeat.len;
+  }
+  // Blanks erased, and the cursor stepped over them.
+  std::size_t byErase = 0;
+  if (ech_ != nullptr && backColorErase_ && blank && Param(erase, echText_, n, ech_, n) &&
+      Param(step, cufText_, n, cuf_, n))
+    byErase = erase.len + step.len;
+  const bool useRepeat =
+      byRepeat > 0 && byRepeat < each && (byErase == 0 || byRepeat + (n - repeated) * g.len <= byErase);
+  const bool useErase = !useRepeat && byErase > 0 && byErase < static_cast<std::size_t>(n) * g.len;
+  if (!useRepeat && !useErase) return 0;
+  MoveTo(out, st, row, col);
+  SetPen(out, st, first);
+  if (useRepeat) {
+    out.Put(g.bytes, g.len);
+    out.Put(repeat.bytes, repeat.len);
+    st.col = repeatEnd;
+    return repeated;
+  }
+  out.Put(erase.bytes, erase.len);
+  out.Put(step.bytes, step.len);
+  if (end >= termCols_) {
+    st.row = st.col = -1;  // at the right margin: see PutCell
+  } else {
+    st.col = end;
+  }
+  return n;
+}
+
 // Moves the cursor to (row, col) the cheapest way: not at all, along the
 // row (hpa, a few cub1, cuf, cr, or the cells in between written again when
 // they need no change of rendition), along the column (vpa, cuu1), or by
@@ -502,9 +576,10 @@ bool TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, in
       savedPen = st.pen;
       saved = true;
     }
-    const int erased = EraseToRowEnd(out, st, i, false);
-    if (erased > 0) {
-      i += erased - 1;
+    int done = EraseToRowEnd(out, st, i, false);
+    if (done == 0) done = WriteRun(out, st, i);
+    if (done > 0) {
+      i += done - 1;
     } else {
       PutCell(out, st, i);
     }
@@ -553,9 +628,10 @@ void TerminalOutput::BuildFull(Out& out, State& st) const noexcept {
   }
   for (int i = 0; i < cellCount_; ++i) {
     if (cleared && CanSkipAfterClear(frame_[i], clearedAttr)) continue;
-    const int erased = EraseToRowEnd(out, st, i, true);
-    if (erased > 0) {
-      i += erased - 1;
+    int done = EraseToRowEnd(out, st, i, true);
+    if (done == 0) done = WriteRun(out, st, i);
+    if (done > 0) {
+      i += done - 1;
     } else {
       PutCell(out, st, i);
     }

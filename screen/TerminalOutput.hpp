@@ -24,16 +24,19 @@
 // per key and cannot be switched off (one character typed in the field cost
 // 25 bytes, one in the memo 50 to 59). Built here from the terminal's own
 // capabilities (tigetstr/tiparm: cursor moves, colours, attributes, erase to
-// end of line, save/restore cursor, the line-drawing set), with the
-// attributes and the cursor kept between updates, a typed character costs 1
-// byte in the field and about 19 in the memo (the character, the changed
-// status digit and the moves between them). No escape sequence is written
-// into the program. The library still reads terminfo and decodes the keys;
-// after start-up it draws nothing.
+// end of line, erase and repeat characters, save/restore cursor, the
+// line-drawing set), with the attributes and the cursor kept between
+// updates, a typed character costs 1 byte in the field and about 19 in the
+// memo (the character, the changed status digit and the moves between them),
+// and screen 1 under xterm 454 bytes. No escape sequence is written into the
+// program but the terminal modes no description names (see
+// TerminalHost::BuildRestoreStrings). The library still reads terminfo and
+// decodes the keys' escape sequences; after start-up it draws nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "base/Types.hpp"
 #include "screen/ColorMap.hpp"
@@ -71,6 +74,8 @@ class TerminalOutput {
   void ShowNotice(const char* text) noexcept;
   // The bell, sent at once.
   void Bell() noexcept;
+  // `bytes` as they are, sent at once (the host's terminal modes).
+  void Write(const char* bytes) noexcept { Send(bytes, std::strlen(bytes)); }
   // Puts the terminal back to plain: attributes off, line-drawing set off,
   // the cursor visible in the terminal's own style (style 0 of Ss), at the
   // top left.
@@ -157,6 +162,7 @@ class TerminalOutput {
   void SetPen(Out& out, State& st, const Cell& c) const noexcept;
   void PutCell(Out& out, State& st, int index) const noexcept;
   int EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept;
+  int WriteRun(Out& out, State& st, int index) const noexcept;
   void MoveTo(Out& out, State& st, int row, int col) const noexcept;
   void ResetPen(Out& out, State& st) const noexcept;
   int BlankTailStart(int row) const noexcept;
@@ -189,6 +195,8 @@ class TerminalOutput {
   std::size_t cupLeast_ = 0, homeLength_ = 0;
   bool altScreen_ = true;  // the terminal has an alternate screen (smcup)
   const char* el_ = nullptr;
+  const char* ech_ = nullptr;
+  const char* rep_ = nullptr;  // null too where it cannot repeat a glyph of several bytes
   const char* sc_ = nullptr;
   const char* rc_ = nullptr;
   const char* sgr0_ = nullptr;
@@ -228,13 +236,16 @@ class TerminalOutput {
   std::size_t lastUpdate_ = 0;
 
   // Kept parameterised capabilities: cup by cell, hpa and cuf by column,
-  // vpa by row, setaf and setab by colour.
+  // vpa by row, setaf and setab by colour, rep (with its character) and ech
+  // by count.
   mutable CapText cupText_[cellCount_];
   mutable CapText hpaText_[cols_];
   mutable CapText cufText_[cols_ + 1];
   mutable CapText vpaText_[rows_];
   mutable CapText setafText_[16];
   mutable CapText setabText_[16];
+  mutable CapText repText_[cols_ + 1];
+  mutable CapText echText_[cols_ + 1];
 
   char buffer_[bufferRoom_];
   char trial_[2][trialRoom_];

@@ -43,7 +43,8 @@ struct ModelPen {
 };
 
 // A terminal of rows x cols with automatic margins that wait at the right
-// edge (xenl) and clears that fill with the current rendition (bce).
+// edge (xenl), clears and erases that fill with the current rendition (bce),
+// and a repeat of the character written last (REP, CSI n b).
 class TermModel {
  public:
   TermModel(int rows, int cols)
@@ -92,6 +93,7 @@ class TermModel {
   int cursorStyle = 0;
   int bells = 0;
   int regionTop = 0, regionBottom;  // the scroll region, 0-based rows
+  int repeats = 0;                  // REP sequences seen
   std::string errors;
 
  private:
@@ -103,6 +105,7 @@ class TermModel {
     }
     ModelCell& c = cells_[static_cast<std::size_t>(row_ * cols_ + col_)];
     c = ModelCell{u, pen_.fg, pen_.bg, pen_.flags, pen_.acs};
+    last_ = u;
     if (col_ == cols_ - 1) {
       wrapPending_ = true;
     } else {
@@ -179,7 +182,7 @@ class TermModel {
       }
       return i + 1;
     }
-    if (f != 'm') wrapPending_ = false;
+    if (f != 'm' && f != 'b') wrapPending_ = false;
     switch (f) {
       case 'H': row_ = arg(0, 1) - 1, col_ = arg(1, 1) - 1; break;
       case 'G': col_ = arg(0, 1) - 1; break;
@@ -191,6 +194,13 @@ class TermModel {
         else errors += "J; ";
         break;
       case 'K': Erase(row_ * cols_ + col_, (row_ + 1) * cols_); break;
+      case 'X': Erase(row_ * cols_ + col_, row_ * cols_ + std::min(cols_, col_ + arg(0, 1))); break;
+      case 'b':
+        // The character written last, again, as many times.
+        if (last_ == 0) errors += "REP with no character before; ";
+        for (int k = arg(0, 1); k > 0; --k) Print(last_);
+        ++repeats;
+        break;
       case 'm': Sgr(p); break;
       case 'r':
         regionTop = arg(0, 1) - 1, regionBottom = arg(1, rows_) - 1;
@@ -239,6 +249,7 @@ class TermModel {
   std::vector<ModelCell> cells_;
   int row_ = 0, col_ = 0;
   bool wrapPending_ = false;
+  char32_t last_ = 0;  // the character written last, for REP
   ModelPen pen_, saved_;
   int savedRow_ = 0, savedCol_ = 0;
 };
@@ -466,10 +477,11 @@ TEST_F(TerminalOutputTest, FullRedraws) {
   Update(3, 6);
   EXPECT_EQ(Mismatch(3, 6, TermCursor::Underline), "") << "all sent again after the notice";
 
+  // Whatever the terminal shows then, everything is sent again.
+  model_->Feed("\033[31;42m\033[5;5Hjunk\033[1;1Hjunk\033[25;77Hjunk");
   out_.Invalidate();
-  const std::string again = Update(3, 6);
-  EXPECT_GT(again.size(), 2000u) << "every cell again";
-  EXPECT_EQ(Mismatch(3, 6, TermCursor::Underline), "");
+  Update(3, 6);
+  EXPECT_EQ(Mismatch(3, 6, TermCursor::Underline), "") << "every cell again";
 }
 
 // Leave: plain rendition, visible cursor in the terminal's own style, top
@@ -519,5 +531,36 @@ TEST(TerminalOutputLeave, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
     set_curterm(before);
     del_curterm(mine);
   }
+}
+}  // namespace
+
+namespace {
+// Runs of one cell: the banner's 78 lines repeated, blanks within a row
+// erased or repeated; the model shows each frame exactly.
+TEST_F(TerminalOutputTest, RunsOfOneCellAreRepeated) {
+  Start();
+  Fill(' ', 0x07);
+  frame_[0] = Cell{0xDA, 0x31};
+  for (int c = 1; c < 79; ++c) frame_[c] = Cell{0xC4, 0x31};
+  frame_[79] = Cell{0xBF, 0x31};
+  Put(1, 0, "\xB3 Title", 0x31);
+  for (int c = 7; c < 79; ++c) frame_[80 + c] = Cell{' ', 0x31};
+  frame_[80 + 79] = Cell{0xB3, 0x31};
+  const std::string first = Update(1, 7);
+  EXPECT_EQ(Mismatch(1, 7, TermCursor::Underline), "");
+  EXPECT_EQ(model_->repeats, 2) << "the line and the blanks within the row";
+  EXPECT_LT(first.size(), 120u) << "not 78 glyphs of 3 bytes (the line alone would be 234)";
+  // A changed run in a later update, and one that ends the row.
+  for (int c = 10; c < 70; ++c) frame_[5 * 80 + c] = Cell{0xCD, 0x1E};
+  for (int c = 40; c < 80; ++c) frame_[24 * 80 + c] = Cell{'=', 0x1F};
+  const std::string later = Update(5, 70);
+  EXPECT_EQ(Mismatch(5, 70, TermCursor::Underline), "");
+  EXPECT_LT(later.size(), 60u);
+  // Two equal cells are written as they are.
+  const int repeats = model_->repeats;
+  Put(3, 0, "aa", 0x07);
+  Update(3, 2);
+  EXPECT_EQ(Mismatch(3, 2, TermCursor::Underline), "");
+  EXPECT_EQ(model_->repeats, repeats) << "no repeat for two";
 }
 }  // namespace

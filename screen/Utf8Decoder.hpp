@@ -25,8 +25,6 @@ class Utf8Decoder {
   Step Feed(std::uint8_t b, char32_t& out) noexcept;
   // Whether a character has been started and not finished.
   bool Partial() const noexcept { return need_ > 0; }
-  // Forgets a character begun (the caller gives it up).
-  void Reset() noexcept { need_ = 0; }
 
  private:
   char32_t value_ = 0;

@@ -86,15 +86,4 @@ TEST(Utf8Decoder, WellFormedAndMalformedSequences) {
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.expected) << c.bytes;
 }
 
-TEST(Utf8Decoder, ResetForgetsACharacterBegun) {
-  Utf8Decoder d;
-  char32_t c = 0;
-  EXPECT_EQ(d.Feed(0xE2, c), Utf8Decoder::Step::More);
-  EXPECT_TRUE(d.Partial());
-  d.Reset();
-  EXPECT_FALSE(d.Partial());
-  EXPECT_EQ(d.Feed('q', c), Utf8Decoder::Step::Char);
-  EXPECT_EQ(c, U'q');
-}
-
 }  // namespace

@@ -66,6 +66,14 @@ TEST(Tmux, EditingKeysInTheFieldUnderScreen) {
   }
 }
 
+// Starts the program inside tmux under terminal type `term`, in `dir`.
+bool StartUnder(TmuxSession& t, const TempDir& dir, const char* term) {
+  TmuxOptions o;
+  o.dir = dir.Path();
+  o.term = term;
+  return t.Start(o) && t.WaitForText("Short Desc");
+}
+
 // The numeric keypad types what a PC keypad types with NumLock on, whatever
 // the program's terminal type: tmux sends its application-mode sequences
 // where the program has turned that mode on (vt100's description calls
@@ -76,11 +84,7 @@ TEST(Tmux, KeypadKeysTypeDigitsAndOperatorsUnderEachTerminalType) {
     SCOPED_TRACE(term);
     TempDir dir;
     TmuxSession t;
-    TmuxOptions o;
-    o.dir = dir.Path();
-    o.term = term;
-    ASSERT_TRUE(t.Start(o)) << t.Error();
-    ASSERT_TRUE(t.WaitForText("Short Desc")) << t.Capture();
+    ASSERT_TRUE(StartUnder(t, dir, term)) << t.Error() << t.Capture();
     ASSERT_TRUE(t.SendText("a"));
     ASSERT_TRUE(t.SendKeys({"KP0", "KP1", "KP2", "KP3", "KP4", "KP5", "KP6", "KP7", "KP8", "KP9", "KP/", "KP*", "KP-",
                             "KP+", "KP."}));
@@ -101,11 +105,7 @@ TEST(Tmux, KeypadKeysTypeDigitsAndOperatorsUnderEachTerminalType) {
 TEST(Tmux, CtrlZScrollsTheMemoUnderTheLinuxConsolesType) {
   TempDir dir;
   TmuxSession t;
-  TmuxOptions o;
-  o.dir = dir.Path();
-  o.term = "linux";
-  ASSERT_TRUE(t.Start(o)) << t.Error();
-  ASSERT_TRUE(t.WaitForText("Short Desc")) << t.Capture();
+  ASSERT_TRUE(StartUnder(t, dir, "linux")) << t.Error() << t.Capture();
   ASSERT_TRUE(t.SendKeys({"Escape"}));
   ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
   ASSERT_TRUE(t.SendText("first"));
@@ -138,11 +138,7 @@ TEST(Tmux, PastedTextGoesInAsItWasCopied) {
     SCOPED_TRACE(term);
     TempDir dir;
     TmuxSession t;
-    TmuxOptions o;
-    o.dir = dir.Path();
-    o.term = term;
-    ASSERT_TRUE(t.Start(o)) << t.Error();
-    ASSERT_TRUE(t.WaitForText("Short Desc")) << t.Capture();
+    ASSERT_TRUE(StartUnder(t, dir, term)) << t.Error() << t.Capture();
     ASSERT_TRUE(t.Paste("first line\nsecond line"));
     ASSERT_TRUE(t.WaitForText("Short Desc : first line second line")) << t.Capture();
     ASSERT_TRUE(t.SendKeys({"Enter"}));
