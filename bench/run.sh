@@ -6,8 +6,9 @@
 #   bench/run.sh [SCENARIO...] [-- ptybench options]
 #
 # Scenarios: screen1 (default), screen1terms, field, memo, memojstar,
-# memoedit, memoappend, paste, and memoscaling (ReformatAll and cursor walks on the in-memory host, no
-# terminal). Options go to every scenario, e.g. bench/run.sh screen1 -- --runs 31.
+# memoedit, memoappend, paste, and memoscaling (ReformatAll and cursor walks
+# on the in-memory host, no terminal). Options go to every scenario, e.g.
+# bench/run.sh screen1 -- --runs 31.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"

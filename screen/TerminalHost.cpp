@@ -577,6 +577,15 @@ void TerminalHost::PushFront(const RawInput* in, int n) noexcept {
   queued_ += n;
 }
 
+// An input as KeyTranslation takes it: a character, or a key by its name.
+KeyInput TerminalHost::KeyInputOf(const RawInput& raw) noexcept {
+  KeyInput in;
+  in.isNamed = raw.named;
+  in.ch = raw.named ? 0 : static_cast<char32_t>(raw.value);
+  in.name = raw.named ? NameOfCode(raw.value) : nullptr;
+  return in;
+}
+
 // Decodes the next key from the input that has arrived, without waiting.
 // False when no input is waiting; otherwise what it is (a key, a refused
 // key, a paste bracket or nothing).
@@ -606,11 +615,7 @@ bool TerminalHost::DecodeNext(KeyResult& result) noexcept {
     }
   }
   KeyInput in[room];
-  for (int i = 0; i < n; ++i) {
-    in[i].isNamed = raw[i].named;
-    in[i].ch = raw[i].named ? 0 : static_cast<char32_t>(raw[i].value);
-    in[i].name = raw[i].named ? NameOfCode(raw[i].value) : nullptr;
-  }
+  for (int i = 0; i < n; ++i) in[i] = KeyInputOf(raw[i]);
   const DecodedKey d = DecodeKey(in, n, !utf8_);
   PushFront(raw + d.used, n - d.used);
   result = d.result;
@@ -696,11 +701,7 @@ bool TerminalHost::ReadPasted(std::uint8_t& ch) noexcept {
       ch = static_cast<std::uint8_t>(raw.value);
       return true;
     }
-    KeyInput in;
-    in.isNamed = raw.named;
-    in.ch = raw.named ? 0 : static_cast<char32_t>(raw.value);
-    in.name = raw.named ? NameOfCode(raw.value) : nullptr;
-    const KeyResult r = TranslateKey(in, false, !utf8_);
+    const KeyResult r = TranslateKey(KeyInputOf(raw), false, !utf8_);
     if (r.action == KeyAction::PasteEnd) {
       pasteOpen_ = false;
       return false;

@@ -109,10 +109,10 @@ class TerminalHost final : public Host {
   bool TakeInput(RawInput& in) noexcept;
   bool WaitForMore(int ms) noexcept;
   void PushFront(const RawInput* in, int n) noexcept;
+  KeyInput KeyInputOf(const RawInput& raw) noexcept;
   bool DecodeNext(KeyResult& result) noexcept;
   bool NextKey(KeyWord& key) noexcept;
   void NotePasteInput() noexcept;
-  bool PasteHasStalled() noexcept;
   void WaitForInput() noexcept;
   bool InputHasEnded() noexcept;
   void NoteInputEnded() noexcept;
