@@ -89,6 +89,7 @@ class FieldEditor : public BaseObject {
 // columns after `prompt` at (col, row), until a command ends the edit. On
 // acceptance `s` receives the edited text (trimmed with feTrimBlanks), on
 // giving up the text as it was passed in (cut to maxLen); fe.LastCommand
-// tells which command ended the edit.
+// tells which command ended the edit. Pasted text (cmdPaste) is typed in as
+// one line and never ends the edit; cmdRepaint paints the screen again.
 void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std::uint8_t maxLen,
                std::uint8_t windowWidth, PString& s, FieldEditor& fe) noexcept;
