@@ -30,7 +30,8 @@ class Host {
     (void)width;
     (void)height;
   }
-  // False on a display that cannot show colours (or when NO_COLOR is set).
+  // False on a display that cannot show colours (or when NO_COLOR is set and
+  // not empty).
   virtual bool HasColor() const noexcept = 0;
 
   // Shows the screen: `cells` holds Width() x Height() cells row by row
