@@ -1,0 +1,129 @@
+// The command line: --help, --version, and the refusal of anything else.
+#include "flow/CommandLine.hpp"
+
+#include <cstring>
+#include <cwchar>
+#include <cwctype>
+
+#include "flow/Version.hpp"
+
+const char* const UsageText =
+    "Usage: filedesc [--help | --version]\n"
+    "\n"
+    "Writes the description of a file, in the current directory, to two files:\n"
+    "  Short_D.txt  the short description: one line of at most 60 characters and\n"
+    "               CR LF. Replaced on every run, after the first screen.\n"
+    "  Long_D.TXT   the long description: at most 15 lines of at most 78\n"
+    "               characters, lines joined by CR LF. Erased at start, and\n"
+    "               written again only when it is saved.\n"
+    "\n"
+    "Screen 1, the short description (typed under a length gauge):\n"
+    "  Enter           accept the text          Escape   leave it empty\n"
+    "  Left Right Home End, Ctrl-Left Ctrl-Right (^S ^D ^A ^F)   move\n"
+    "  Backspace, Del (^G), ^T word, ^Y all, Ctrl-End to end, Ctrl-Home to start\n"
+    "  Ins (^V) insert or overtype, ^R the text as it was, ^P a control character\n"
+    "  Short_D.txt is written in either case.\n"
+    "\n"
+    "Screen 2, the long description (a framed editor, 15 lines, wrap at 77):\n"
+    "  Escape          save the text if it was changed, and end\n"
+    "  F2              save the text and end\n"
+    "  Arrows (^E ^X ^S ^D), PgUp PgDn (^R ^C), Home End, Ctrl-Left Ctrl-Right\n"
+    "  (^A ^F) words, Ctrl-PgUp Ctrl-PgDn start and end of the text\n"
+    "  Enter new line, ^N break the line before the cursor, Tab, Backspace, Del\n"
+    "  ^T delete word, ^Y delete line, ^Q ^Y delete to the end of the line\n"
+    "  ^B reformat the paragraph, ^K ^G the whole text, ^Q ^L undo line changes\n"
+    "  Ins (^V) insert or overtype, ^O ^I auto-indent, ^O ^W word wrap\n"
+    "\n"
+    "A hangup, terminate or interrupt signal ends the run at once and keeps what\n"
+    "was typed: the field's text is written as with Enter (and the editor is not\n"
+    "opened); the editor's text is saved when it was changed, as with Escape.\n"
+    "\n"
+    "Environment:\n"
+    "  TERM       the terminal type; the terminal must place the cursor and have\n"
+    "             at least 80 columns and 25 rows\n"
+    "  NO_COLOR   set to any value: no colours, only plain, bold and reverse\n"
+    "  ESCDELAY   milliseconds a lone Escape is waited on (default 25)\n"
+    "  LC_ALL, LC_CTYPE, LANG   the locale: in a UTF-8 locale accented letters\n"
+    "             can be typed and the frames are drawn with box characters\n"
+    "\n"
+    "Exit status: 0 when the run started, 1 without a usable terminal, 2 for a\n"
+    "bad argument.\n";
+
+namespace {
+bool Is(const char* arg, const char* name) noexcept { return std::strcmp(arg, name) == 0; }
+
+// Writes `arg` so that no byte of it can act on a terminal: characters the
+// locale can print stay as they are, every other byte is written as \xNN.
+void WriteQuoted(std::FILE* to, const char* arg) noexcept {
+  std::mbstate_t state{};
+  const char* p = arg;
+  std::size_t left = std::strlen(arg);
+  while (left > 0) {
+    wchar_t wc = 0;
+    const std::size_t n = std::mbrtowc(&wc, p, left, &state);
+    if (n == static_cast<std::size_t>(-1) || n == static_cast<std::size_t>(-2) || n == 0 ||
+        std::iswprint(static_cast<wint_t>(wc)) == 0) {
+      std::fprintf(to, "\\x%02x", static_cast<unsigned>(static_cast<unsigned char>(*p)));
+      state = std::mbstate_t{};
+      ++p;
+      --left;
+      continue;
+    }
+    std::fwrite(p, 1, n, to);
+    p += n;
+    left -= n;
+  }
+}
+
+// 0 when everything written to `to` has gone out, else 1 (with a note on
+// standard error, which may itself be what failed).
+int Finish(std::FILE* to, std::FILE* err) noexcept {
+  if (std::fflush(to) == 0 && std::ferror(to) == 0) return 0;
+  if (to != err) std::fputs("filedesc: cannot write the answer\n", err);
+  return 1;
+}
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) noexcept {
+  CommandLine line;
+  bool help = false;
+  bool version = false;
+  for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+    const char* arg = argv[i];
+    if (Is(arg, "--help") || Is(arg, "-h")) {
+      help = true;
+    } else if (Is(arg, "--version")) {
+      version = true;
+    } else {
+      line.action = CommandLineAction::Refuse;
+      line.refused = arg;
+      return line;
+    }
+  }
+  if (help) {
+    line.action = CommandLineAction::Help;
+  } else if (version) {
+    line.action = CommandLineAction::Version;
+  }
+  return line;
+}
+
+int AnswerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) noexcept {
+  switch (line.action) {
+    case CommandLineAction::Run:
+      return -1;
+    case CommandLineAction::Help:
+      std::fputs(UsageText, out);
+      return Finish(out, err);
+    case CommandLineAction::Version:
+      std::fprintf(out, "filedesc %s\n", kFiledescVersion);
+      return Finish(out, err);
+    case CommandLineAction::Refuse:
+      break;
+  }
+  std::fputs("filedesc: unexpected argument '", err);
+  WriteQuoted(err, line.refused != nullptr ? line.refused : "");
+  std::fputs("' (see filedesc --help)\n", err);
+  std::fflush(err);
+  return 2;
+}

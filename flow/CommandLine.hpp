@@ -1,0 +1,33 @@
+// The program's command line. The description flow itself takes no
+// arguments; the command line only answers the questions a user asks before
+// trusting a program with the files in the current directory: --help (-h)
+// and --version. Anything else is refused. Every answer is given before the
+// terminal is touched or any file is erased.
+#pragma once
+
+#include <cstdio>
+
+// What the command line asks for.
+enum class CommandLineAction {
+  Run,      // no arguments: the description flow
+  Help,     // --help or -h: the usage on standard output
+  Version,  // --version: the program's name and version on standard output
+  Refuse,   // anything else: one line on standard error
+};
+
+struct CommandLine {
+  CommandLineAction action = CommandLineAction::Run;
+  const char* refused = nullptr;  // the first argument not understood (Refuse)
+};
+
+// Reads argv[1..argc-1]. Every argument must be understood; the first that
+// is not is refused. --help wins over --version when both are given.
+CommandLine ParseCommandLine(int argc, const char* const* argv) noexcept;
+
+// Carries out an action other than Run: writes its text to `out` (Help,
+// Version) or `err` (Refuse) and gives the exit code: 0, or 2 for a refused
+// argument, or 1 when the text could not be written. Run gives -1.
+int AnswerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) noexcept;
+
+// The usage text (--help), ending in a line end.
+extern const char* const UsageText;

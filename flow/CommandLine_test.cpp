@@ -1,0 +1,96 @@
+// The command line: what each argument asks for and what is written where.
+#include "flow/CommandLine.hpp"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "flow/Version.hpp"
+
+namespace {
+
+struct Answer {
+  int rc = -1;
+  std::string out, err;
+};
+
+// Parses and answers `args` (without the program name), capturing both
+// streams.
+Answer Answered(std::vector<const char*> args) {
+  args.insert(args.begin(), "filedesc");
+  Answer a;
+  char* outBuf = nullptr;
+  char* errBuf = nullptr;
+  std::size_t outLen = 0, errLen = 0;
+  std::FILE* out = open_memstream(&outBuf, &outLen);
+  std::FILE* err = open_memstream(&errBuf, &errLen);
+  a.rc = AnswerCommandLine(ParseCommandLine(static_cast<int>(args.size()), args.data()), out, err);
+  std::fclose(out);
+  std::fclose(err);
+  a.out.assign(outBuf, outLen);
+  a.err.assign(errBuf, errLen);
+  std::free(outBuf);
+  std::free(errBuf);
+  return a;
+}
+
+TEST(CommandLine, EachArgumentAsksForItsAnswer) {
+  const std::string version = std::string("filedesc ") + kFiledescVersion + "\n";
+  const std::string refusedX = "filedesc: unexpected argument 'X' (see filedesc --help)\n";
+  struct Case {
+    std::vector<const char*> args;
+    int rc;
+    std::string out, err;
+  } cases[] = {
+      {{}, -1, "", ""},
+      {{"--help"}, 0, UsageText, ""},
+      {{"-h"}, 0, UsageText, ""},
+      {{"--version"}, 0, version, ""},
+      {{"--version", "--help"}, 0, UsageText, ""},
+      {{"X"}, 2, "", refusedX},
+      {{"--help", "X"}, 2, "", refusedX},
+      {{"-help"}, 2, "", "filedesc: unexpected argument '-help' (see filedesc --help)\n"},
+      {{"--"}, 2, "", "filedesc: unexpected argument '--' (see filedesc --help)\n"},
+      {{""}, 2, "", "filedesc: unexpected argument '' (see filedesc --help)\n"},
+  };
+  for (const Case& c : cases) {
+    std::string name;
+    for (const char* a : c.args) name += std::string(" [") + a + "]";
+    SCOPED_TRACE(name);
+    const Answer a = Answered(c.args);
+    EXPECT_EQ(a.rc, c.rc);
+    EXPECT_EQ(a.out, c.out);
+    EXPECT_EQ(a.err, c.err);
+  }
+}
+
+TEST(CommandLine, TheVersionComesFromTheBuild) {
+  EXPECT_EQ(std::string(kFiledescVersion).rfind("1.0.0", 0), 0u) << kFiledescVersion;
+}
+
+// A refused argument is shown without any byte a terminal would act on.
+TEST(CommandLine, ARefusedArgumentCannotReachTheTerminalAsControls) {
+  std::setlocale(LC_CTYPE, "C.UTF-8");
+  const Answer a = Answered({"a\x1b[2Jb\x9b\x07\xc3\xa9"});
+  std::setlocale(LC_CTYPE, "C");
+  EXPECT_EQ(a.rc, 2);
+  EXPECT_EQ(a.err, "filedesc: unexpected argument 'a\\x1b[2Jb\\x9b\\x07\xc3\xa9' (see filedesc --help)\n");
+}
+
+TEST(CommandLine, TheUsageNamesTheFilesTheKeysAndTheEnvironment) {
+  const std::string usage = UsageText;
+  for (const char* word : {"Short_D.txt", "Long_D.TXT", "Erased at start", "Replaced on every run", "Enter",
+                           "Escape", "F2", "TERM", "NO_COLOR", "ESCDELAY", "LANG", "--version"})
+    EXPECT_NE(usage.find(word), std::string::npos) << word;
+  // Every line fits an 80-column terminal.
+  std::size_t start = 0;
+  for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
+    EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
+  EXPECT_EQ(usage.back(), '\n');
+}
+
+}  // namespace
