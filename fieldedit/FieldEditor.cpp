@@ -317,6 +317,14 @@ void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std:
         // Pasted text is no key to take literally: it is pasted.
         fe.LastCommand = fe.LastKey == kb::Paste ? cmdPaste : cmdChar;
         SetCursorKind(fe.InsertMode ? InsertCursorType : OvertypeCursorType);
+        const std::uint8_t ch = static_cast<std::uint8_t>(fe.LastKey & 0xFF);
+        if (StopRequested()) {
+          // The run is ending: the Ctrl-Break read is no character.
+          fe.LastCommand = cmdQuit;
+        } else if (fe.LastCommand == cmdChar && (ch == '\r' || ch == '\n')) {
+          // A line break would make the one-line text two lines.
+          fe.LastCommand = cmdNone;
+        }
       }
     }
 
@@ -351,7 +359,14 @@ void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std:
         done = true;
         break;
       case cmdQuit:
-        ed.RestoreInitial();
+        if (StopRequested()) {
+          // The run is asked to end (a signal, or the terminal gone): what
+          // was typed is kept, as Enter would keep it.
+          fe.LastCommand = cmdEnter;
+          if (ed.Has(feTrimBlanks)) ed.Trim();
+        } else {
+          ed.RestoreInitial();
+        }
         done = true;
         break;
       case cmdRestore:

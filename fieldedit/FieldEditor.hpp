@@ -90,6 +90,11 @@ class FieldEditor : public BaseObject {
 // acceptance `s` receives the edited text (trimmed with feTrimBlanks), on
 // giving up the text as it was passed in (cut to maxLen); fe.LastCommand
 // tells which command ended the edit. Pasted text (cmdPaste) is typed in as
-// one line and never ends the edit; cmdRepaint paints the screen again.
+// one line and never ends the edit; cmdRepaint paints the screen again. A
+// Ctrl-Break that stands for a stop request (StopRequested: a signal, the
+// terminal gone) accepts the text as Enter does (LastCommand cmdEnter), so
+// that nothing typed is lost. After cmdLiteral, a CR or LF is refused (the
+// text is one line) and a stop request ends the edit instead of becoming a
+// character.
 void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std::uint8_t maxLen,
                std::uint8_t windowWidth, PString& s, FieldEditor& fe) noexcept;

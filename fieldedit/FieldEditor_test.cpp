@@ -691,6 +691,48 @@ TEST_F(FieldEditorTest, ScriptRunningOutEndsTheEditAsCtrlBreak) {
   EXPECT_EQ(RowText(11, 20, 26), "before ");
 }
 
+// A stop request (a signal, the terminal gone) while the field waits keeps
+// what was typed, trimmed, as Enter would; so does one that comes while a
+// literal character is awaited after ^P, and it is no character. A real
+// Ctrl-Break key, without the request, still gives up.
+TEST_F(FieldEditorTest, AStopRequestKeepsWhatWasTyped) {
+  FlowSettings();
+  struct Case {
+    const char* name;
+    std::vector<KeyWord> keys;  // read before the stop
+    std::string result;
+  } cases[] = {
+      {"typing", {' ', 'a', 'b', ' '}, "ab"},
+      {"after ^P", {'a', 'b', kb::Ctrl('P')}, "ab"},
+      {"nothing typed", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TraceHost host{80, 25, true};
+    StartScreen(&host);
+    for (KeyWord k : c.keys) host.Keys({k});
+    host.Keys({'z', kb::Esc});  // typed after the stop: never read
+    host.StopAfter(c.keys.size());
+    PString s("before");
+    fe.SetFieldOptions(feClearOnChar);
+    ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+    EXPECT_EQ(s.View(), c.keys.empty() ? "before" : c.result);
+    EXPECT_EQ(fe.LastCommand, cmdEnter);
+    EXPECT_EQ(host.KeysLeft(), 2u);
+  }
+  StartScreen(&term);
+  EXPECT_EQ(Edit("before", "ab{Break}"), "before");
+  EXPECT_EQ(fe.LastCommand, cmdQuit);
+}
+
+// The text is one line: a literal CR or LF is refused with a beep, other
+// control characters are taken.
+TEST_F(FieldEditorTest, ALiteralLineBreakIsRefused) {
+  FlowSettings();
+  EXPECT_EQ(Edit("", "a{^P}{^M}{^P}{^J}{^P}{Enter}b{^P}{^I}{Enter}"), "ab\t");
+  EXPECT_EQ(term.beeps, 3u);
+}
+
 TEST_F(FieldEditorTest, WithoutDispatcherTheEditIsGivenUpAtOnce) {
   fe.Dispatcher = nullptr;
   term.Type("x");

@@ -82,8 +82,13 @@ int RunDescriptionFlow() noexcept {
   WriteShortDescription();
   ReleaseFieldEditor();
 
-  ShowLongDescriptionScreen();
-  EditLongDescription();
+  // A signal or the end of the input during the field asks the run to end:
+  // the field kept what was typed, and no editor is opened that would only
+  // quit at once.
+  if (!StopRequested()) {
+    ShowLongDescriptionScreen();
+    EditLongDescription();
+  }
 
   ClearOutputWindow();
   return 0;

@@ -35,14 +35,35 @@ TEST_F(DescriptionFlowTest, EmptyRunWritesCrLfAndErasesTheLongDescription) {
   EXPECT_EQ(files, 1);
 }
 
-TEST_F(DescriptionFlowTest, ShortDescriptionReplacesAnExistingFileAndKeepsALinkTarget) {
-  // A link planted at the name is replaced, and what it pointed to survives.
-  { std::ofstream(dir_ / "precious") << "keep me"; }
-  fs::create_symlink(dir_ / "precious", dir_ / "Short_D.txt");
+// Short_D.txt keeps what it was: its mode, and a link of the user's at the
+// name stays a link to the file it names, which is written. What may not be
+// written (a FIFO, a dangling link) is refused and shown, and left alone.
+TEST_F(DescriptionFlowTest, ShortDescriptionKeepsWhatTheFileWas) {
+  { std::ofstream(dir_ / "elsewhere") << "old"; }
+  fs::create_symlink(dir_ / "elsewhere", dir_ / "Short_D.txt");
+  ::chmod((dir_ / "elsewhere").c_str(), 0600);
+  host.Type("abc");
+  host.Keys({0x1C0D});
   EXPECT_EQ(RunDescriptionFlow(), 0);
-  EXPECT_FALSE(fs::is_symlink(dir_ / "Short_D.txt"));
-  EXPECT_EQ(dir_.Read("Short_D.txt"), "\r\n");
-  EXPECT_EQ(dir_.Read("precious"), "keep me");
+  EXPECT_TRUE(fs::is_symlink(dir_ / "Short_D.txt"));
+  EXPECT_EQ(dir_.Read("elsewhere"), "abc\r\n");
+  EXPECT_EQ(fs::status(dir_ / "elsewhere").permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+  for (const char* kind : {"fifo", "dangling"}) {
+    SCOPED_TRACE(kind);
+    fs::remove(dir_ / "Short_D.txt");
+    if (std::string(kind) == "fifo") {
+      ASSERT_EQ(::mkfifo((dir_ / "Short_D.txt").c_str(), 0644), 0);
+    } else {
+      fs::create_symlink(dir_ / "nowhere", dir_ / "Short_D.txt");
+    }
+    host.Type("x");
+    host.Keys({0x1C0D, ' ', 0x011B});
+    EXPECT_EQ(RunDescriptionFlow(), 0);
+    EXPECT_EQ(fs::symlink_status(dir_ / "Short_D.txt").type(),
+              std::string(kind) == "fifo" ? fs::file_type::fifo : fs::file_type::symlink);
+    EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+  }
 }
 
 TEST_F(DescriptionFlowTest, UnwritableShortDescriptionIsReportedAndTheFlowGoesOn) {
@@ -54,6 +75,20 @@ TEST_F(DescriptionFlowTest, UnwritableShortDescriptionIsReportedAndTheFlowGoesOn
   // The message waited for a key; the flow then went on to screen 2.
   EXPECT_GE(host.reads, 2u);
   EXPECT_EQ(fs::directory_iterator(dir_ / "Short_D.txt") == fs::directory_iterator(), true);
+}
+
+// A signal or the end of the input while the short description is typed
+// ends the run at once: the typed text (trimmed) is written as with Enter,
+// and no memo is opened (no read after the one that brought the stop).
+TEST_F(DescriptionFlowTest, AStopRequestInTheFieldKeepsTheTextAndOpensNoEditor) {
+  host.Type("  kept text ");
+  host.StopAfter(12);
+  host.Type("never read");
+  EXPECT_EQ(RunDescriptionFlow(), 0);
+  EXPECT_EQ(dir_.Read("Short_D.txt"), "kept text\r\n");
+  EXPECT_EQ(host.reads, 13u);
+  EXPECT_FALSE(fs::exists(dir_ / "Long_D.TXT"));
+  EXPECT_EQ(RowText(11), std::string(80, ' ')) << "the screen is cleared at the end";
 }
 
 TEST_F(DescriptionFlowTest, ScreenTwoIsShownWhileTheLongDescriptionWaits) {

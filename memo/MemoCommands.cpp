@@ -455,6 +455,9 @@ CommandCode MemoEditor::LiteralEntry() noexcept {
   SetCursorType(LiteralCursorType);
   LastKey = (Dispatcher != nullptr) ? Dispatcher->ReadKeyCode() : 0;
   ShowModeCursor();
+  // The run is ending (a signal, the terminal gone): the Ctrl-Break read
+  // stands for that, not for a character, and quits as it would have.
+  if (StopRequested()) return cmdQuit;
   // Pasted text is no key to take literally: it is pasted.
   if (LastKey == kb::Paste) return cmdPaste;
   const std::uint8_t ch = static_cast<std::uint8_t>(LastKey & 0xFF);

@@ -326,6 +326,18 @@ TEST_F(MemoSessionTest, LiteralEntryIsRefusedWhenControlCharactersWouldNotShow) 
   EXPECT_EQ(TextOf(memo), "ax");
 }
 
+// A stop request (a signal, the terminal gone) while the memo waits for the
+// key after ^P quits the memo as at any other moment: the Ctrl-Break that
+// stands for it is no character of the text.
+TEST_F(MemoSessionTest, AStopRequestAfterALiteralQuitsWithoutTypingIt) {
+  MakeFlowMemo("");
+  host.StopAfter(3);
+  EXPECT_EQ(Run({'a', 'b', CtrlP, 'x'}), cmdQuit);
+  EXPECT_EQ(TextOf(memo), "ab");
+  EXPECT_TRUE(memo.TestOptions(moModified));
+  EXPECT_EQ(host.KeysLeft(), 1u);
+}
+
 TEST_F(MemoSessionTest, ThePendingErrorStopsTheLoopBeforeAnyCommand) {
   MakeFlowMemo("abc");
   memo.ReportError(8, "Insufficient memory");

@@ -2,7 +2,8 @@
 #include "memo/MemoFileIo.hpp"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <limits.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,30 +12,9 @@
 #include <cstring>
 
 #include "memo/DosErrors.hpp"
+#include "screen/Signals.hpp"
 
 namespace {
-// Holds back the signals that end the program (hangup, termination,
-// interrupt) while a file is being replaced, so that one arriving then ends
-// the program just after the rename: the file is either whole or as it was,
-// and no temporary file is left behind.
-class ExitSignalsHeld {
- public:
-  ExitSignalsHeld() noexcept {
-    sigset_t held;
-    sigemptyset(&held);
-    sigaddset(&held, SIGHUP);
-    sigaddset(&held, SIGTERM);
-    sigaddset(&held, SIGINT);
-    sigprocmask(SIG_BLOCK, &held, &before_);
-  }
-  ~ExitSignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  ExitSignalsHeld(const ExitSignalsHeld&) = delete;
-  ExitSignalsHeld& operator=(const ExitSignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};
-
 // The DOS number of the errno left by the last call on `path`.
 ErrorCode LastError(const char* path) noexcept { return DosErrorOf(errno, path); }
 
@@ -57,7 +37,7 @@ int WriteAll(int fd, const unsigned char* p, std::size_t n) noexcept {
 // Flushes the directory that holds `path`, so that a rename in it lasts. A
 // failure here changes nothing that was written and is not reported.
 void SyncDirectoryOf(const char* path) noexcept {
-  char dir[300];
+  char dir[PATH_MAX];
   const char* slash = std::strrchr(path, '/');
   if (slash == nullptr) {
     std::strcpy(dir, ".");
@@ -75,15 +55,146 @@ void SyncDirectoryOf(const char* path) noexcept {
 }
 
 // Creates a new file beside `name` under a name no other file has; fills
-// `temp` with that name. -1 and errno on failure.
+// `temp` with that name, which the signal handlers remove should the
+// program end by a signal before ForgetTemporary. -1 and errno on failure.
 int CreateBeside(const char* name, char* temp, std::size_t tempSize) noexcept {
   for (int k = 0; k < 100; ++k) {
-    std::snprintf(temp, tempSize, "%s.%ld-%d.tmp", name, static_cast<long>(::getpid()), k);
+    if (std::snprintf(temp, tempSize, "%s.%ld-%d.tmp", name, static_cast<long>(::getpid()), k) >=
+        static_cast<int>(tempSize)) {
+      errno = ENAMETOOLONG;
+      return -1;
+    }
+    // Created and noted for the handlers at once: no signal comes between.
+    const SignalsHeld held(SignalsHeld::AsynchronousSignals);
     const int fd = ::open(temp, O_CREAT | O_EXCL | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd >= 0) SetRemoveOnSignal(temp);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   errno = EEXIST;
   return -1;
+}
+
+// The temporary file is gone (renamed over the name, or removed): the
+// handlers are told, with no signal in between.
+void ForgetTemporary(const char* temp, bool remove) noexcept {
+  const SignalsHeld held(SignalsHeld::AsynchronousSignals);
+  if (remove) (void)::unlink(temp);
+  ClearRemoveOnSignal();
+}
+
+// Follows `name` to the file a save replaces: symbolic links are followed
+// when they belong to the user or to root. `target` receives the path of
+// that file (`name` itself without a link), `present` whether it exists and
+// `st` its status. A dangling link and a link of anybody else are refused
+// with 5: replacing or creating what such a link names would let another
+// user choose the file written.
+ErrorCode ResolveTarget(const char* name, char* target, std::size_t room, bool& present, struct stat& st) noexcept {
+  present = false;
+  if (std::strlen(name) >= room) return DosErrorOf(ENAMETOOLONG);
+  std::strcpy(target, name);
+  for (int depth = 0; depth < 40; ++depth) {
+    if (::lstat(target, &st) != 0) {
+      if (errno == ENOENT && depth > 0) return 5;
+      return errno == ENOENT ? ErrorCode{0} : LastError(target);
+    }
+    if (!S_ISLNK(st.st_mode)) {
+      present = true;
+      return 0;
+    }
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) return 5;
+    char link[PATH_MAX];
+    const ssize_t n = ::readlink(target, link, sizeof link - 1);
+    if (n < 0) return LastError(target);
+    link[n] = '\0';
+    // A relative link is relative to the directory that holds it.
+    std::size_t keep = 0;
+    if (link[0] != '/') {
+      const char* slash = std::strrchr(target, '/');
+      keep = slash != nullptr ? static_cast<std::size_t>(slash - target) + 1 : 0;
+    }
+    if (keep + static_cast<std::size_t>(n) >= room) return DosErrorOf(ENAMETOOLONG);
+    std::memcpy(target + keep, link, static_cast<std::size_t>(n) + 1);
+  }
+  return DosErrorOf(ELOOP);
+}
+
+// Gives the new file at `fd` what the file it replaces was: its owner and
+// group (set only where they differ, which only a privileged process may
+// do in general) and its permission bits. False when that cannot be done.
+bool KeepIdentity(int fd, const struct stat& old) noexcept {
+  if ((old.st_uid != ::geteuid() || old.st_gid != ::getegid()) && ::fchown(fd, old.st_uid, old.st_gid) != 0)
+    return false;
+  return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Copies the file `from` to a new file `to` (the old one removed first),
+// with the same permission bits: the backup of a file rewritten in place,
+// which cannot be moved aside. 0 or the DOS number of the failure.
+ErrorCode CopyToBackup(const char* from, const char* to, const struct stat& st) noexcept {
+  if (NameExists(to) && ::unlink(to) != 0) return LastError(to);
+  const int in = ::open(from, O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (in < 0) return LastError(from);
+  const int out = ::open(to, O_CREAT | O_EXCL | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
+  if (out < 0) {
+    const ErrorCode r = LastError(to);
+    ::close(in);
+    return r;
+  }
+  int err = ::fchmod(out, st.st_mode & 0777) != 0 ? errno : 0;
+  unsigned char chunk[4096];
+  while (err == 0) {
+    const ssize_t got = ::read(in, chunk, sizeof chunk);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) err = errno;
+    if (got <= 0) break;
+    err = WriteAll(out, chunk, static_cast<std::size_t>(got));
+  }
+  if (err == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  if (::close(out) != 0 && errno != EINTR && err == 0) err = errno;
+  ::close(in);
+  if (err != 0) {
+    ::unlink(to);
+    return DosErrorOf(err);
+  }
+  return 0;
+}
+
+// Writes the n bytes over the file `target` itself, which keeps its
+// identity (links, owner, mode): truncated to n after the write. A file that
+// could not hold the new text (a full disk, the file size limit) is found
+// out before a byte of it changes, as far as the file system tells.
+ErrorCode RewriteInPlace(const char* target, const void* data, std::size_t n, const struct stat& st,
+                         SaveStep& failed) noexcept {
+  failed = SaveStep::Open;
+  const int fd = ::open(target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return LastError(target);
+  failed = SaveStep::Write;
+  int err = 0;
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && n > limit.rlim_cur) err = EFBIG;
+  if (err == 0 && static_cast<off_t>(n) > st.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n)) != 0 &&
+      errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+    err = errno;
+  if (err == 0) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    if (::lseek(fd, 0, SEEK_SET) != 0) err = errno;
+    if (err == 0) err = WriteAll(fd, p, n);
+    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(n)) != 0) err = errno;
+  } else {
+    // Space set aside beyond the end for nothing is given back.
+    (void)::ftruncate(fd, st.st_size);
+  }
+  if (err == 0) {
+    failed = SaveStep::Close;
+    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  }
+  if (::close(fd) != 0 && errno != EINTR && err == 0) {
+    failed = SaveStep::Close;
+    err = errno;
+  }
+  if (err != 0) return DosErrorOf(err);
+  failed = SaveStep::None;
+  return 0;
 }
 }  // namespace
 
@@ -159,80 +270,103 @@ PString BackupName(std::string_view name) noexcept {
 
 ErrorCode WriteFileReplacing(const char* name, const void* data, std::size_t n, bool makeBackup,
                       SaveStep& failed) noexcept {
-  const ExitSignalsHeld held;
-  failed = SaveStep::None;
-  struct stat st;
-  const bool present = ::lstat(name, &st) == 0;
-  if (present && S_ISDIR(st.st_mode)) {
-    failed = SaveStep::Open;
-    return 5;
-  }
+  const SignalsHeld held(SignalsHeld::BreakSignals);
+  failed = SaveStep::Open;
+  char target[PATH_MAX];
+  bool present = false;
+  struct stat st {};
+  ErrorCode r = ResolveTarget(name, target, sizeof target, present, st);
+  if (r != 0) return r;
+  // Only a regular file is replaced: never a directory, a FIFO or a device
+  // (not even /dev/null by way of a link).
+  if (present && !S_ISREG(st.st_mode)) return 5;
   // A read-only file is refused as its creation for writing would be; a
   // backup moves it aside instead.
-  if (present && S_ISREG(st.st_mode) && !makeBackup &&
-      ((st.st_mode & 0222) == 0 || ::access(name, W_OK) != 0)) {
-    failed = SaveStep::Open;
-    return 5;
+  if (present && !makeBackup && ((st.st_mode & 0222) == 0 || ::access(target, W_OK) != 0)) return 5;
+
+  // A file with other links, or one whose owner or group a new file cannot
+  // be given, or in a directory where no new file can be made, is written
+  // over in place: a rename would split the links or change who owns it.
+  bool inPlace = present && st.st_nlink > 1;
+  char temp[PATH_MAX + 32];
+  int fd = -1;
+  if (!inPlace) {
+    fd = CreateBeside(target, temp, sizeof temp);
+    if (fd < 0) {
+      const int err = errno;
+      if (!present || (err != EACCES && err != EPERM) || ::access(target, W_OK) != 0) return DosErrorOf(err, temp);
+      inPlace = true;
+    } else if (present && !KeepIdentity(fd, st)) {
+      ::close(fd);
+      ForgetTemporary(temp, true);
+      inPlace = true;
+    }
+  }
+  if (inPlace) {
+    if (makeBackup) {
+      const PString bak = BackupName(target);
+      char bakPath[PATH_MAX + 8];
+      std::memcpy(bakPath, bak.Data, bak.Len);
+      bakPath[bak.Len] = '\0';
+      if (bak.View() != std::string_view(target) && (r = CopyToBackup(target, bakPath, st)) != 0) return r;
+    }
+    return RewriteInPlace(target, data, n, st, failed);
   }
 
-  char temp[320];
-  const int fd = CreateBeside(name, temp, sizeof temp);
-  if (fd < 0) {
-    failed = SaveStep::Open;
-    return LastError(temp);
-  }
   int err = WriteAll(fd, static_cast<const unsigned char*>(data), n);
   if (err != 0) {
     ::close(fd);
-    ::unlink(temp);
+    ForgetTemporary(temp, true);
     failed = SaveStep::Write;
     return DosErrorOf(err);
   }
   if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
     err = errno;
     ::close(fd);
-    ::unlink(temp);
+    ForgetTemporary(temp, true);
     failed = SaveStep::Close;
     return DosErrorOf(err);
   }
   if (::close(fd) != 0 && errno != EINTR) {
     err = errno;
-    ::unlink(temp);
+    ForgetTemporary(temp, true);
     failed = SaveStep::Close;
     return DosErrorOf(err);
   }
 
   PString bak;
   bool backedUp = false;
-  char bakPath[260];
-  if (makeBackup && NameExists(name)) {
-    bak = BackupName(name);
+  char bakPath[PATH_MAX + 8];
+  if (makeBackup && NameExists(target)) {
+    bak = BackupName(target);
     std::memcpy(bakPath, bak.Data, bak.Len);
     bakPath[bak.Len] = '\0';
-    if (bak.View() != std::string_view(name)) {
+    if (bak.View() != std::string_view(target)) {
       if (NameExists(bakPath) && ::unlink(bakPath) != 0) {
         err = errno;
-        ::unlink(temp);
-        failed = SaveStep::Open;
+        ForgetTemporary(temp, true);
         return DosErrorOf(err, bakPath);
       }
-      if (::rename(name, bakPath) != 0) {
+      if (::rename(target, bakPath) != 0) {
         err = errno;
-        ::unlink(temp);
-        failed = SaveStep::Open;
-        return DosErrorOf(err, name);
+        ForgetTemporary(temp, true);
+        return DosErrorOf(err, target);
       }
       backedUp = true;
     }
   }
 
-  if (::rename(temp, name) != 0) {
-    err = errno;
-    ::unlink(temp);
-    if (backedUp) (void)::rename(bakPath, name);
-    failed = SaveStep::Open;
-    return DosErrorOf(err, name);
+  {
+    const SignalsHeld all(SignalsHeld::AsynchronousSignals);
+    if (::rename(temp, target) != 0) {
+      err = errno;
+      ForgetTemporary(temp, true);
+      if (backedUp) (void)::rename(bakPath, target);
+      return DosErrorOf(err, target);
+    }
+    ForgetTemporary(temp, false);
   }
-  SyncDirectoryOf(name);
+  SyncDirectoryOf(target);
+  failed = SaveStep::None;
   return 0;
 }

@@ -42,19 +42,31 @@ PString BackupName(std::string_view name) noexcept;
 // Which step of WriteFileReplacing failed, for the caller's message.
 enum class SaveStep : std::uint8_t { None, Open, Write, Close };
 
-// Writes n bytes of data as the new content of the file `name`, safely:
-//   1. `name` must not be a directory or a read-only file (5, step Open);
-//      with makeBackup a read-only file is allowed, since it is moved aside.
+// Writes n bytes of data as the new content of the file `name`, safely,
+// keeping what the file was:
+//   1. `name` is followed to the file it names: a symbolic link that belongs
+//      to the user or to root is followed (the link stays a link, the file
+//      it names is written, in its own directory); a link of anybody else,
+//      a dangling link, and a name that is no regular file (a directory, a
+//      FIFO, a device) are refused with 5; so is a read-only file, unless
+//      makeBackup moves it aside (step Open);
 //   2. a new file is created beside it under a temporary name with
-//      O_CREAT|O_EXCL (mode 0666 less the umask), written, fsync'ed and
-//      closed (steps Open, Write, Close);
-//   3. with makeBackup and an existing `name`: the old backup is deleted and
-//      `name` is renamed to BackupName(name) (step Open);
-//   4. the new file is renamed over `name` (step Open): a symlink at the
-//      name is replaced, never followed.
-// On any failure the temporary file is removed, and the file at `name` is as
-// it was (after a failure of step 4 that follows a backup, the backup is
-// renamed back). The result is 0, or the DOS number of the failure with
-// `failed` telling the step.
+//      O_CREAT|O_EXCL (mode 0666 less the umask; for an existing file its
+//      owner, group and permission bits), written, fsync'ed and closed
+//      (steps Open, Write, Close); should a signal end the program
+//      meanwhile, its handler removes the temporary file;
+//   3. with makeBackup and an existing file: the old backup is deleted and
+//      the file is renamed to BackupName of it (step Open);
+//   4. the new file is renamed over the file (step Open).
+// A file with other hard links, one whose owner or group a new file cannot
+// be given, or one in a directory where no new file can be made, is instead
+// written over in place after the backup step (which then copies it): its
+// links, owner and mode stay. A write that the file size limit or the file
+// system would refuse is refused before the file changes.
+// On any failure the temporary file is removed, and the file is as it was
+// (after a failure of step 4 that follows a backup, the backup is renamed
+// back). Hangup, terminate and interrupt signals are held back meanwhile.
+// The result is 0, or the DOS number of the failure with `failed` telling
+// the step.
 ErrorCode WriteFileReplacing(const char* name, const void* data, std::size_t n, bool makeBackup,
                       SaveStep& failed) noexcept;

@@ -8,6 +8,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <thread>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "screen/Signals.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -80,17 +90,230 @@ TEST(WriteFileReplacing, NewFileTakesTheUmask) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
-TEST(WriteFileReplacing, ReplacesASymlinkInsteadOfFollowingIt) {
-  TempDir dir;
-  dir.Write("victim", "precious");
-  ASSERT_EQ(::symlink((dir / "victim").c_str(), (dir / "link").c_str()), 0);
+struct stat StatOf(const std::string& path) {
+  struct stat st {};
+  ::lstat(path.c_str(), &st);
+  return st;
+}
+
+// A saved file keeps what it was: its permission bits, its owner and group,
+// its other hard links (rewritten in place, the same file), and a symbolic
+// link at the name stays a link to the file it names, which is replaced in
+// its own directory.
+TEST(WriteFileReplacing, ASavedFileKeepsWhatItWas) {
+  TempDir dir, other;
   SaveStep step;
-  EXPECT_EQ(Replace(dir / "link", "new", false, step), 0);
-  EXPECT_EQ(dir.Read("victim"), "precious");
-  struct stat st;
-  ASSERT_EQ(::lstat((dir / "link").c_str(), &st), 0);
-  EXPECT_TRUE(S_ISREG(st.st_mode));
-  EXPECT_EQ(dir.Read("link"), "new");
+  const bool root = ::geteuid() == 0;
+  // Mode 0600 stays 0600 (not the 0644 of a new file).
+  dir.Write("private", "secret");
+  ::chmod((dir / "private").c_str(), 0600);
+  ASSERT_EQ(Replace(dir / "private", "secret 2", false, step), 0);
+  EXPECT_EQ(StatOf(dir / "private").st_mode & 07777, 0600u);
+  EXPECT_EQ(dir.Read("private"), "secret 2");
+  // Another owner and group (which only root can give a new file).
+  if (root) {
+    dir.Write("theirs", "old");
+    ::chmod((dir / "theirs").c_str(), 0640);
+    ASSERT_EQ(::chown((dir / "theirs").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(Replace(dir / "theirs", "new", false, step), 0);
+    const struct stat st = StatOf(dir / "theirs");
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+  }
+  // A second hard link sees the new text: the same file was written.
+  dir.Write("linked", "old text that is longer");
+  ::chmod((dir / "linked").c_str(), 0604);
+  ASSERT_EQ(::link((dir / "linked").c_str(), (other / "second").c_str()), 0);
+  const ino_t inode = StatOf(dir / "linked").st_ino;
+  ASSERT_EQ(Replace(dir / "linked", "new", false, step), 0);
+  EXPECT_EQ(other.Read("second"), "new");
+  EXPECT_EQ(StatOf(dir / "linked").st_ino, inode);
+  EXPECT_EQ(StatOf(dir / "linked").st_nlink, 2u);
+  EXPECT_EQ(StatOf(dir / "linked").st_mode & 07777, 0604u);
+  // A link (through a relative second link) to a file in another folder.
+  other.Write("target", "old");
+  ::chmod((other / "target").c_str(), 0640);
+  ASSERT_EQ(::symlink((other / "hop").c_str(), (dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink("target", (other / "hop").c_str()), 0);
+  ASSERT_EQ(Replace(dir / "link", "through the links", false, step), 0);
+  EXPECT_TRUE(S_ISLNK(StatOf(dir / "link").st_mode));
+  EXPECT_TRUE(S_ISLNK(StatOf(other / "hop").st_mode));
+  EXPECT_EQ(other.Read("target"), "through the links");
+  EXPECT_EQ(StatOf(other / "target").st_mode & 07777, 0640u);
+  EXPECT_EQ(dir.Listing(), root ? "link linked private theirs" : "link linked private");
+  EXPECT_EQ(other.Listing(), "hop second target");
+}
+
+// What may not be replaced is refused with 5 and left alone, with nothing
+// created: a dangling link (it would create a file where the link says),
+// someone else's link, a FIFO and a device (also through a link), a
+// directory.
+TEST(WriteFileReplacing, WhatMayNotBeReplacedIsRefused) {
+  TempDir dir;
+  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("/dev/null", (dir / "null").c_str()), 0);
+  ASSERT_EQ(::symlink("fifo", (dir / "tofifo").c_str()), 0);
+  ::mkdir((dir / "sub").c_str(), 0777);
+  std::vector<std::string> names = {"dangling", "fifo", "null", "tofifo", "sub"};
+  std::string listing = "dangling fifo null sub tofifo";
+  if (::geteuid() == 0) {
+    // A link that belongs to another user (it could name any file).
+    dir.Write("mine", "keep");
+    ASSERT_EQ(::symlink("mine", (dir / "foreign").c_str()), 0);
+    ASSERT_EQ(::lchown((dir / "foreign").c_str(), 65534, 65534), 0);
+    names.push_back("foreign");
+    listing = "dangling fifo foreign mine null sub tofifo";
+  }
+  for (const std::string& name : names) {
+    SaveStep step = SaveStep::None;
+    EXPECT_EQ(Replace(dir / name, "new text", false, step), 5) << name;
+    EXPECT_EQ(step, SaveStep::Open) << name;
+  }
+  EXPECT_EQ(dir.Listing(), listing);
+  EXPECT_TRUE(S_ISFIFO(StatOf(dir / "fifo").st_mode));
+  EXPECT_TRUE(S_ISCHR(StatOf("/dev/null").st_mode));
+  if (::geteuid() == 0) {
+    EXPECT_EQ(dir.Read("mine"), "keep");
+  }
+}
+
+// The names in the folder `path`, sorted, joined by blanks.
+std::string Entries(const std::string& path) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(path)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string all;
+  for (const auto& n : names) all += (all.empty() ? "" : " ") + n;
+  return all;
+}
+
+// Runs `body` as user nobody (65534) when the tests run as root, in a child
+// process; as itself otherwise. Gives body's result.
+int AsUnprivileged(const std::function<int()>& body) {
+  if (::geteuid() != 0) return body();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(99);
+    std::_Exit(body());
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+// Where no new file can be made beside it, a writable file is written in
+// place; so is one whose owner a new file could not have.
+TEST(WriteFileReplacing, AFileThatCannotBeReplacedIsWrittenInPlace) {
+  TempDir dir;
+  ::chmod(dir.Path().c_str(), 0755);
+  const uid_t me = ::geteuid() == 0 ? 65534 : ::geteuid();
+  const gid_t group = ::geteuid() == 0 ? 65534 : ::getegid();
+  ::mkdir((dir / "ro").c_str(), 0755);
+  dir.Write("ro/file", "old text");
+  ::chmod((dir / "ro/file").c_str(), 0644);
+  ASSERT_EQ(::chown((dir / "ro").c_str(), me, group), 0);
+  ASSERT_EQ(::chown((dir / "ro/file").c_str(), me, group), 0);
+  ::chmod((dir / "ro").c_str(), 0555);
+  const ino_t inode = StatOf(dir / "ro/file").st_ino;
+  const std::string file = dir / "ro/file";
+  EXPECT_EQ(AsUnprivileged([&] {
+              SaveStep step;
+              return static_cast<int>(Replace(file, "new", false, step));
+            }),
+            0);
+  EXPECT_EQ(dir.Read("ro/file"), "new");
+  EXPECT_EQ(StatOf(dir / "ro/file").st_ino, inode);
+  EXPECT_EQ(Entries(dir / "ro"), "file");
+  ::chmod((dir / "ro").c_str(), 0755);
+  if (::geteuid() == 0) {
+    // Root's file, writable by all, in a folder where nobody may make files:
+    // a new file would be nobody's, so the file itself is written.
+    ::mkdir((dir / "open").c_str(), 0777);
+    dir.Write("open/roots", "old");
+    ::chmod((dir / "open/roots").c_str(), 0666);
+    const std::string roots = dir / "open/roots";
+    EXPECT_EQ(AsUnprivileged([&] {
+                SaveStep step;
+                return static_cast<int>(Replace(roots, "new", false, step));
+              }),
+              0);
+    EXPECT_EQ(dir.Read("open/roots"), "new");
+    EXPECT_EQ(StatOf(dir / "open/roots").st_uid, 0u);
+    EXPECT_EQ(StatOf(dir / "open/roots").st_mode & 07777, 0666u);
+    EXPECT_EQ(Entries(dir / "open"), "roots");
+  }
+}
+
+// Written in place, a file gets its backup as a copy (moving it aside would
+// take its links along), and a text the file size limit would cut is
+// refused before the file changes.
+TEST(WriteFileReplacing, InPlaceTheBackupIsACopyAndALimitChangesNothing) {
+  TempDir dir;
+  dir.Write("doc.TXT", "first");
+  ASSERT_EQ(::link((dir / "doc.TXT").c_str(), (dir / "other").c_str()), 0);
+  const ino_t inode = StatOf(dir / "doc.TXT").st_ino;
+  SaveStep step;
+  ASSERT_EQ(Replace(dir / "doc.TXT", "second", true, step), 0);
+  EXPECT_EQ(dir.Read("doc.BAK"), "first");
+  EXPECT_EQ(dir.Read("other"), "second");
+  EXPECT_EQ(StatOf(dir / "doc.TXT").st_ino, inode);
+  EXPECT_NE(StatOf(dir / "doc.BAK").st_ino, inode);
+
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  struct rlimit lim, low;
+  ::getrlimit(RLIMIT_FSIZE, &lim);
+  low = lim;
+  low.rlim_cur = 10;
+  ::setrlimit(RLIMIT_FSIZE, &low);
+  step = SaveStep::None;
+  const ErrorCode r = Replace(dir / "doc.TXT", std::string(20, 'n'), false, step);
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+  EXPECT_EQ(r, 1000 + EFBIG);
+  EXPECT_EQ(step, SaveStep::Write);
+  EXPECT_EQ(dir.Read("doc.TXT"), "second");
+  EXPECT_EQ(dir.Listing(), "doc.BAK doc.TXT other");
+}
+
+// A signal that ends the program in the middle of a save (here SIGQUIT,
+// which is not held back) finds the temporary file and removes it first.
+TEST(WriteFileReplacing, ASignalThatEndsTheSaveRemovesTheTemporaryFile) {
+  TempDir dir;
+  const std::string path = dir / "big.TXT";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    rlimit none{0, 0};
+    ::setrlimit(RLIMIT_CORE, &none);
+    InstallSignalHandlers();
+    const std::string text(64 << 20, 'x');
+    std::thread watch([&] {
+      sigset_t all;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, nullptr);
+      // As soon as the temporary file is there.
+      for (int i = 0; i < 200000; ++i) {
+        for (const auto& e : std::filesystem::directory_iterator(dir.Path()))
+          if (e.path().extension() == ".tmp") {
+            ::kill(::getpid(), SIGQUIT);
+            return;
+          }
+        ::usleep(20);
+      }
+    });
+    SaveStep step;
+    Replace(path, text, false, step);
+    watch.join();
+    std::_Exit(0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGQUIT);
+  EXPECT_EQ(dir.Listing(), "") << "neither the temporary file nor a half-saved one";
 }
 
 TEST(WriteFileReplacing, RefusalsLeaveEverythingAsItWas) {

@@ -232,6 +232,62 @@ TEST_F(MemoFileTest, AFailedSaveKeepsTheTextModifiedAndTheOldFile) {
   EXPECT_EQ(dir.Listing(), "doc.TXT");
 }
 
+// Saving keeps what the loaded file was (mode, links, a link at its name),
+// and refuses what it must not replace, keeping the text unsaved.
+TEST_F(MemoFileTest, SavingKeepsWhatTheFileWasOrRefuses) {
+  file.SetOptions(moNoEofMark);
+  file.ClearOptions(moMakeBackup);
+  TempDir other;
+  dir.Write("private", "old");
+  ::chmod((dir / "private").c_str(), 0600);
+  dir.Write("linked", "old");
+  ASSERT_EQ(::link((dir / "linked").c_str(), (other / "second").c_str()), 0);
+  other.Write("target", "old");
+  ASSERT_EQ(::symlink((other / "target").c_str(), (dir / "link").c_str()), 0);
+  ASSERT_EQ(::symlink((dir / "nowhere").c_str(), (dir / "dangling").c_str()), 0);
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    ASSERT_EQ(::symlink((other / "target").c_str(), (dir / "foreign").c_str()), 0);
+    ASSERT_EQ(::lchown((dir / "foreign").c_str(), 65534, 65534), 0);
+  }
+  struct Case {
+    const char* name;
+    bool saved;
+    std::string check;  // the file that must hold the new text, when saved
+  } cases[] = {{"private", true, dir / "private"},  {"linked", true, other / "second"},
+               {"link", true, other / "target"},    {"dangling", false, ""},
+               {"fifo", false, ""},                 {"foreign", false, ""}};
+  for (const Case& c : cases) {
+    if (!root && std::string(c.name) == "foreign") continue;
+    SCOPED_TRACE(c.name);
+    ShownErrors.clear();
+    Load(c.name);
+    const std::string text = std::string("text for ") + c.name;
+    file.LineText = PString(text);
+    file.CommitLine(true);
+    file.StoreFile();
+    if (c.saved) {
+      EXPECT_TRUE(ShownErrors.empty());
+      EXPECT_EQ(TempDir::ReadFile(c.check), text);
+      EXPECT_FALSE(file.TestOptions(moModified));
+    } else {
+      EXPECT_EQ(Seen(), (Shown{{10005, "Unable to open file"}}));
+      EXPECT_TRUE(file.TestOptions(moModified));
+      EXPECT_EQ(TextOf(file), text);
+    }
+  }
+  struct stat st {};
+  ::stat((dir / "private").c_str(), &st);
+  EXPECT_EQ(st.st_mode & 07777, 0600u);
+  ::lstat((dir / "link").c_str(), &st);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ::lstat((dir / "fifo").c_str(), &st);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(dir.Listing(), root ? "dangling fifo foreign link linked private" : "dangling fifo link linked private");
+  EXPECT_EQ(other.Listing(), "second target");
+}
+
 TEST_F(MemoFileTest, SaveIntoAVanishedDirectoryIsPathNotFound) {
   ::mkdir((dir / "sub").c_str(), 0777);
   Load("sub/doc.TXT");

@@ -46,17 +46,23 @@ class Host {
   virtual void Repaint() noexcept = 0;
 
   // Waits for one key. A hangup, termination or interrupt signal while
-  // waiting, and the end of input, give 0x0000 (Ctrl-Break). Pasted text
-  // comes as the one key word kb::Paste, its characters then through
+  // waiting, and the end of input, give 0x0000 (Ctrl-Break); once one of
+  // them has come, every read gives it at once (see StopRequested). Pasted
+  // text comes as the one key word kb::Paste, its characters then through
   // ReadPasted.
   virtual KeyWord ReadKey() noexcept = 0;
-  // True when a key is waiting.
+  // True when a key is waiting; never once a stop has been requested.
   virtual bool KeyReady() noexcept = 0;
   // The next character of the paste that ReadKey announced: a code page 437
   // byte, or CR, LF or Tab as the paste holds them (characters without a
   // code page 437 form are refused on the way as typed ones are). False at
   // the end of the paste; a ReadKey or KeyReady before that drops the rest.
   virtual bool ReadPasted(std::uint8_t& ch) noexcept = 0;
+  // True once the run has been asked to end: a hangup, termination or
+  // interrupt signal came while the program took them as keys, or the input
+  // ended. It stays true for good. Callers use it to tell such a Ctrl-Break
+  // from a key and to end the run keeping what was typed.
+  virtual bool StopRequested() noexcept = 0;
 
   // The speaker: a tone starts, a delay passes, the tone stops.
   virtual void SoundOn(unsigned hz) noexcept = 0;

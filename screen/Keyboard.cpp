@@ -59,6 +59,11 @@ void SetBreakCheck(bool on) noexcept {
   if (Host* host = CurrentHost()) host->SetBreakCheck(on);
 }
 
+bool StopRequested() noexcept {
+  Host* host = CurrentHost();
+  return host != nullptr && host->StopRequested();
+}
+
 // No mouse driver exists on this host, so the mouse-aware readers are the
 // keyboard readers.
 KeyWord GetKeyOrButton() noexcept { return GetKey(); }

@@ -28,6 +28,12 @@ extern bool KeyboardInsertState;
 bool GetBreakCheck() noexcept;
 void SetBreakCheck(bool on) noexcept;
 
+// True once the run has been asked to end (a break signal taken as a key, or
+// the end of the input): every key read from then on is Ctrl-Break, at once.
+// A Ctrl-Break read while this is true stands for the request, not a key;
+// it never becomes a character in a text.
+bool StopRequested() noexcept;
+
 // Keys and mouse buttons alike, once EnableMouseEvents has run: a button
 // press arrives as its pseudo-key (0xE900..0xEF00) and sets ClickColumn and
 // ClickRow. Without a mouse these are GetKey and KeyReady.

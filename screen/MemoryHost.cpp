@@ -22,7 +22,8 @@ void MemoryHost::Present(const Cell* cells, int cursorCol, int cursorRow, std::u
 KeyWord MemoryHost::ReadKey() noexcept {
   ++reads;
   DropPaste();
-  if (keys_.empty()) return 0x0000;
+  if (StopRequested() || keys_.empty()) return 0x0000;
+  if (stopAfter_ > 0) --stopAfter_;
   const KeyWord k = keys_.front();
   keys_.pop_front();
   if (k == kb::Paste && !pastes_.empty()) {
@@ -34,7 +35,7 @@ KeyWord MemoryHost::ReadKey() noexcept {
 
 bool MemoryHost::KeyReady() noexcept {
   DropPaste();
-  return !keys_.empty();
+  return !StopRequested() && !keys_.empty();
 }
 
 bool MemoryHost::ReadPasted(std::uint8_t& ch) noexcept {

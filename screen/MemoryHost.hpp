@@ -1,8 +1,10 @@
 // The host for tests: key words are scripted in, and the screen, the cursor
 // and the beeps are read back. When the script runs out, ReadKey gives
-// 0x0000 (Ctrl-Break), as the terminal host does at the end of its input, so
-// every loop ends. A scripted paste is the key word kb::Paste with its text,
-// whose bytes ReadPasted gives as they are.
+// 0x0000 (Ctrl-Break), so every loop ends. A scripted paste is the key word
+// kb::Paste with its text, whose bytes ReadPasted gives as they are. A stop
+// request (a signal or the end of the terminal's input on the real host) is
+// scripted with StopAfter: once the keys before it have been read, every
+// read is Ctrl-Break and StopRequested is true.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,7 @@ class MemoryHost : public Host {
   KeyWord ReadKey() noexcept override;
   bool KeyReady() noexcept override;
   bool ReadPasted(std::uint8_t& ch) noexcept override;
+  bool StopRequested() noexcept override { return stopAfter_ == 0; }
   void SoundOn(unsigned hz) noexcept override;
   void SoundOff() noexcept override {}
   void DelayMs(unsigned ms) noexcept override { delayed_ms += ms; }
@@ -40,6 +43,9 @@ class MemoryHost : public Host {
   // A paste of `text` (code page 437 bytes, line breaks and tabs as given).
   void Paste(std::string_view text);
   std::size_t KeysLeft() const noexcept { return keys_.size(); }
+  // The run is asked to end once `keys` more keys have been read (0: now);
+  // keys scripted after them are never read.
+  void StopAfter(std::size_t keys) noexcept { stopAfter_ = static_cast<long>(keys); }
 
   // What the program has done.
   unsigned beeps = 0;
@@ -61,6 +67,7 @@ class MemoryHost : public Host {
   std::deque<std::string> pastes_;  // the texts of the kb::Paste keys still scripted
   std::string paste_;               // the paste being read
   std::size_t pasteAt_ = 0;
+  long stopAfter_ = -1;  // keys still to be read before the stop (0: stopping), or -1
 
   void DropPaste() noexcept;
 };

@@ -16,8 +16,11 @@ namespace {
 constexpr int breakSignals[] = {SIGHUP, SIGTERM, SIGINT};
 // Every other signal whose default action ends the process: the faults,
 // and those that only a sender outside would send.
-constexpr int fatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP, SIGSYS,
-                                SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE};
+constexpr int fatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT, SIGQUIT, SIGTRAP, SIGSYS,
+                                SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE};
+// The faults: raised by the instruction that runs, never held back (a
+// fault while held would end the program without its handler).
+constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 constexpr int allSignals[] = {SIGHUP,  SIGTERM, SIGINT,  SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGABRT,
                               SIGQUIT, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM,
                               SIGVTALRM, SIGPROF, SIGPIPE, SIGTSTP, SIGCONT, SIGWINCH};
@@ -27,6 +30,9 @@ struct sigaction previous[signalCount];
 bool installed = false;
 
 volatile sig_atomic_t breakAsKey = 0;
+// A break signal has come as a key: the run is stopping, and every later
+// one is a key too, whatever SetBreakSignalsAsKey says.
+volatile sig_atomic_t stopCame = 0;
 volatile sig_atomic_t pendingBreak = 0;
 volatile sig_atomic_t pendingResize = 0;
 volatile sig_atomic_t pendingResume = 0;
@@ -35,8 +41,12 @@ volatile sig_atomic_t pendingResume = 0;
 volatile sig_atomic_t blockingWait = 0;
 volatile sig_atomic_t timerArmed = 0;
 
-// The terminal, for the handlers.
+// The terminal, for the handlers, in the order the host sets it up: the
+// user's modes (restoreSet), the bytes of the screen (screenSet), the
+// program's modes (programSet). Each part is filled while its flag is 0.
 volatile sig_atomic_t restoreSet = 0;
+volatile sig_atomic_t screenSet = 0;
+volatile sig_atomic_t programSet = 0;
 volatile sig_atomic_t terminalGiven = 0;  // given back and not taken again
 int ttyFd = -1;
 termios userModes{};
@@ -46,6 +56,11 @@ char leaveBytes[stringRoom];
 std::size_t leaveLen = 0;
 char enterBytes[stringRoom];
 std::size_t enterLen = 0;
+
+// A file to remove should the program end by a signal (a temporary file of
+// a save), with room for a full path.
+volatile sig_atomic_t removeSet = 0;
+char removePath[4096];
 
 // After a handler has left an event: a signal that came just before the
 // host's read began would leave it asleep until the next key, so a timer
@@ -71,13 +86,15 @@ void WriteAll(const char* p, std::size_t n) noexcept {
 
 void TakeTerminalAgain() noexcept {
   if (restoreSet == 0 || terminalGiven == 0) return;
-  tcsetattr(ttyFd, TCSADRAIN, &programModes);
-  WriteAll(enterBytes, enterLen);
+  if (programSet != 0) tcsetattr(ttyFd, TCSADRAIN, &programModes);
+  if (screenSet != 0) WriteAll(enterBytes, enterLen);
   terminalGiven = 0;
 }
 
-// Ends the process by signal `sig` with its default action.
+// Ends the process by signal `sig` with its default action, after removing
+// the file the program asked to be removed then.
 void DieBy(int sig) noexcept {
+  if (removeSet != 0) unlink(removePath);
   signal(sig, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -90,7 +107,8 @@ void DieBy(int sig) noexcept {
 
 void OnBreak(int sig) {
   const int saved = errno;
-  if (breakAsKey != 0) {
+  if (breakAsKey != 0 || stopCame != 0) {
+    stopCame = 1;
     pendingBreak = 1;
     ArmReadTimer();
     errno = saved;
@@ -190,6 +208,7 @@ bool InstallSignalHandlers() noexcept {
   pendingResize = 0;
   pendingResume = 0;
   breakAsKey = 0;
+  stopCame = 0;
   for (int i = 0; i < signalCount; ++i) {
     const int sig = allSignals[i];
     void (*handler)(int) = OnResize;
@@ -200,6 +219,16 @@ bool InstallSignalHandlers() noexcept {
     if (sig == SIGALRM) handler = OnAlarm;
     if (sig == SIGTSTP) handler = OnStop;
     if (sig == SIGCONT) handler = OnContinue;
+    if (sig == SIGXFSZ) {
+      // A file that grows past the size limit (ulimit -f) would end the
+      // program in the middle of a save; ignored, the write fails with
+      // EFBIG instead, and the save reports it as it reports a full disk.
+      struct sigaction ignore {};
+      ignore.sa_handler = SIG_IGN;
+      sigemptyset(&ignore.sa_mask);
+      sigaction(sig, &ignore, &previous[i]);
+      continue;
+    }
     Install(sig, handler, &previous[i]);
     // A signal the program was started with ignored stays ignored (nohup
     // ignores hangups; a shell without job control ignores interrupts and
@@ -248,25 +277,69 @@ void SetBlockingWait(bool on) noexcept {
   if (!on) CancelTimer();
 }
 
-void SetTerminalRestore(int fd, const termios& user, const termios& program, const char* leave,
-                        const char* enter) noexcept {
+void SetTerminalRestore(int fd, const termios& user) noexcept {
   restoreSet = 0;
+  screenSet = 0;
+  programSet = 0;
   ttyFd = fd;
   userModes = user;
-  programModes = program;
-  leaveLen = CopyCut(leaveBytes, leave);
-  enterLen = CopyCut(enterBytes, enter);
   terminalGiven = 0;
   restoreSet = 1;
 }
 
-void ClearTerminalRestore() noexcept { restoreSet = 0; }
+void SetScreenRestore(const char* leave, const char* enter) noexcept {
+  screenSet = 0;
+  leaveLen = CopyCut(leaveBytes, leave);
+  enterLen = CopyCut(enterBytes, enter);
+  screenSet = 1;
+}
+
+void SetProgramModes(const termios& program) noexcept {
+  programSet = 0;
+  programModes = program;
+  programSet = 1;
+}
+
+void ClearTerminalRestore() noexcept {
+  restoreSet = 0;
+  screenSet = 0;
+  programSet = 0;
+}
 
 void RestoreTerminalNow() noexcept {
   if (restoreSet == 0 || terminalGiven != 0) return;
   const int saved = errno;
-  WriteAll(leaveBytes, leaveLen);
+  if (screenSet != 0) WriteAll(leaveBytes, leaveLen);
   tcsetattr(ttyFd, TCSADRAIN, &userModes);
   terminalGiven = 1;
   errno = saved;
 }
+
+void SetRemoveOnSignal(const char* path) noexcept {
+  removeSet = 0;
+  if (path == nullptr) return;
+  const std::size_t n = std::strlen(path);
+  if (n >= sizeof removePath) return;
+  std::memcpy(removePath, path, n + 1);
+  removeSet = 1;
+}
+
+void ClearRemoveOnSignal() noexcept { removeSet = 0; }
+
+SignalsHeld::SignalsHeld(Which which) noexcept {
+  sigset_t held;
+  sigemptyset(&held);
+  if (which == BreakSignals) {
+    for (int sig : breakSignals) sigaddset(&held, sig);
+  } else {
+    for (int sig : allSignals) {
+      bool fault = false;
+      for (int f : faultSignals)
+        if (f == sig) fault = true;
+      if (!fault) sigaddset(&held, sig);
+    }
+  }
+  sigprocmask(SIG_BLOCK, &held, &before_);
+}
+
+SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }

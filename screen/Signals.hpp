@@ -8,8 +8,9 @@
 // async-signal-safe calls (tcsetattr and write of byte strings prepared
 // beforehand from the terminal description).
 //  - SIGHUP, SIGTERM, SIGINT: a pending break key while SetBreakSignalsAsKey
-//    is on (the host decides when; see TerminalHost::UpdateBreakSignals);
-//    otherwise restore and end with the signal's own default action.
+//    is on (the host decides when; see TerminalHost::UpdateBreakSignals),
+//    and for good once one has come so; otherwise restore and end with the
+//    signal's own default action.
 //  - SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT: restore, then the default
 //    action (the core dump or the abnormal end the signal stands for).
 //  - SIGTSTP: restore, stop; when continued, take the terminal again and
@@ -17,8 +18,11 @@
 //  - SIGWINCH: a size change.
 //  - SIGALRM: the timer of SetBlockingWait; one from outside ends the
 //    program like the other signals nobody handles.
+//  - SIGXFSZ: ignored, so that a write past the file size limit fails
+//    (EFBIG) and is reported instead of ending the program.
 #pragma once
 
+#include <signal.h>
 #include <termios.h>
 
 struct SignalEvents {
@@ -37,7 +41,8 @@ void RemoveSignalHandlers() noexcept;
 bool SignalEventsPending() noexcept;
 // Takes the pending events.
 SignalEvents TakeSignalEvents() noexcept;
-// On: break signals become pending break keys. Off: they end the program.
+// On: break signals become pending break keys. Off: they end the program,
+// unless one has already come as a key (the run is stopping then).
 void SetBreakSignalsAsKey(bool on) noexcept;
 
 // On while the program sleeps in a read of the terminal that only a signal
@@ -46,14 +51,45 @@ void SetBreakSignalsAsKey(bool on) noexcept;
 // it is still asleep. Off again when the read is over (the timer cancelled).
 void SetBlockingWait(bool on) noexcept;
 
-// What the handlers use to give the terminal back and take it again: the
-// descriptor, the user's terminal modes and the program's, the bytes that
-// leave the program's screen and those that enter it again. The strings are
-// copied (and cut to the room the handlers keep for them).
-void SetTerminalRestore(int fd, const termios& user, const termios& program, const char* leave,
-                        const char* enter) noexcept;
-// Forgets the terminal: after it the handlers restore nothing.
+// What the handlers use to give the terminal back and take it again, set
+// in the order the terminal is taken, each before the change it undoes:
+// SetTerminalRestore before any mode is changed (from then on a handler
+// puts the user's modes back), SetScreenRestore before the program's screen
+// is entered (from then on it also sends `leave`, and `enter` after a
+// stop), SetProgramModes once the program's modes are set (taken again
+// after a stop). The strings are copied (and cut to the room the handlers
+// keep for them).
+void SetTerminalRestore(int fd, const termios& user) noexcept;
+void SetScreenRestore(const char* leave, const char* enter) noexcept;
+void SetProgramModes(const termios& program) noexcept;
+// Forgets the terminal, once it has been given back: after it the handlers
+// restore nothing.
 void ClearTerminalRestore() noexcept;
 // Gives the terminal back now; async-signal-safe, harmless when nothing is
 // set or it has already been given back.
 void RestoreTerminalNow() noexcept;
+
+// A file that must not outlive the program (the temporary file of a save):
+// should a signal end the program while it is set, the handler removes it
+// first. The path is copied; one file at a time.
+void SetRemoveOnSignal(const char* path) noexcept;
+void ClearRemoveOnSignal() noexcept;
+
+// Holds back signals for the life of the object (they are delivered when it
+// ends, the signal mask given back as it was found):
+//  - BreakSignals: hangup, terminate, interrupt, so that a file being
+//    replaced is whole or as it was when one of them ends the program;
+//  - AsynchronousSignals: every signal the handlers take except the faults,
+//    so that no handler runs while the terminal is being taken or given
+//    back, and each one finds the terminal in a known state.
+class SignalsHeld {
+ public:
+  enum Which : unsigned char { BreakSignals, AsynchronousSignals };
+  explicit SignalsHeld(Which which) noexcept;
+  ~SignalsHeld();
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};

@@ -75,6 +75,31 @@ TEST_F(SignalsTest, NoTimerOutsideTheWaitOrAfterIt) {
   EXPECT_TRUE(TakeSignalEvents().resized);
 }
 
+// Once a break signal has come as a key, the run is stopping: a later one is
+// a key too, even after the host has switched them back to ending the
+// program (an editor ended before the first one was read).
+TEST(SignalsDeathTest, BreakSignalsStayKeysOnceOneHasCome) {
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers();
+        SetBreakSignalsAsKey(true);
+        raise(SIGTERM);
+        SetBreakSignalsAsKey(false);
+        raise(SIGHUP);
+        std::_Exit(TakeSignalEvents().breakKey ? 7 : 8);
+      },
+      ::testing::ExitedWithCode(7), "");
+  // Without one that came as a key, a break signal ends the program.
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers();
+        SetBreakSignalsAsKey(false);
+        raise(SIGTERM);
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+}
+
 TEST(SignalsDeathTest, AnAlarmFromOutsideEndsTheProgram) {
   EXPECT_EXIT(
       {

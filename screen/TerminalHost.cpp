@@ -200,36 +200,60 @@ bool TerminalHost::Init() noexcept {
   const char* codeset = nl_langinfo(CODESET);
   utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
 
+  // Until the terminal is fully taken, no signal handler runs (the faults
+  // aside): a signal that comes meanwhile is delivered at the end of Init,
+  // when the handlers know everything there is to give back. And what they
+  // give back is set before each change it undoes: the user's modes first,
+  // the screen's bytes before curses enters the alternate screen.
+  const SignalsHeld held(SignalsHeld::AsynchronousSignals);
+  SetTerminalRestore(STDOUT_FILENO, userModes_);
   // Ours first, so that curses installs none of its own.
   if (!InstallSignalHandlers()) {
+    ClearTerminalRestore();
     failure_ = "cannot set up signal handling";
     return false;
   }
+  // The terminal's description, read before curses starts: a terminal
+  // that cannot be used is refused with nothing sent and no mode changed,
+  // and the bytes that give the screen back are known before it is taken.
+  use_extended_names(TRUE);
+  int setupError = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) {
+    GiveUpInit(nullptr);
+    failure_ = "the terminal type (TERM) is not known";
+    return false;
+  }
+  TERMINAL* description = cur_term;
+  if (StringCap("cup") == nullptr) {
+    // A terminal that cannot place the cursor (TERM=dumb) cannot show the
+    // program's screen at all.
+    GiveUpInit(description);
+    failure_ = "the terminal type (TERM) cannot place the cursor";
+    return false;
+  }
+  styleCap_ = StringCap("Ss");
+  {
+    char leave[256] = "";
+    char enter[256] = "";
+    BuildRestoreStrings(leave, enter, static_cast<int>(sizeof leave));
+    SetScreenRestore(leave, enter);
+  }
+
   // The terminal's size should the terminal not tell it: taken before
   // curses is started with its one-cell images (NewCursesScreen).
   fallbackRows_ = EnvironmentSize("LINES");
   fallbackCols_ = EnvironmentSize("COLUMNS");
-  use_extended_names(TRUE);
   SCREEN* sp = NewCursesScreen();
   if (sp == nullptr) {
-    RemoveSignalHandlers();
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
+    GiveUpInit(description);
     failure_ = "the terminal type (TERM) is not known";
     return false;
   }
   screen_ = sp;
   set_term(sp);
-  if (StringCap("cup") == nullptr) {
-    // A terminal that cannot place the cursor (TERM=dumb) cannot show the
-    // program's screen at all.
-    endwin();
-    delscreen(sp);
-    screen_ = nullptr;
-    RemoveSignalHandlers();
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
-    failure_ = "the terminal type (TERM) cannot place the cursor";
-    return false;
-  }
+  if (description != cur_term) del_curterm(description);
+  // Again, from the description curses keeps (the first one is gone).
+  styleCap_ = StringCap("Ss");
 
   // Raw keys: every control key reaches the program (no flow control, no
   // signal keys, no literal-next or discard keys, CR not turned into LF).
@@ -241,8 +265,7 @@ bool TerminalHost::Init() noexcept {
     endwin();
     delscreen(sp);
     screen_ = nullptr;
-    RemoveSignalHandlers();
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
+    GiveUpInit(nullptr);
     failure_ = "not enough memory for the terminal";
     return false;
   }
@@ -267,6 +290,7 @@ bool TerminalHost::Init() noexcept {
   }
   def_prog_mode();
   tcgetattr(STDIN_FILENO, &programModes_);
+  SetProgramModes(programModes_);
 
   // Colours, unless the terminal has too few or the user asked for none.
   // The pairs are only an encoding of two colours here: TerminalOutput sends
@@ -292,12 +316,6 @@ bool TerminalHost::Init() noexcept {
   output_.Setup(STDOUT_FILENO, utf8_, mode_);
 
   SetUpKeys();
-  styleCap_ = StringCap("Ss");
-
-  char leave[256] = "";
-  char enter[256] = "";
-  BuildRestoreStrings(leave, enter, static_cast<int>(sizeof leave));
-  SetTerminalRestore(STDOUT_FILENO, userModes_, programModes_, leave, enter);
   output_.Write(modesOn_);
 
   runningHost = this;
@@ -309,11 +327,9 @@ bool TerminalHost::Init() noexcept {
   repeats_ = 0;
   pasteOpen_ = false;
   pasteRepeats_ = 0;
-  pendingBreak_ = false;
-  ended_ = false;
-  endedReads_ = 0;
+  stopping_ = false;
+  stopReads_ = 0;
   breakCheck_ = true;
-  breakDelivered_ = false;
   UpdateBreakSignals();
   for (Cell& c : frame_) c = Cell{' ', 0x07};
   CheckSize();
@@ -325,17 +341,34 @@ void TerminalHost::Done() noexcept {
   if (!active_) return;
   active_ = false;
   SetBreakSignalsAsKey(false);
-  ClearTerminalRestore();
-  output_.Leave();
-  output_.Write(modesOff_);
-  endwin();
-  delwin(static_cast<WINDOW*>(inputWin_));
-  inputWin_ = nullptr;
-  delscreen(static_cast<SCREEN*>(screen_));
-  screen_ = nullptr;
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
+  {
+    // No handler runs while the terminal is given back; the one that a
+    // signal meanwhile calls for runs once it is back and the restore data
+    // is cleared, and finds nothing left to restore (a break signal after a
+    // stop request is only noted). The handlers go last.
+    const SignalsHeld held(SignalsHeld::AsynchronousSignals);
+    output_.Leave();
+    output_.Write(modesOff_);
+    endwin();
+    delwin(static_cast<WINDOW*>(inputWin_));
+    inputWin_ = nullptr;
+    delscreen(static_cast<SCREEN*>(screen_));
+    screen_ = nullptr;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
+    ClearTerminalRestore();
+  }
   RemoveSignalHandlers();
   if (runningHost == this) runningHost = nullptr;
+}
+
+// Undoes a start-up that cannot go on: the terminal description read
+// beforehand (when given) is dropped, the handlers removed, the user's modes
+// put back (curses may have changed them) and the restore data forgotten.
+void TerminalHost::GiveUpInit(void* description) noexcept {
+  if (description != nullptr) del_curterm(static_cast<TERMINAL*>(description));
+  RemoveSignalHandlers();
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
+  ClearTerminalRestore();
 }
 
 // The modes the program sets and what puts them back, in one place: the
@@ -344,7 +377,9 @@ void TerminalHost::Done() noexcept {
 // below put back, keypad off, main screen) and `enter` to take the
 // program's again (alternate screen, keypad on, the modes). modesOn_ and
 // modesOff_ are the modes beyond what the library sets itself, which Init
-// and Done send.
+// and Done send. Built from the terminal description alone, before curses
+// starts and enters the alternate screen, so that the handlers know every
+// mode the host enters before it is entered.
 //  - Bracketed paste, so that pasted text can be told from typing: the
 //    description's BE and BD, or where it lacks them the xterm family's
 //    mode 2004, which tmux and screen take too.
@@ -447,23 +482,30 @@ const char* TerminalHost::NameOfCode(int code) noexcept {
   return keyname(code);
 }
 
-// Handles what the signal handlers left: break keys, size changes,
+// Takes what the signal handlers left: a stop request, size changes,
 // resumes. Costs no system call unless a handler has run.
-void TerminalHost::ProcessEvents() noexcept {
-  if (SignalEventsPending()) {
-    const SignalEvents e = TakeSignalEvents();
-    if (e.breakKey) pendingBreak_ = true;
-    if (e.resumed) {
-      // The handler has put the terminal modes back; what the terminal
-      // shows is unknown.
-      reset_prog_mode();
-      force_ = true;
-    }
-    if (e.resized || e.resumed) {
-      CheckSize();
-      force_ = true;
-    }
+void TerminalHost::TakeEvents() noexcept {
+  if (!SignalEventsPending()) return;
+  const SignalEvents e = TakeSignalEvents();
+  if (e.breakKey) {
+    stopping_ = true;
+    UpdateBreakSignals();
   }
+  if (e.resumed) {
+    // The handler has put the terminal modes back; what the terminal
+    // shows is unknown.
+    reset_prog_mode();
+    force_ = true;
+  }
+  if (e.resized || e.resumed) {
+    CheckSize();
+    force_ = true;
+  }
+}
+
+// Takes the handlers' events and repaints when one asked for it.
+void TerminalHost::ProcessEvents() noexcept {
+  TakeEvents();
   if (force_) Draw();
 }
 
@@ -670,8 +712,8 @@ void TerminalHost::NotePasteInput() noexcept { pasteInputAt_ = NowMs(); }
 // byte, a key's sequence, a character without a code page 437 form) is
 // refused on the way with a bell, as when typed; line breaks and tabs come
 // as they are. Waits for the rest of the paste as it arrives; false at its
-// closing bracket, when it has stalled, at the end of the input and when a
-// break signal has come (the next ReadKey delivers it and drops the rest).
+// closing bracket, when it has stalled, and once the run is stopping (a
+// break signal, the end of the input: the next ReadKey gives Ctrl-Break).
 bool TerminalHost::ReadPasted(std::uint8_t& ch) noexcept {
   bool readable = false;  // the last wait found input readable
   for (;;) {
@@ -686,7 +728,7 @@ bool TerminalHost::ReadPasted(std::uint8_t& ch) noexcept {
       // Readable, yet nothing to read: the input has ended.
       if (readable && InputHasEnded()) NoteInputEnded();
       ProcessEvents();
-      if (pendingBreak_ || ended_) return false;
+      if (stopping_) return false;
       const long long left = pasteInputAt_ + pasteStallMs - NowMs();
       if (left <= 0) {
         pasteOpen_ = false;
@@ -755,23 +797,22 @@ bool TerminalHost::InputHasEnded() noexcept {
   return ioctl(STDIN_FILENO, FIONREAD, &avail) != 0 || avail <= 0;
 }
 
-// The input has ended: from now on every read is Ctrl-Break, and break
-// signals stay keys for good. The terminal's hangup signal follows the end
-// of the input by a moment; by then the program has usually quit its
-// editor and switched the break check back on, and that signal must not
-// end it in the middle of writing its files.
+// The input has ended: the run is asked to stop, as by a break signal. The
+// terminal's hangup signal follows the end of the input by a moment; by
+// then the program has usually quit its editor and switched the break check
+// back on, and that signal must not end it in the middle of writing its
+// files.
 void TerminalHost::NoteInputEnded() noexcept {
-  ended_ = true;
+  stopping_ = true;
   UpdateBreakSignals();
 }
 
-// Break signals become keys while the break check is off (an editor runs
-// and is at most one command away from its next read), and for good once
-// one of them has been delivered: the program is then winding down, and a
+// Break signals become keys (stop requests) while the break check is off (an
+// editor runs and is at most one command away from its next read), and for
+// good once the run is stopping: the program is then winding down, and a
 // second hangup (a shell passes its own on) must not cut short the save
-// that the first one set off; likewise once the input has ended (see
-// NoteInputEnded). Otherwise they end the program at once.
-void TerminalHost::UpdateBreakSignals() noexcept { SetBreakSignalsAsKey(!breakCheck_ || breakDelivered_ || ended_); }
+// that the first one set off. Otherwise they end the program at once.
+void TerminalHost::UpdateBreakSignals() noexcept { SetBreakSignalsAsKey(!breakCheck_ || stopping_); }
 
 void TerminalHost::SetBreakCheck(bool on) noexcept {
   breakCheck_ = on;
@@ -783,10 +824,12 @@ KeyWord TerminalHost::ReadKey() noexcept {
   KeyWord key = 0x0000;
   for (;;) {
     ProcessEvents();
-    if (pendingBreak_) {
-      pendingBreak_ = false;
-      breakDelivered_ = true;
-      UpdateBreakSignals();
+    if (stopping_) {
+      // Ctrl-Break on every read, at once, whatever was typed ahead, so that
+      // every wait ends and the program runs to its end; a program that
+      // keeps reading past that is slowed, not left spinning.
+      if (++stopReads_ > 64) poll(nullptr, 0, 10);
+      key = 0x0000;
       break;
     }
     if (haveReady_) {
@@ -795,13 +838,6 @@ KeyWord TerminalHost::ReadKey() noexcept {
       break;
     }
     if (NextKey(key)) break;
-    if (ended_) {
-      // Ctrl-Break on every read, so that the program runs to its end; a
-      // program that keeps reading past that is slowed, not left spinning.
-      if (++endedReads_ > 64) poll(nullptr, 0, 10);
-      key = 0x0000;
-      break;
-    }
     WaitForInput();
   }
   return key;
@@ -810,12 +846,18 @@ KeyWord TerminalHost::ReadKey() noexcept {
 bool TerminalHost::KeyReady() noexcept {
   if (!active_) return false;
   ProcessEvents();
+  if (stopping_) return false;
   if (haveReady_) return true;
   KeyWord key = 0;
   if (!NextKey(key)) return false;
   ready_ = key;
   haveReady_ = true;
   return true;
+}
+
+bool TerminalHost::StopRequested() noexcept {
+  if (active_) TakeEvents();
+  return stopping_;
 }
 
 // The bell, sent at once (each one reaches the terminal).

@@ -77,6 +77,9 @@ class TerminalHost final : public Host {
   // keys; on: they end the program, unless one has come in as a key
   // already or the input has ended (see UpdateBreakSignals).
   void SetBreakCheck(bool on) noexcept override;
+  // Once a break signal has come in as a key or the input has ended, the
+  // run is stopping: every read is Ctrl-Break at once, KeyReady is false.
+  bool StopRequested() noexcept override;
 
  private:
   static constexpr int cols_ = 80;
@@ -100,7 +103,9 @@ class TerminalHost final : public Host {
   int CodeForName(const char* name) noexcept;
   const char* NameOfCode(int code) noexcept;
   void BuildRestoreStrings(char* leave, char* enter, int room) noexcept;
+  void GiveUpInit(void* description) noexcept;
 
+  void TakeEvents() noexcept;
   void ProcessEvents() noexcept;
   void CheckSize() noexcept;
   void Draw() noexcept;
@@ -154,11 +159,9 @@ class TerminalHost final : public Host {
   long long pasteInputAt_ = 0;  // when the paste's last input came (ms)
   std::uint8_t pasteRepeat_ = 0;
   int pasteRepeats_ = 0;
-  bool pendingBreak_ = false;
-  bool ended_ = false;  // the input has ended
-  unsigned endedReads_ = 0;
+  bool stopping_ = false;  // a break signal came as a key, or the input ended
+  unsigned stopReads_ = 0;  // reads since then
   bool breakCheck_ = true;
-  bool breakDelivered_ = false;  // a break signal has been read as a key
 
   OwnCode ownCodes_[ownCodeRoom_]{};
   int ownCount_ = 0;

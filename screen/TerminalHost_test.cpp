@@ -43,6 +43,10 @@ using Clock = std::chrono::steady_clock;
 // The key that ends the child's loop: ^] (0x1D).
 constexpr const char* endKey = "\x1d";
 
+// The child's loop ends after this many Ctrl-Break keys in a row: more than
+// the host hands out at full speed before it slows a reader that goes on.
+constexpr int breaksToEnd = 80;
+
 // After the first Ctrl-Break key, the child turns the break check on, as
 // the program does when an editor has ended.
 bool checkOnAfterBreak = false;
@@ -77,7 +81,7 @@ int pasteReadLimit = -1;
 // What the child does once its host runs: a banner, then every key read is
 // reported and printable ones are echoed on row 10; after a paste key
 // (E800) the pasted characters are reported as "=XX". It ends on ^], or
-// after 250 Ctrl-Break keys in a row.
+// after breaksToEnd Ctrl-Break keys in a row.
 void EchoKeys(int report, bool breakCheck) {
   ClearRect(1, 1, 80, 25, ' ', 0x07);
   WriteAt("READY \xC9\xCD\xBB \x82", 1, 1, 0x1F);
@@ -87,7 +91,12 @@ void EchoKeys(int report, bool breakCheck) {
     CursorTo(col, 10);
     const KeyWord k = GetKey();
     char line[8];
-    std::snprintf(line, sizeof line, "%04X\n", k);
+    // A Ctrl-Break that stands for a stop request is reported as such.
+    if (k == 0 && StopRequested()) {
+      std::snprintf(line, sizeof line, "STOP\n");
+    } else {
+      std::snprintf(line, sizeof line, "%04X\n", k);
+    }
     if (write(report, line, 5) != 5) break;
     if (k == 0x1B1D) break;
     if (k == kb::Paste) {
@@ -104,7 +113,7 @@ void EchoKeys(int report, bool breakCheck) {
       break;
     }
     zeros = k == 0 ? zeros + 1 : 0;
-    if (zeros >= 250) break;
+    if (zeros >= breaksToEnd) break;
     if (k >= 0x20 && k <= 0xFF) {
       const char c = static_cast<char>(k);
       WriteAt(std::string_view(&c, 1), 10, col, 0x0B);
@@ -397,21 +406,22 @@ TEST(TerminalHost, OneTypedCharacterSendsOnlyItsByte) {
   EXPECT_EQ(bytesFor("\x1b[1;5D"), "");
 }
 
-TEST(TerminalHost, BreakSignalsWhileWaitingAreCtrlBreak) {
-  HostRun run;
-  ASSERT_TRUE(run.Start(false));
-  // Sent as soon as the last key is reported, so mostly before the child
-  // waits again: with the check off they are kept for the next read.
+// One break signal while an editor waits (the check off) asks the run to
+// stop: that read and every later one is Ctrl-Break at once, and keys typed
+// afterwards are never read. The child ends after breaksToEnd of them.
+TEST(TerminalHost, ABreakSignalWhileWaitingStopsTheRunForGood) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    run.keys.clear();
+    HostRun run;
+    ASSERT_TRUE(run.Start(false));
+    EXPECT_EQ(run.KeysFor("a"), (Words{"0061"})) << sig;
     run.Signal(sig);
     ASSERT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000)) << sig;
-    EXPECT_EQ(run.keys, (Words{"0000"})) << sig;
+    run.Send("zz\x1d");
+    EXPECT_EQ(run.WaitExit(8000), 0) << sig;
+    EXPECT_GE(run.keys.size(), std::size_t{breaksToEnd}) << sig;
+    for (const std::string& k : run.keys) EXPECT_EQ(k, "STOP") << sig;
+    EXPECT_TRUE(run.ModesAsBefore()) << sig;
   }
-  EXPECT_EQ(run.KeysFor("k"), (Words{"006B"})) << "the host goes on reading keys";
-  run.Send(endKey);
-  EXPECT_EQ(run.WaitExit(), 0);
-  EXPECT_TRUE(run.ModesAsBefore());
 }
 
 TEST(TerminalHost, BreakSignalWithTheCheckOnEndsTheProgramAndRestoresTheTerminal) {
@@ -428,20 +438,23 @@ TEST(TerminalHost, BreakSignalWithTheCheckOnEndsTheProgramAndRestoresTheTerminal
   }
 }
 
+// After the stop request the check goes back on (the editor has ended);
+// later break signals must not end the program in the middle of its work.
 TEST(TerminalHost, OnceABreakHasComeInLaterOnesAreKeysEvenWithTheCheckOn) {
   checkOnAfterBreak = true;
   HostRun run;
   const bool started = run.Start(false);
   checkOnAfterBreak = false;
   ASSERT_TRUE(started);
-  for (int sig : {SIGHUP, SIGHUP, SIGTERM}) {
-    run.keys.clear();
+  run.Signal(SIGHUP);
+  ASSERT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000));
+  for (int sig : {SIGHUP, SIGTERM, SIGINT}) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
     run.Signal(sig);
-    ASSERT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000)) << sig;
-    EXPECT_EQ(run.keys, (Words{"0000"}));
   }
-  run.Send(endKey);
-  EXPECT_EQ(run.WaitExit(), 0);
+  const int status = run.WaitExit(8000);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (const std::string& k : run.keys) EXPECT_EQ(k, "STOP");
 }
 
 TEST(TerminalHost, CrashSignalsRestoreTheTerminalAndKeepTheirMeaning) {
@@ -480,8 +493,8 @@ TEST(TerminalHost, EndOfInputIsCtrlBreakOnEveryRead) {
   const int status = run.WaitExit(8000);
   ASSERT_NE(status, -1) << "the reads after the end of input must keep returning";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_GE(run.keys.size(), 250u);
-  for (const std::string& k : run.keys) EXPECT_EQ(k, "0000");
+  EXPECT_GE(run.keys.size(), std::size_t{breaksToEnd});
+  for (const std::string& k : run.keys) EXPECT_EQ(k, "STOP");
 }
 
 // The terminal goes away while the program waits for a key: the end of the
@@ -520,7 +533,7 @@ TEST(TerminalHost, AHangupLetsTheProgramSaveItsFile) {
       run.Signal(SIGHUP);
     }
     ASSERT_TRUE(run.PumpUntil([&] { return !run.keys.empty(); }, 3000)) << c.name;
-    EXPECT_EQ(run.keys.front(), "0000") << c.name;
+    EXPECT_EQ(run.keys.front(), "STOP") << c.name;
     for (int i = 0; i < c.signalsAfter; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(40));
       run.Signal(SIGHUP);

@@ -11,6 +11,7 @@
 #include <ftw.h>
 #include <poll.h>
 #include <pty.h>
+#include <utmp.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -159,13 +160,25 @@ bool PtySession::Start(const PtyOptions& options) {
   winsize ws{};
   ws.ws_row = static_cast<unsigned short>(rows_);
   ws.ws_col = static_cast<unsigned short>(cols_);
-  int master = -1;
-  pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
+    error_ = std::string("openpty: ") + std::strerror(errno);
+    return false;
+  }
+  // The modes the terminal has before the program runs, for ModesAsBefore.
+  tcgetattr(slave, &initialModes_);
+  pid_t pid = fork();
   if (pid < 0) {
-    error_ = std::string("forkpty: ") + std::strerror(errno);
+    error_ = std::string("fork: ") + std::strerror(errno);
+    close(master);
+    close(slave);
     return false;
   }
   if (pid == 0) {
+    // A new session with the pty as its controlling terminal and as the
+    // standard descriptors.
+    close(master);
+    if (login_tty(slave) != 0) _exit(125);
     if (chdir(options.dir.c_str()) != 0) _exit(126);
     // Signals ignored or blocked by the test runner must not leak into the
     // program.
@@ -177,6 +190,7 @@ bool PtySession::Start(const PtyOptions& options) {
     execve(cargv[0], cargv.data(), cenv.data());
     _exit(127);
   }
+  close(slave);
   pid_ = pid;
   master_ = master;
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
@@ -445,6 +459,27 @@ void PtySession::Resize(int cols, int rows) {
     // The kernel sends SIGWINCH to the terminal's foreground process group.
     ioctl(master_, TIOCSWINSZ, &ws);
   }
+}
+
+bool PtySession::ModesAsBefore() const {
+  // On this system the modes of a pty read through its master side are
+  // those of the terminal side, even once every holder of that has closed it.
+  termios now{};
+  if (master_ < 0 || tcgetattr(master_, &now) != 0) return false;
+  return now.c_iflag == initialModes_.c_iflag && now.c_oflag == initialModes_.c_oflag &&
+         now.c_cflag == initialModes_.c_cflag && now.c_lflag == initialModes_.c_lflag &&
+         std::memcmp(now.c_cc, initialModes_.c_cc, sizeof now.c_cc) == 0;
+}
+
+bool PtySession::KeypadModesLeft() const {
+  // The last word of the program on the cursor keys (DECCKM) and the keypad
+  // (DECKPAM ESC = / DECKPNM ESC >): both back to normal, or never set.
+  const std::size_t ckmSet = raw_.rfind("\x1b[?1h"), ckmReset = raw_.rfind("\x1b[?1l");
+  const std::size_t kpSet = raw_.rfind("\x1b="), kpReset = raw_.rfind("\x1b>");
+  const auto left = [](std::size_t set, std::size_t reset) {
+    return set == std::string::npos || (reset != std::string::npos && reset > set);
+  };
+  return left(ckmSet, ckmReset) && left(kpSet, kpReset);
 }
 
 void PtySession::Signal(int sig) {

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstddef>
@@ -133,6 +134,12 @@ class PtySession {
   int CursorCol() const;
   bool CursorVisible() const { return cursorVisible_; }
   bool AltScreen() const { return altScreen_; }
+  // Whether the terminal's modes (termios) are those it had before the
+  // program started; false once Hangup has closed it.
+  bool ModesAsBefore() const;
+  // Whether the cursor-key and keypad modes the program may have set are
+  // back to normal (judged from the bytes it sent, xterm's sequences).
+  bool KeypadModesLeft() const;
   int Bells() const { return bells_; }
 
   // Output accounting: all bytes the program wrote, and those since Mark().
@@ -185,6 +192,7 @@ class PtySession {
   bool cursorVisible_ = true;
   bool altScreen_ = false;
   int bells_ = 0;
+  termios initialModes_{};
   std::size_t total_ = 0, markTotal_ = 0;
   Clock::time_point markTime_{}, firstAfterMark_{}, lastOutput_{};
   std::string raw_;
