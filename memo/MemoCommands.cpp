@@ -75,6 +75,13 @@ struct Commands {
   std::uint8_t At(int c) const { return static_cast<std::uint8_t>(m.LineText.Data[c - 1]); }
   bool Has(MemoOptions bit) const { return (m.Options & bit) != 0; }
 
+  // The length of the line once ch is typed at the cursor (a blank typed
+  // past the end only moves the cursor).
+  int LengthAfter(std::uint8_t ch) const {
+    if (m.CurColumn > Length()) return ch == Blank ? Length() : m.CurColumn;
+    return Has(moInsert) ? Length() + 1 : Length();
+  }
+
   // Typing the character ch at the cursor, in insert or overtype mode.
   void Type(std::uint8_t ch) {
     // A blank is a wrap trigger only when the line is exactly RightMargin
@@ -84,6 +91,9 @@ struct Commands {
     // last word down and keeps the blank between the two words.
     const bool trigger = ch != Blank || Length() == m.RightMargin;
     if (m.CurColumn > m.RightMargin && !(Has(moWordWrap) && m.CurColumn < 255 && trigger)) return;
+    // At the line limit no line can be broken, so none may grow past the
+    // right margin (it could never be broken back to it): refused.
+    if (LengthAfter(ch) > m.RightMargin && m.LineLimitReached()) return;
     if (m.CurColumn > Length()) {
       for (int c = Length() + 1; c <= m.CurColumn; ++c) m.LineText.Data[c - 1] = ' ';
     }

@@ -271,6 +271,31 @@ TEST_F(MemoSessionTest, LongLineMadeBeforeTheMarginIsBrokenWhenTheCursorComesBac
   EXPECT_EQ(Line(3), "next");
 }
 
+// At the line limit no line can be broken, so no line may grow past the
+// right margin either: the typing that would make it longer is refused with
+// the line limit's message, wherever the cursor stands. A line made too
+// long before the limit was reached stays as it is (the break it would need
+// is refused), and the text never gets a 16th line.
+TEST_F(MemoSessionTest, AtTheLineLimitNoLineGrowsPastTheMargin) {
+  MakeFlowMemo("");
+  Run(KeyScript(std::string(15 * 77, 'x')) + KeyScript({Up, Home}) + KeyScript("abcde") + KeyScript({Down, Up, End}) +
+      KeyScript("yz"));
+  EXPECT_EQ(memo.LineCount, 15);
+  EXPECT_EQ(Line(14), "a" + std::string(77, 'x'));
+  for (int n = 1; n <= memo.LineCount; ++n) EXPECT_LE(memo.LineLength(static_cast<std::uint16_t>(n)), 78) << n;
+  EXPECT_EQ(Codes(), (std::vector<ErrorCode>{27112, 27112, 27112, 27112, 27112, 27112}));
+  EXPECT_TRUE(CheckInvariants(memo));
+
+  // Made too long while there was room for lines, then the limit reached.
+  MakeFlowMemo(Lines(13) + "\r\n" + A77);
+  Place(14, 1);
+  ShownErrors.clear();
+  Run(KeyScript("bcdef") + KeyScript({PgUp}) + KeyScript({Enter}) + KeyScript({PgDn}));
+  EXPECT_EQ(memo.LineCount, 15);
+  EXPECT_EQ(Codes(), std::vector<ErrorCode>{27112});
+  EXPECT_EQ(memo.LineLength(15), 82);
+}
+
 TEST_F(MemoSessionTest, BackspaceJoinPastRightMarginIsBrokenAgain) {
   const std::string first = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";  // 49
   const std::string second = "bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb";         // 39

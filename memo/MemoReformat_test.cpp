@@ -182,13 +182,17 @@ TEST_F(MemoSessionTest, ReformatFillsAParagraphGreedily) {
 
 TEST_F(MemoSessionTest, ReformatPastTheLineLimitIsDoneAndReported) {
   MakeFlowMemo(std::string(40, 'x') + " " + std::string(30, 'y'));
-  memo.SetMaxLines(1);
   Place(1, 1);
-  // Typing before the wrap margin makes the line 81 long without a wrap;
-  // the reformat breaks it into two lines, one more than allowed.
-  Run(KeyScript("abcdefghij ") + KeyScript("\x02"));
+  // Typing before the wrap margin makes the line 82 long without a wrap
+  // (there is room for lines yet); at a limit of one line the reformat
+  // breaks it into two lines, one more than allowed.
+  Run(KeyScript("abcdefghij "));
+  memo.SetMaxLines(1);
+  Run(KeyScript("\x02"));
   EXPECT_EQ(memo.LineCount, 2);
-  EXPECT_EQ(Codes(), std::vector<ErrorCode>{27113});
+  // The loop's start could not break the long line (the limit), the
+  // reformat did, past the limit.
+  EXPECT_EQ(Codes(), (std::vector<ErrorCode>{27112, 27113}));
   EXPECT_EQ(memo.MaxLines, 1);
   EXPECT_FALSE(memo.TestOptions(moQuiet));
   EXPECT_EQ(TextOf(memo), "abcdefghij " + std::string(40, 'x') + "\r\n" + std::string(30, 'y'));

@@ -253,16 +253,14 @@ void MemoEditor::LoadLine(std::uint16_t n, bool enforce) noexcept {
         break;
       }
     if (w == 0) w = std::max(limit, 2);
-    // The raise lets a text exactly at its line limit still be repaired.
-    const std::uint16_t savedMax = MaxLines;
-    if (MaxLines < 0xFFFF) ++MaxLines;
+    // The break obeys the line limit like any other: a text at its limit
+    // keeps the long line rather than get a line more than it may have.
     const std::int32_t linesBefore = LineCount;
     SplitLine(n, w);
-    MaxLines = savedMax;
-    // When the break is refused (the line limit even after the raise, or no
-    // room for the CR LF) the line stays as it is in the buffer and is loaded
-    // as its first 255 bytes; CommitLine later replaces only those, so no
-    // text is lost. No "carriage return inserted" is claimed then.
+    // When the break is refused (the line limit, or no room for the CR LF)
+    // the line stays as it is in the buffer and is loaded as its first 255
+    // bytes; CommitLine later replaces only those, so no text is lost. No
+    // "carriage return inserted" is claimed then.
     if (LineCount > linesBefore && (Options & moQuiet) == 0) ReportMemoError(meLineTooLong);
     NeedRedraw = true;
     CurOffset = LineOffset(n);
