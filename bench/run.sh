@@ -6,9 +6,10 @@
 #   bench/run.sh [SCENARIO...] [-- ptybench options]
 #
 # Scenarios: screen1 (default), screen1terms, field, memo, memojstar,
-# memoedit, memoappend, paste, and memoscaling (ReformatAll and cursor walks
-# on the in-memory host, no terminal). Options go to every scenario, e.g.
-# bench/run.sh screen1 -- --runs 31.
+# memoedit, memoappend, paste, memoscaling (ReformatAll and cursor walks on
+# the in-memory host, no terminal), and signals (the battery of signals and
+# bad files against the program: counts of cases tried, held and failed).
+# Options go to every scenario, e.g. bench/run.sh screen1 -- --runs 31.
 set -euo pipefail
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$top"
@@ -29,6 +30,8 @@ for s in "${scenarios[@]}"; do
   echo
   if [ "$s" = memoscaling ]; then
     build-bench/bench/memoscaling "$@" || status=$?
+  elif [ "$s" = signals ]; then
+    build-bench/bench/signalbattery --filedesc "$top/build-bench/filedesc" "$@" || status=$?
   else
     build-bench/bench/ptybench "$s" --filedesc "$top/build-bench/filedesc" "$@" || status=$?
   fi

@@ -78,6 +78,13 @@ int RunDescriptionFlow() noexcept {
   ConfigureFieldEditor();
   ShortDescription = PString();
   ShowShortDescriptionScreen();
+  // From the first screen on, what the user types is at stake: a break
+  // signal is then a stop request, which ends every wait at once and the
+  // run with what was typed kept, never a sudden end between two steps
+  // (after the field, before its text is written; after F2, before the
+  // save).
+  const bool breakCheck = GetBreakCheck();
+  SetBreakCheck(false);
   ReadShortDescription();
   WriteShortDescription();
   ReleaseFieldEditor();
@@ -91,5 +98,6 @@ int RunDescriptionFlow() noexcept {
   }
 
   ClearOutputWindow();
+  SetBreakCheck(breakCheck);
   return 0;
 }

@@ -67,6 +67,14 @@ void ShowLongDescriptionScreen() noexcept {
   SetBackground(0);
 }
 
+void WaitForAnyKey() noexcept {
+  const bool check = GetBreakCheck();
+  SetBreakCheck(false);
+  while (KeyReady()) GetKey();
+  GetKey();
+  SetBreakCheck(check);
+}
+
 void ShowFlowMessage(std::string_view text) noexcept {
   PString line(text);
   line.Append(". Press any key...");
@@ -80,8 +88,7 @@ void ShowFlowMessage(std::string_view text) noexcept {
   MoveCells(row, saved, width);
   WriteAt(PadRight(line, width).View().substr(0, static_cast<std::size_t>(width)), MessageLine, 1, attr);
   MouseRestore(shown);
-  while (KeyReady()) GetKey();
-  GetKey();
+  WaitForAnyKey();
   const bool shownAgain = MouseHideSaving();
   MoveCells(saved, row, width);
   MouseRestore(shownAgain);

@@ -24,6 +24,10 @@ void ShowShortDescriptionScreen() noexcept;
 // Screen 2: clears the screen, the banner, and the centred hint on row 6;
 // leaves the cursor at row 8 in yellow on black.
 void ShowLongDescriptionScreen() noexcept;
-// Shows "<text>. Press any key..." on row 25 in the message colours, throws
-// away waiting keys, waits for one key, and blanks the row again.
+// Throws away waiting keys and waits for one key. A break signal meanwhile
+// is a stop request that ends the wait, as it is in the editors (the
+// Ctrl-Break check is off while it waits).
+void WaitForAnyKey() noexcept;
+// Shows "<text>. Press any key..." on row 25 in the message colours, waits
+// for a key (WaitForAnyKey), and gives the row back as it was.
 void ShowFlowMessage(std::string_view text) noexcept;

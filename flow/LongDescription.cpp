@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "flow/FlowScreens.hpp"
 #include "frames/FrameHeader.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "memo/MemoErrorDisplay.hpp"
@@ -11,7 +12,6 @@
 #include "memo/MemoStatusLine.hpp"
 #include "screen/ColorPalette.hpp"
 #include "screen/Console.hpp"
-#include "screen/Keyboard.hpp"
 #include "windows/WindowOptions.hpp"
 
 namespace {
@@ -80,7 +80,7 @@ void EditLongDescription() noexcept {
     WriteLine();
     // The terminal gives back the user's own screen when the program ends:
     // the message stays until a key is pressed, so that it can be read.
-    GetKey();
+    WaitForAnyKey();
     return;
   }
   memo.SetStatusRoutine(MemoStatusLine);

@@ -24,9 +24,14 @@ void MemoErrorDisplay(std::uint8_t, ErrorCode&, std::string_view message) noexce
   bool shown = MouseHideSaving();
   WriteAt(text, MessageRow.Row, 1, attr);
   MouseRestore(shown);
-  // Keys typed ahead were meant for the text, not for this message.
+  // Keys typed ahead were meant for the text, not for this message. A break
+  // signal while it waits is a stop request, as in the editor itself (this
+  // also runs for a save outside the editor's loop): the wait ends at once.
+  const bool check = GetBreakCheck();
+  SetBreakCheck(false);
   while (KeyReady()) GetKey();
   GetKey();
+  SetBreakCheck(check);
   shown = MouseHideSaving();
   const PString blank = CharString(' ', ScreenWidth);
   WriteAt(blank.View(), MessageRow.Row, 1, attr);

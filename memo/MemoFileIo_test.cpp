@@ -24,6 +24,23 @@ namespace {
 ErrorCode Replace(const std::string& path, const std::string& bytes, bool backup, SaveStep& step) {
   return WriteFileReplacing(path.c_str(), bytes.data(), bytes.size(), backup, step);
 }
+
+// Replace under a file size limit of `limit` bytes, with SIGXFSZ ignored as
+// the program ignores it, so that a write past the limit fails (EFBIG).
+ErrorCode ReplaceUnderSizeLimit(const std::string& path, const std::string& bytes, rlim_t limit, SaveStep& step) {
+  struct sigaction ignore {}, old {};
+  ignore.sa_handler = SIG_IGN;
+  ::sigaction(SIGXFSZ, &ignore, &old);
+  struct rlimit lim, low;
+  ::getrlimit(RLIMIT_FSIZE, &lim);
+  low = lim;
+  low.rlim_cur = limit;
+  ::setrlimit(RLIMIT_FSIZE, &low);
+  const ErrorCode r = Replace(path, bytes, false, step);
+  ::setrlimit(RLIMIT_FSIZE, &lim);
+  ::sigaction(SIGXFSZ, &old, nullptr);
+  return r;
+}
 }  // namespace
 
 TEST(OpenForEdit, OpensReadsAndRefuses) {
@@ -261,18 +278,8 @@ TEST(WriteFileReplacing, InPlaceTheBackupIsACopyAndALimitChangesNothing) {
   EXPECT_EQ(StatOf(dir / "doc.TXT").st_ino, inode);
   EXPECT_NE(StatOf(dir / "doc.BAK").st_ino, inode);
 
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  struct rlimit lim, low;
-  ::getrlimit(RLIMIT_FSIZE, &lim);
-  low = lim;
-  low.rlim_cur = 10;
-  ::setrlimit(RLIMIT_FSIZE, &low);
   step = SaveStep::None;
-  const ErrorCode r = Replace(dir / "doc.TXT", std::string(20, 'n'), false, step);
-  ::setrlimit(RLIMIT_FSIZE, &lim);
-  ::sigaction(SIGXFSZ, &old, nullptr);
+  const ErrorCode r = ReplaceUnderSizeLimit(dir / "doc.TXT", std::string(20, 'n'), 10, step);
   EXPECT_EQ(r, 1000 + EFBIG);
   EXPECT_EQ(step, SaveStep::Write);
   EXPECT_EQ(dir.Read("doc.TXT"), "second");
@@ -340,18 +347,8 @@ TEST(WriteFileReplacing, AWriteFailingHalfWayKeepsTheOldFile) {
   TempDir dir;
   dir.Write("f", "old contents");
   // A file size limit makes the write fail part-way, as a full disk would.
-  struct sigaction ignore {}, old {};
-  ignore.sa_handler = SIG_IGN;
-  ::sigaction(SIGXFSZ, &ignore, &old);
-  struct rlimit lim, low;
-  ::getrlimit(RLIMIT_FSIZE, &lim);
-  low = lim;
-  low.rlim_cur = 4;
-  ::setrlimit(RLIMIT_FSIZE, &low);
   SaveStep step = SaveStep::None;
-  const ErrorCode r = Replace(dir / "f", std::string(100, 'n'), false, step);
-  ::setrlimit(RLIMIT_FSIZE, &lim);
-  ::sigaction(SIGXFSZ, &old, nullptr);
+  const ErrorCode r = ReplaceUnderSizeLimit(dir / "f", std::string(100, 'n'), 4, step);
   EXPECT_NE(r, 0);
   EXPECT_EQ(step, SaveStep::Write);
   EXPECT_EQ(dir.Read("f"), "old contents");

@@ -9,11 +9,13 @@
 
 #include <fcntl.h>
 #include <ftw.h>
+#include <grp.h>
 #include <poll.h>
 #include <pty.h>
 #include <utmp.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,13 +27,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #ifndef FILEDESC_BINARY
 #define FILEDESC_BINARY "build/filedesc"
 #endif
 
-const char* FiledescBinary() { return FILEDESC_BINARY; }
+namespace {
+std::string filedescBinary = FILEDESC_BINARY;
+}
+
+const char* FiledescBinary() { return filedescBinary.c_str(); }
+void UseFiledescBinary(const std::string& path) { filedescBinary = path; }
 
 namespace {
 
@@ -167,7 +175,14 @@ bool PtySession::Start(const PtyOptions& options) {
   }
   // The modes the terminal has before the program runs, for ModesAsBefore.
   tcgetattr(slave, &initialModes_);
+  // Signals wait until the child has put their default actions back: one
+  // sent at once then acts as on a program just started, instead of being
+  // dropped because the test runner ignores it.
+  sigset_t all, before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   pid_t pid = fork();
+  if (pid != 0) sigprocmask(SIG_SETMASK, &before, nullptr);
   if (pid < 0) {
     error_ = std::string("fork: ") + std::strerror(errno);
     close(master);
@@ -182,14 +197,25 @@ bool PtySession::Start(const PtyOptions& options) {
     if (chdir(options.dir.c_str()) != 0) _exit(126);
     // Signals ignored or blocked by the test runner must not leak into the
     // program.
+    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGWINCH, SIGXFSZ})
+      signal(sig, SIG_DFL);
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    for (int sig : {SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGTSTP, SIGTTIN, SIGTTOU, SIGCHLD, SIGWINCH})
-      signal(sig, SIG_DFL);
+    if (options.fileSizeLimit >= 0) {
+      rlimit lim{};
+      getrlimit(RLIMIT_FSIZE, &lim);
+      lim.rlim_cur = static_cast<rlim_t>(options.fileSizeLimit);
+      if (setrlimit(RLIMIT_FSIZE, &lim) != 0) _exit(124);
+    }
+    if (options.uid >= 0) {
+      const auto id = static_cast<uid_t>(options.uid);
+      if (setgroups(0, nullptr) != 0 || setgid(id) != 0 || setuid(id) != 0) _exit(123);
+    }
     execve(cargv[0], cargv.data(), cenv.data());
     _exit(127);
   }
+  startTime_ = Clock::now();
   close(slave);
   pid_ = pid;
   master_ = master;
@@ -459,6 +485,15 @@ void PtySession::Resize(int cols, int rows) {
     // The kernel sends SIGWINCH to the terminal's foreground process group.
     ioctl(master_, TIOCSWINSZ, &ws);
   }
+}
+
+bool PtySession::Stopped() const {
+  if (pid_ <= 0 || exited_) return false;
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // pid (comm) state ...: the state follows the last ')'.
+  const std::size_t close = all.rfind(')');
+  return close != std::string::npos && close + 2 < all.size() && (all[close + 2] == 'T' || all[close + 2] == 't');
 }
 
 bool PtySession::ModesAsBefore() const {

@@ -84,6 +84,12 @@ struct PtyOptions {
   // user's shell screen; after the program has left the alternate screen it
   // must be visible again.
   std::string preload;
+  // The file size limit (RLIMIT_FSIZE, bytes) the program runs under, or -1
+  // for none set.
+  long fileSizeLimit = -1;
+  // The user the program runs as (set by a test run as root), or -1 for the
+  // test's own; the group is set to the same number.
+  int uid = -1;
 };
 
 class PtySession {
@@ -119,6 +125,10 @@ class PtySession {
   bool WaitExit(int timeoutMs = 5000);
 
   bool Exited() const { return exited_; }
+  // When the program was started (just after the fork).
+  Clock::time_point StartTime() const { return startTime_; }
+  // Whether the program is stopped (job control), from /proc.
+  bool Stopped() const;
   // Exit status of a normal end, -1 otherwise (still running, or a signal).
   int ExitCode() const;
   // The signal that ended the program, 0 if none.
@@ -193,6 +203,7 @@ class PtySession {
   bool altScreen_ = false;
   int bells_ = 0;
   termios initialModes_{};
+  Clock::time_point startTime_{};
   std::size_t total_ = 0, markTotal_ = 0;
   Clock::time_point markTime_{}, firstAfterMark_{}, lastOutput_{};
   std::string raw_;
@@ -208,5 +219,7 @@ bool FileExists(const std::string& path);
 std::string ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, std::string_view bytes);
 
-// The built program (set by the build).
+// The built program (set by the build, or by UseFiledescBinary: another
+// build to drive, for the benchmarks).
 const char* FiledescBinary();
+void UseFiledescBinary(const std::string& path);

@@ -46,29 +46,6 @@ TEST(Terminal, RestoredAfterANormalEnd) {
   EndWithEscapes(s);
 }
 
-// A termination signal while an editor waits for a key is taken as
-// Ctrl-Break: the field gives up, the memo ends, and the run ends normally.
-TEST(Terminal, TerminationSignalsWhileEditingEndTheEditors) {
-  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
-    SCOPED_TRACE(strsignal(sig));
-    TempDir dir;
-    PtySession s;
-    ASSERT_TRUE(StartFiledesc(s, dir, WithShellScreen())) << s.ScreenText();
-    ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
-    s.Send("typed");
-    ASSERT_TRUE(s.WaitForText("typed"));
-    s.Signal(sig);
-    ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
-    EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
-    ASSERT_TRUE(s.WaitSettled());
-    s.Signal(sig);
-    ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
-    EXPECT_EQ(s.ExitCode(), 0);
-    EXPECT_FALSE(FileExists(dir.File(kLongFile)));
-    ExpectTerminalRestored(s);
-  }
-}
-
 TEST(Terminal, HangupEndsTheRunAndWritesTheShortDescription) {
   TempDir dir;
   PtySession s;
