@@ -29,7 +29,7 @@ const char* const UsageText =
     "  F2              save the text and end\n"
     "  Arrows (^E ^X ^S ^D), PgUp PgDn (^R ^C), Home End, Ctrl-Left Ctrl-Right\n"
     "  (^A ^F) words, Ctrl-PgUp Ctrl-PgDn start and end of the text\n"
-    "  Enter new line, ^N break the line before the cursor, Tab, Backspace, Del\n"
+    "  Enter new line, ^N break the line (the cursor stays), Tab, Backspace, Del\n"
     "  ^T delete word, ^Y delete line, ^Q ^Y delete to the end of the line\n"
     "  ^B reformat the paragraph, ^K ^G the whole text, ^Q ^L undo line changes\n"
     "  Ins (^V) insert or overtype, ^O ^I auto-indent, ^O ^W word wrap\n"

@@ -82,8 +82,9 @@ struct Stage {
 };
 
 const std::map<std::string, Stage>& Stages() {
-  static const std::string fifteen = "x" + [] {
-    std::string s;
+  // "x" and 14 line ends: 15 lines.
+  static const std::string fifteen = [] {
+    std::string s = "x";
     for (int i = 0; i < 14; ++i) s += "\r\n";
     return s;
   }();
@@ -116,6 +117,13 @@ const std::map<std::string, Stage>& Stages() {
       {"field",
        {plain, [=](PtySession& s) { return field(s) && typed(s, "  typed text ", "typed text"); },
         {"typed text\r\n"}, {kMissing}}},
+      {"too small a terminal",
+       {[](const std::string& dir, PtyOptions& o) {
+          WriteFile(Path(dir, kShort), "old\r\n");
+          o.cols = 60;
+          o.rows = 20;
+        },
+        [](PtySession& s) { return s.WaitForText("80x25", 3000) && s.WaitSettled(30); }, {"\r\n"}, {kMissing}}},
       {"field after ^P",
        {plain, [=](PtySession& s) { return field(s) && typed(s, "ab\x10", "ab"); }, {"ab\r\n"}, {kMissing}}},
       {"field, Short_D.txt unwritable",
@@ -161,9 +169,9 @@ std::string TerminalProblem(const PtySession& s) {
 }
 
 std::vector<std::string> StopStages() {
-  return {"before screen 1", "field",        "field after ^P",         "field, Short_D.txt unwritable",
-          "between the screens", "memo",     "memo, nothing typed",    "memo message",
-          "memo after ^P",   "memo after ^K", "memo, failed save"};
+  return {"before screen 1", "too small a terminal", "field",         "field after ^P",
+          "field, Short_D.txt unwritable", "between the screens", "memo", "memo, nothing typed",
+          "memo message",    "memo after ^P",        "memo after ^K", "memo, failed save"};
 }
 
 StopOutcome RunStopStage(const std::string& stageName, int sig, const std::string& dir) {

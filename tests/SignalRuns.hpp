@@ -18,7 +18,8 @@
 std::string TerminalProblem(const PtySession& s);
 
 // The stages of a run at which a stop signal is tried (names for reports):
-// before screen 1, in the field (typing, after ^P, with an unwritable
+// before screen 1, the notice of a terminal too small, in the field
+// (typing, after ^P, with an unwritable
 // Short_D.txt), between the screens (the "Unable to write Short_D.txt"
 // message), in the memo (typing, nothing typed, a message, after ^P, after
 // ^K, the message of a failed save).

@@ -2,7 +2,7 @@
 // SignalRuns.hpp): a hangup, terminate or interrupt signal at each stage of
 // the flow ends the run at once and keeps what was typed; signals at 0.1 ms
 // steps while the terminal is taken and given back always leave it as it
-// was. The full battery, with more signals and many more runs, is
+// was. The full battery, with SIGHUP and SIGINT in the sweeps too, is
 // bench/signalbattery.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -48,21 +48,22 @@ TEST(StopSignals, ClosingTheTerminalKeepsWhatWasTyped) {
 }
 
 // A sweep of the start-up and shut-down windows, at 0.1 ms steps: 6 ms
-// after the start, 5 ms after the F2 that ends the run.
+// after the start, 5 ms after the F2 that ends the run; 100 runs each.
 class Race : public ::testing::TestWithParam<std::tuple<RaceWindow, int>> {};
 
 TEST_P(Race, LeavesTheTerminalAsItWasFound) {
   const auto& [window, sig] = GetParam();
   const int steps = window == RaceWindow::StartUp ? 60 : 50;
   int changed = 0, stops = 0;
-  for (int i = 0; i < steps; ++i) {
+  for (int i = 0; i < 100; ++i) {
     TempDir dir;
     bool stopped = false;
-    const std::string problem = RunRace(window, sig, i * 100, dir.Path(), &stopped);
+    const int delayUs = (i % steps) * 100;
+    const std::string problem = RunRace(window, sig, delayUs, dir.Path(), &stopped);
     stops += stopped ? 1 : 0;
     if (!problem.empty()) {
       ++changed;
-      ADD_FAILURE() << strsignal(sig) << " " << i * 100 << " us into the window: " << problem;
+      ADD_FAILURE() << strsignal(sig) << " " << delayUs << " us into the window: " << problem;
     }
   }
   EXPECT_EQ(changed, 0);
