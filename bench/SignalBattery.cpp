@@ -94,8 +94,9 @@ int main(int argc, char** argv) {
           const std::string what = std::string(window == RaceWindow::StartUp ? "start-up " : "shut-down ") +
                                    sigabbrev_np(sig) + " at " + std::to_string(delay) + " us";
           const std::string problem = RunRace(window, sig, delay, dir.Path(), &stopped);
-          one.Add(what, problem);
           races.Add(what, problem);
+          ++one.tried;
+          (problem.empty() ? one.held : one.failed) += 1;
           stoppedRuns += stopped ? 1 : 0;
         }
         const std::string part = std::string("  races, ") + (window == RaceWindow::StartUp ? "start-up " : "shut-down ") +
