@@ -220,6 +220,14 @@ int AsUnprivileged(const std::function<int()>& body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
+// Replace as user nobody (AsUnprivileged): the result, or 100 + a signal.
+int ReplaceUnprivileged(const std::string& path, const std::string& bytes) {
+  return AsUnprivileged([&] {
+    SaveStep step;
+    return static_cast<int>(Replace(path, bytes, false, step));
+  });
+}
+
 // Where no new file can be made beside it, a writable file is written in
 // place; so is one whose owner a new file could not have.
 TEST(WriteFileReplacing, AFileThatCannotBeReplacedIsWrittenInPlace) {
@@ -235,27 +243,20 @@ TEST(WriteFileReplacing, AFileThatCannotBeReplacedIsWrittenInPlace) {
   ::chmod((dir / "ro").c_str(), 0555);
   const ino_t inode = StatOf(dir / "ro/file").st_ino;
   const std::string file = dir / "ro/file";
-  EXPECT_EQ(AsUnprivileged([&] {
-              SaveStep step;
-              return static_cast<int>(Replace(file, "new", false, step));
-            }),
-            0);
+  EXPECT_EQ(ReplaceUnprivileged(file, "new"), 0);
   EXPECT_EQ(dir.Read("ro/file"), "new");
   EXPECT_EQ(StatOf(dir / "ro/file").st_ino, inode);
   EXPECT_EQ(Entries(dir / "ro"), "file");
   ::chmod((dir / "ro").c_str(), 0755);
   if (::geteuid() == 0) {
-    // Root's file, writable by all, in a folder where nobody may make files:
-    // a new file would be nobody's, so the file itself is written.
+    // Root's file, writable by all, in a folder where anybody may make
+    // files: a new file made by nobody would be nobody's, so the file
+    // itself is written.
     ::mkdir((dir / "open").c_str(), 0777);
     dir.Write("open/roots", "old");
     ::chmod((dir / "open/roots").c_str(), 0666);
     const std::string roots = dir / "open/roots";
-    EXPECT_EQ(AsUnprivileged([&] {
-                SaveStep step;
-                return static_cast<int>(Replace(roots, "new", false, step));
-              }),
-              0);
+    EXPECT_EQ(ReplaceUnprivileged(roots, "new"), 0);
     EXPECT_EQ(dir.Read("open/roots"), "new");
     EXPECT_EQ(StatOf(dir / "open/roots").st_uid, 0u);
     EXPECT_EQ(StatOf(dir / "open/roots").st_mode & 07777, 0666u);
