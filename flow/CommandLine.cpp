@@ -41,7 +41,7 @@ const char* const UsageText =
     "Environment:\n"
     "  TERM       the terminal type; the terminal must place the cursor and have\n"
     "             at least 80 columns and 25 rows\n"
-    "  NO_COLOR   set to any value: no colours, only plain, bold and reverse\n"
+    "  NO_COLOR   set and not empty: no colours, only plain, bold and reverse\n"
     "  ESCDELAY   milliseconds a lone Escape is waited on (default 25)\n"
     "  LC_ALL, LC_CTYPE, LANG   the locale: in a UTF-8 locale accented letters\n"
     "             can be typed and the frames are drawn with box characters\n"
