@@ -138,6 +138,21 @@ void CancelTimer() noexcept {
   timerArmed = 0;
 }
 
+void Install(int sig, void (*handler)(int), struct sigaction* old) noexcept {
+  struct sigaction sa {};
+  sa.sa_handler = handler;
+  sigemptyset(&sa.sa_mask);
+  // A continue signal that comes while the stop handler gives the terminal
+  // back (before the program has stopped) waits until the handler is over:
+  // run in between, it would take the terminal again for a program about to
+  // stop, and leave the user's shell in the program's modes.
+  if (sig == SIGTSTP) sigaddset(&sa.sa_mask, SIGCONT);
+  // No SA_RESTART: a signal must interrupt the host's read of the terminal,
+  // which is how the wait for a key learns of it.
+  sa.sa_flags = 0;
+  sigaction(sig, &sa, old);
+}
+
 // Whether our process group looks orphaned: no parent in another group of
 // our session (judged by our own parent only). The kernel ignores a stop
 // signal's default action in such a group.
@@ -158,10 +173,7 @@ void OnStop(int) {
     DieBy(SIGTSTP);
   }
   // Continued: this handler again, the program's terminal modes, a repaint.
-  struct sigaction sa {};
-  sa.sa_handler = OnStop;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGTSTP, &sa, nullptr);
+  Install(SIGTSTP, OnStop, nullptr);
   TakeTerminalAgain();
   pendingResume = 1;
   ArmReadTimer();
@@ -181,16 +193,6 @@ void OnResize(int) {
   pendingResize = 1;
   ArmReadTimer();
   errno = saved;
-}
-
-void Install(int sig, void (*handler)(int), struct sigaction* old) noexcept {
-  struct sigaction sa {};
-  sa.sa_handler = handler;
-  sigemptyset(&sa.sa_mask);
-  // No SA_RESTART: a signal must interrupt the host's read of the terminal,
-  // which is how the wait for a key learns of it.
-  sa.sa_flags = 0;
-  sigaction(sig, &sa, old);
 }
 
 std::size_t CopyCut(char* to, const char* from) noexcept {

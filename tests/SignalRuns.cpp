@@ -251,12 +251,17 @@ std::string RunRace(RaceWindow window, int sig, int delayUs, const std::string& 
   if (sig == SIGTSTP) {
     // Stopped (unless the signal came before the handlers or after them,
     // when the kernel drops it): the terminal must be the user's meanwhile.
-    // Once the field shows, the signal has been taken (it is held while
-    // the terminal is taken, and let through before the first screen).
-    const Clock::time_point until = Clock::now() + std::chrono::milliseconds(300);
-    const auto fieldShown = [&] { return s.ScreenText().find("Short Desc") != std::string::npos; };
-    while (Clock::now() < until && !s.Stopped() && !s.Exited() && !(window == RaceWindow::StartUp && fieldShown()))
-      s.Pump(1);
+    // The continue signal is sent only once the stop is seen, as a shell
+    // sends it only to a program it saw stop, or once it is plain that the
+    // signal was dropped: the program has ended, or it shows the field and
+    // a while has passed (a program waiting for a key stops at once).
+    const Clock::time_point sent = Clock::now();
+    const Clock::time_point until = sent + std::chrono::milliseconds(3000);
+    const auto dropped = [&] {
+      return s.Exited() || (window == RaceWindow::StartUp && Clock::now() - sent > std::chrono::milliseconds(200) &&
+                            s.ScreenText().find("Short Desc") != std::string::npos);
+    };
+    while (Clock::now() < until && !s.Stopped() && !dropped()) s.Pump(1);
     if (s.Stopped()) {
       if (stopped != nullptr) *stopped = true;
       s.Pump(30);
