@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "base/Allocator.hpp"
+#include "tests/support/ResetForTests.hpp"
+
 namespace {
 int a, b, c;
 
 class AddressStackTest : public ::testing::Test {
  protected:
-  void SetUp() override { alloc_control::Reset(); }
+  void SetUp() override { ResetAllForTests(); }
   void TearDown() override {
     s.Done();
-    alloc_control::Reset();
+    ResetAllForTests();
   }
   AddressStack s;
 };

@@ -83,9 +83,6 @@ class FieldEditorTest : public ScreenTest {
   void SetUp() override {
     ScreenTest::SetUp();
     StartScreen(&term);
-    SetBreakCheck(true);
-    KeyboardInsertState = false;
-    RestoreKeyTables();
     ASSERT_TRUE(StartKeyDispatchers());
     ASSERT_TRUE(fe.Init(DefaultColors));
   }

@@ -12,10 +12,10 @@
 #include "keys/KeyDispatcher.hpp"
 #include "keys/KeyTable.hpp"
 #include "memo/MemoFile.hpp"
-#include "memo/MemoTestSupport.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/KeyCodes.hpp"
-#include "tests/support/TempDirectory.hpp"
+#include "tests/support/TempWorkingDirectory.hpp"
+#include "tests/support/memo/MemoTestSupport.hpp"
 
 namespace {
 
@@ -25,8 +25,6 @@ class LongDescriptionTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ResetWindowSystemForTests();
-    RestoreKeyTables();
     StartKeyDispatchers();
     MemoDispatcher.AddBinding(cmdSaveFile, 1, F2, 0);
     MemoDispatcher.AddBinding(cmdUserF3, 1, F3, 0);
@@ -42,9 +40,6 @@ class LongDescriptionTest : public ScreenTest {
   }
   void TearDown() override {
     memo.Done();
-    ResetWindowSystemForTests();
-    RestoreKeyTables();
-    StartKeyDispatchers();
     ScreenTest::TearDown();
   }
   void Script(const std::vector<KeyWord>& keys) {
@@ -152,15 +147,7 @@ class EditLongDescriptionTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ResetWindowSystemForTests();
-    RestoreKeyTables();
     StartKeyDispatchers();
-  }
-  void TearDown() override {
-    ResetWindowSystemForTests();
-    RestoreKeyTables();
-    StartKeyDispatchers();
-    ScreenTest::TearDown();
   }
   std::string ShownRow(int row) {
     std::string s;

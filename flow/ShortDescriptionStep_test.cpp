@@ -14,7 +14,7 @@
 #include "screen/Keyboard.hpp"
 #include "screen/Screen.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
-#include "tests/support/TempDirectory.hpp"
+#include "tests/support/TempWorkingDirectory.hpp"
 
 namespace fs = std::filesystem;
 

@@ -429,7 +429,6 @@ TEST_F(DispatcherTest, InvokeHelp) {
 }
 
 TEST_F(DispatcherTest, ConstructionState) {
-  const DispatcherOptions saved = DefaultDispatcherOptions;
   EXPECT_EQ(DefaultDispatcherOptions, 0x0001);
   DefaultDispatcherOptions = kdFoldSecondKey | kdControlChars;
   d.Status = 5;
@@ -451,7 +450,6 @@ TEST_F(DispatcherTest, ConstructionState) {
   EXPECT_EQ(d.KeyHookRoutine, nullptr);
   EXPECT_EQ(d.Status, 0);
   EXPECT_EQ(d.AltLetters, nullptr);
-  DefaultDispatcherOptions = saved;
 }
 
 TEST_F(DispatcherTest, AllocatedDispatcherAndOwnedTables) {

@@ -9,13 +9,14 @@
 
 #include "keys/CommandCodes.hpp"
 #include "screen/KeyCodes.hpp"
+#include "tests/support/ResetForTests.hpp"
 
 namespace {
 
 class KeyTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { RestoreKeyTables(); }
-  void TearDown() override { RestoreKeyTables(); }
+  void SetUp() override { ResetAllForTests(); }
+  void TearDown() override { ResetAllForTests(); }
 };
 
 // Looks up a sequence of key words in a table with one-byte commands.

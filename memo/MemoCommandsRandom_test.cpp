@@ -7,7 +7,7 @@
 
 #include <random>
 
-#include "memo/MemoSessionSupport.hpp"
+#include "tests/support/memo/MemoSessionSupport.hpp"
 
 namespace {
 

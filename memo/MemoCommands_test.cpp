@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "memo/MemoCommands.hpp"
-#include "memo/MemoSessionSupport.hpp"
 #include "memo/MemoStatusLine.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/Keyboard.hpp"
+#include "tests/support/memo/MemoSessionSupport.hpp"
 
 namespace {
 
@@ -425,7 +425,6 @@ TEST_F(MemoSessionTest, PassingOverAnUnbreakableLongLineChangesNothing) {
 TEST_F(MemoSessionTest, ScreenAndStatusLineFollowTheTyping) {
   MakeFlowMemo("");
   memo.SetStatusRoutine(MemoStatusLine);
-  const MemoRowSetting saved = StatusRow;
   StatusRow = MemoRowSetting{25, {0x1F, 0x0F}};
   Run("abc" + KeyScript{Enter} + "  de");
   EXPECT_EQ(RowText(9, 2, 6), "abc  ");
@@ -434,7 +433,6 @@ TEST_F(MemoSessionTest, ScreenAndStatusLineFollowTheTyping) {
   EXPECT_EQ(RowText(25, 1, 31), " Line: 2      Column: 5      0%");
   EXPECT_EQ(RowText(25, 76, 79), "SAVE");
   EXPECT_EQ(AttrAt(1, 25), 0x1Fu);
-  StatusRow = saved;
 }
 
 }  // namespace

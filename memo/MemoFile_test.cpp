@@ -7,8 +7,8 @@
 #include <sys/stat.h>
 
 #include "keys/CommandCodes.hpp"
-#include "memo/MemoTestSupport.hpp"
 #include "tests/support/TempDir.hpp"
+#include "tests/support/memo/MemoTestSupport.hpp"
 
 namespace {
 
@@ -20,14 +20,12 @@ class MemoFileTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ResetWindowSystemForTests();
     ShownErrors.clear();
     ASSERT_TRUE(file.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed, 1200));
     file.SetErrorRoutine(RecordError);
   }
   void TearDown() override {
     file.Done();
-    ResetWindowSystemForTests();
     ScreenTest::TearDown();
   }
   // Loads `name` from the directory; gives the size reported.

@@ -2,8 +2,8 @@
 // memo key table on the in-memory host, with the description flow's limits.
 #include <gtest/gtest.h>
 
-#include "memo/MemoSessionSupport.hpp"
 #include "screen/Keyboard.hpp"
+#include "tests/support/memo/MemoSessionSupport.hpp"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "memo/MemoTestSupport.hpp"
+#include "tests/support/memo/MemoTestSupport.hpp"
 
 namespace {
 
@@ -26,12 +26,10 @@ class MemoRandomTest : public ScreenTest, public ::testing::WithParamInterface<R
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ResetWindowSystemForTests();
     ShownErrors.clear();
   }
   void TearDown() override {
     memo.Done();
-    ResetWindowSystemForTests();
     ScreenTest::TearDown();
   }
 

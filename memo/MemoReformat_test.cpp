@@ -6,7 +6,7 @@
 
 #include <sstream>
 
-#include "memo/MemoSessionSupport.hpp"
+#include "tests/support/memo/MemoSessionSupport.hpp"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "memo/MemoErrorDisplay.hpp"
 #include "memo/MemoStatusLine.hpp"
-#include "memo/MemoTestSupport.hpp"
 #include "screen/Cells.hpp"
 #include "screen/Screen.hpp"
+#include "tests/support/memo/MemoTestSupport.hpp"
 
 namespace {
 
@@ -15,14 +15,8 @@ class MemoStatusTest : public MemoTest {
  protected:
   void SetUp() override {
     MemoTest::SetUp();
-    savedStatus = StatusRow;
     StatusRow = {25, {0x1F, 0x0F}};
   }
-  void TearDown() override {
-    StatusRow = savedStatus;
-    MemoTest::TearDown();
-  }
-  MemoRowSetting savedStatus{};
 };
 
 TEST(MemoStatusGlobals, InitialValues) {
@@ -113,13 +107,12 @@ class LateKeyHost : public MemoryHost {
 class MemoErrorDisplayTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ResetAllForTests();
     StartScreen(&host);
-    saved = MessageRow;
     MessageRow = {25, {0x1E, 0x0F}};
   }
-  void TearDown() override { MessageRow = saved; }
+  void TearDown() override { ResetAllForTests(); }
   LateKeyHost host;
-  MemoRowSetting saved{};
 };
 
 TEST_F(MemoErrorDisplayTest, ShowsTheMessageUntilAKeyAndThrowsAwayTypeAhead) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "memo/MemoTestSupport.hpp"
+#include "tests/support/memo/MemoTestSupport.hpp"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "frames/HotSpot.hpp"
 #include "keys/CommandCodes.hpp"
-#include "memo/MemoTestSupport.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/Keyboard.hpp"
 #include "screen/Screen.hpp"
+#include "tests/support/memo/MemoTestSupport.hpp"
 
 namespace {
 
@@ -85,7 +85,6 @@ class MemoScrollTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ResetWindowSystemForTests();
     const std::string text = Numbered(60);
     buffer.assign(2000, 0);
     std::memcpy(buffer.data(), text.data(), text.size());
@@ -95,7 +94,6 @@ class MemoScrollTest : public ScreenTest {
   }
   void TearDown() override {
     memo.Done();
-    ResetWindowSystemForTests();
     ScreenTest::TearDown();
   }
   // The window shows lines first..first + 14.

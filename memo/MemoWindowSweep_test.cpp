@@ -13,13 +13,13 @@
 #include <functional>
 #include <string>
 
-#include "memo/MemoSessionSupport.hpp"
 #include "screen/Cells.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/Screen.hpp"
+#include "tests/support/memo/MemoSessionSupport.hpp"
+#include "tests/support/windows/WindowTestFixture.hpp"
 #include "windows/WindowErrors.hpp"
 #include "windows/WindowPile.hpp"
-#include "windows/WindowTestFixture.hpp"
 
 namespace {
 

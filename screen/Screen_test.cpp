@@ -10,13 +10,7 @@
 #include "tests/support/ScreenTestSupport.hpp"
 
 namespace {
-class ScreenStartTest : public ScreenTest {
- protected:
-  void TearDown() override {
-    StartScreen(&host);
-    ScreenTest::TearDown();
-  }
-};
+using ScreenStartTest = ScreenTest;
 
 // The services use as much of the host as the array holds and tell the host
 // that size, so that presenting the screen reads only the array (the sanitizer

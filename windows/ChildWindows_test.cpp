@@ -14,10 +14,10 @@
 #include "screen/Console.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/Screen.hpp"
-#include "windows/PaintedTestWindow.hpp"
+#include "tests/support/windows/PaintedTestWindow.hpp"
+#include "tests/support/windows/WindowTestFixture.hpp"
 #include "windows/WindowErrors.hpp"
 #include "windows/WindowPile.hpp"
-#include "windows/WindowTestFixture.hpp"
 
 namespace {
 

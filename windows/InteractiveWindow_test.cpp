@@ -8,10 +8,10 @@
 
 #include "keys/KeyDispatcher.hpp"
 #include "screen/Attributes.hpp"
-#include "screen/Keyboard.hpp"
 #include "screen/KeyCodes.hpp"
+#include "screen/Keyboard.hpp"
 #include "screen/Mouse.hpp"
-#include "windows/WindowTestFixture.hpp"
+#include "tests/support/windows/WindowTestFixture.hpp"
 
 namespace {
 

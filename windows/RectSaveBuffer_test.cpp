@@ -1,7 +1,7 @@
 #include "windows/RectSaveBuffer.hpp"
 
+#include "tests/support/windows/WindowTestFixture.hpp"
 #include "windows/WindowErrors.hpp"
-#include "windows/WindowTestFixture.hpp"
 
 namespace {
 using RectSaveBufferTest = WindowTest;

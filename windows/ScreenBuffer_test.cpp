@@ -19,8 +19,6 @@ class ScreenBufferTest : public ScreenTest {
  protected:
   void TearDown() override {
     buf.Done();
-    SetWriteTarget(nullptr);
-    OnPhysicalScreen = true;
     ScreenTest::TearDown();
   }
   // Writes a distinct character and attribute into every screen cell.

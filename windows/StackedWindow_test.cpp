@@ -3,8 +3,8 @@
 #include "screen/Console.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/Mouse.hpp"
+#include "tests/support/windows/WindowTestFixture.hpp"
 #include "windows/WindowErrors.hpp"
-#include "windows/WindowTestFixture.hpp"
 
 namespace {
 using DrawTest = WindowTest;

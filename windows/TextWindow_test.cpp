@@ -3,9 +3,9 @@
 #include "screen/Attributes.hpp"
 #include "screen/Console.hpp"
 #include "screen/Cursor.hpp"
+#include "tests/support/windows/WindowTestFixture.hpp"
 #include "windows/StackedWindow.hpp"
 #include "windows/WindowErrors.hpp"
-#include "windows/WindowTestFixture.hpp"
 
 namespace {
 using TextWindowTest = WindowTest;

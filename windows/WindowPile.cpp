@@ -3,9 +3,7 @@
 
 #include <bitset>
 
-#include "screen/Screen.hpp"
 #include "windows/StackedWindow.hpp"
-#include "windows/TextWindow.hpp"
 
 WindowPile TheWindowPile;
 
@@ -46,15 +44,4 @@ void WindowPile::Remove(const StackedWindow* w) noexcept {
   // keep the window either.
   for (std::uint16_t i = Count + 1; i <= Capacity; ++i)
     if (Items[i - 1] == w) Items[i - 1] = nullptr;
-}
-
-void ResetWindowSystemForTests() noexcept {
-  TheWindowPile.Done();
-  TheWindowPile.LastError = 0;
-  TheWindowPile.StackFlags = sfTestOverlap;
-  TheWindowPile.RestackCount = 0;
-  CurrentWindow = nullptr;
-  OnPhysicalScreen = true;
-  AfterScreenWrittenBack = nullptr;
-  SetWriteTarget(nullptr);
 }

@@ -78,7 +78,3 @@ class WindowPile : public AddressStack {
 
 // The single window pile.
 extern WindowPile TheWindowPile;
-
-// For tests: empties the pile (giving back its slot array), makes no window
-// current and puts output back on the physical screen.
-void ResetWindowSystemForTests() noexcept;

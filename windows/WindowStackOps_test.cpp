@@ -17,12 +17,12 @@
 #include "screen/Console.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/Screen.hpp"
+#include "tests/support/windows/PaintedTestWindow.hpp"
+#include "tests/support/windows/WindowTestFixture.hpp"
 #include "windows/ScreenBuffer.hpp"
 #include "windows/StackedWindow.hpp"
 #include "windows/WindowErrors.hpp"
 #include "windows/WindowPile.hpp"
-#include "windows/PaintedTestWindow.hpp"
-#include "windows/WindowTestFixture.hpp"
 
 namespace {
 

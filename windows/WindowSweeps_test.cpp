@@ -30,10 +30,10 @@
 #include "screen/Console.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/Screen.hpp"
+#include "tests/support/windows/WindowTestFixture.hpp"
 #include "windows/InteractiveWindow.hpp"
 #include "windows/WindowErrors.hpp"
 #include "windows/WindowPile.hpp"
-#include "windows/WindowTestFixture.hpp"
 
 namespace {
 

@@ -4,13 +4,14 @@
 
 #include "screen/Cursor.hpp"
 #include "screen/Screen.hpp"
+#include "tests/support/ResetForTests.hpp"
 
 void ScreenTest::SetUp() {
-  alloc_control::Reset();
+  ResetAllForTests();
   StartScreen(&host);
 }
 
-void ScreenTest::TearDown() { alloc_control::Reset(); }
+void ScreenTest::TearDown() { ResetAllForTests(); }
 
 std::string RowText(int row, int col1, int col2) {
   std::string s;

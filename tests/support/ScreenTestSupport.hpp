@@ -1,5 +1,5 @@
-// Unit-test support: a fixture with the screen services started over a
-// MemoryHost, and the golden form of the screen.
+// Unit-test support: a fixture with every global reset and the screen
+// services started over a MemoryHost, and the golden form of the screen.
 //
 // Golden form: one line per row, the 80 characters of the row (bytes below
 // 0x20 or above 0x7E shown as '.', except that the code page 437 box
@@ -15,6 +15,7 @@
 
 #include "base/Allocator.hpp"
 #include "screen/MemoryHost.hpp"
+#include "tests/support/ResetForTests.hpp"
 
 class ScreenTest : public ::testing::Test {
  protected:

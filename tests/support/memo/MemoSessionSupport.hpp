@@ -3,7 +3,7 @@
 // description flow sets (RightMargin 78, MaxLines 15, WrapMargin 77), and
 // the keys scripted into the memory host.
 //
-// Lines and columns are 1-based as in the editor. Only tests include this.
+// Lines and columns are 1-based as in the editor.
 #pragma once
 
 #include <initializer_list>
@@ -13,8 +13,8 @@
 
 #include "keys/KeyDispatcher.hpp"
 #include "keys/KeyTable.hpp"
-#include "memo/MemoTestSupport.hpp"
 #include "screen/KeyCodes.hpp"
+#include "tests/support/memo/MemoTestSupport.hpp"
 
 // A script of key words: text as character keys, plus named keys.
 struct KeyScript {
@@ -37,7 +37,6 @@ class MemoSessionTest : public MemoTest {
  protected:
   void SetUp() override {
     MemoTest::SetUp();
-    RestoreKeyTables();
     StartKeyDispatchers();
   }
   // Builds the memo over `text` with the flow's limits.

@@ -2,7 +2,7 @@
 // buffer on the in-memory screen, an error routine that records what it is
 // shown, and the invariant check every memo test runs after each operation.
 //
-// Positions are 1-based as in the editor. Only tests include this file.
+// Positions are 1-based as in the editor.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,7 +13,6 @@
 
 #include "memo/MemoEditor.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
-#include "windows/WindowPile.hpp"
 
 // The invariants of the text model: TextLength within the buffer, the 0x1A
 // at TextLength, LineCount = CR LF pairs + 1, the cache, CurOffset and
@@ -70,12 +69,10 @@ class MemoTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
-    ResetWindowSystemForTests();
     ShownErrors.clear();
   }
   void TearDown() override {
     memo.Done();
-    ResetWindowSystemForTests();
     ScreenTest::TearDown();
   }
   // Builds the memo over `text` (a 0x1A is appended) in a buffer of `size`.

@@ -1,7 +1,7 @@
-// Test support for the window family (included by the unit tests only): a
-// fixture that starts the screen services over a MemoryHost and resets the
-// window system's globals before and after each test, and helpers that fill
-// the screen with a pattern and compare screens.
+// Test support for the window family: the fixture of the window tests (the
+// screen fixture, which resets every global before and after each test),
+// and helpers that fill the screen with a pattern, compare screens and take
+// every window off it.
 //
 // Coordinates are 1-based absolute screen columns and rows.
 #pragma once
@@ -12,30 +12,12 @@
 #include <vector>
 
 #include "screen/Cells.hpp"
-#include "screen/Mouse.hpp"
 #include "screen/Screen.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
 #include "windows/StackedWindow.hpp"
 #include "windows/WindowPile.hpp"
 
-class WindowTest : public ScreenTest {
- protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    ResetWindowSystemForTests();
-    ResetMouse();
-  }
-  void TearDown() override {
-    ResetWindowSystemForTests();
-    ResetMouse();
-    ScreenTest::TearDown();
-  }
-  static void ResetMouse() {
-    MousePresent = false;
-    MouseHide();
-    SetMouseWindow(1, 1, 80, 25);
-  }
-};
+class WindowTest : public ScreenTest {};
 
 // Writes a pattern in which neighbouring cells differ in character and
 // attribute, so that any cell put back in the wrong place shows.

@@ -1,6 +1,6 @@
-// Test support for the stack and child-window tests (included by unit tests
-// only): a stacked window that paints its own interior, so that any cell a
-// rearrangement puts back in the wrong place shows.
+// Test support for the stack and child-window tests: a stacked window that
+// paints its own interior, so that any cell a rearrangement puts back in the
+// wrong place shows.
 //
 // Coordinates are absolute, 1-based screen columns and rows.
 #pragma once
@@ -14,8 +14,8 @@
 #include "screen/Attributes.hpp"
 #include "screen/Cells.hpp"
 #include "screen/ColorPalette.hpp"
+#include "tests/support/windows/WindowTestFixture.hpp"
 #include "windows/StackedWindow.hpp"
-#include "windows/WindowTestFixture.hpp"
 
 namespace painted_test {
 
