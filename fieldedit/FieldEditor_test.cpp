@@ -1,9 +1,9 @@
 // Field editing sessions on the in-memory host.
 //
-// A session is an initial string and a script of keys; the script is text
-// typed as character keys with named keys in braces ("{Home}", "{^Q}{^D}",
-// "{BS}" for Backspace 0x0E08, "{DEL}" for the DEL character 0x7F that
-// terminals send for Backspace, "{Break}" for Ctrl-Break 0x0000). The host
+// A session is an initial string and a key script (tests/support/KeyScript.hpp:
+// text typed as character keys with named keys in braces, "{Home}",
+// "{^Q}{^D}", "{BS}" for Backspace 0x0E08, "{DEL}" for the DEL character 0x7F
+// that terminals send for Backspace, "{Break}" for Ctrl-Break 0x0000). The host
 // records, at every wait for a key, the cursor column and kind, the Ctrl-Break
 // check and the keyboard's Insert flag, so a session can be checked at each
 // step, not only at its end.
@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -50,34 +49,6 @@ class TraceHost : public MemoryHost {
   const KeyWord* watchKey = nullptr;
 };
 
-// The key words of a script (see the file comment).
-std::vector<KeyWord> ParseScript(std::string_view script) {
-  static const std::map<std::string, KeyWord> named = {
-      {"Esc", kb::Esc},           {"Enter", kb::Enter},         {"BS", kb::Backspace},    {"DEL", 0x7F},
-      {"Home", kb::Home},         {"End", kb::End},             {"Left", kb::Left},       {"Right", kb::Right},
-      {"Ins", kb::Ins},           {"Del", kb::Del},             {"CtrlLeft", kb::CtrlLeft}, {"CtrlRight", kb::CtrlRight},
-      {"CtrlEnd", kb::CtrlEnd},   {"CtrlHome", kb::CtrlHome},   {"F1", kb::F1},           {"F5", kb::F5},
-      {"Up", kb::Up},             {"Break", kb::CtrlBreak},
-  };
-  std::vector<KeyWord> keys;
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    if (script[i] != '{') {
-      keys.push_back(static_cast<std::uint8_t>(script[i]));
-      continue;
-    }
-    const std::size_t close = script.find('}', i);
-    const std::string name(script.substr(i + 1, close - i - 1));
-    i = close;
-    if (name.size() == 2 && name[0] == '^') {
-      keys.push_back(kb::Ctrl(name[1]));
-    } else {
-      EXPECT_TRUE(named.count(name)) << "unknown key " << name;
-      keys.push_back(named.at(name));
-    }
-  }
-  return keys;
-}
-
 class FieldEditorTest : public ScreenTest {
  protected:
   void SetUp() override {
@@ -101,7 +72,7 @@ class FieldEditorTest : public ScreenTest {
   std::string Edit(std::string_view initial, std::string_view script, std::uint8_t maxLen = 60,
                    std::uint8_t width = 60, std::string_view prompt = "      Short Desc : ", std::uint8_t row = 11,
                    std::uint8_t col = 1) {
-    for (KeyWord k : ParseScript(script)) term.Keys({k});
+    TypeKeys(term, script);
     PString s(initial);
     ReadField(prompt, row, col, maxLen, width, s, fe);
     return std::string(s.View());
@@ -270,9 +241,9 @@ INSTANTIATE_TEST_SUITE_P(Field, FlowFieldSessions, ::testing::ValuesIn(kFlowSess
 
 TEST_F(FieldEditorTest, FlowFieldCellsAttributesAndFinalScreen) {
   FlowSettings();
-  term.Keys({kb::Char(' ')});
+  TypeKeys(term, " ");
   term.Type("ab");
-  term.Keys({kb::Char(' '), kb::Enter});
+  TypeKeys(term, " {Enter}");
   PString s;
   ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
   EXPECT_EQ(s.View(), "ab");
@@ -312,7 +283,7 @@ TEST_F(FieldEditorTest, ControlCharactersUnchangedWithoutShowControl) {
   FlowSettings();
   fe.ClearFieldOptions(feShowControl);
   fe.SetFieldColors(0x1C, 0x0F);  // equal to the control colours: no refusal without feShowControl
-  term.Keys({kb::Ctrl('P'), kb::Ctrl('A'), kb::Enter});
+  TypeKeys(term, "{^P}{^A}{Enter}");
   PString s;
   ReadField("", 1, 1, 10, 10, s, fe);
   EXPECT_EQ(s.View(), "\x01");
@@ -325,7 +296,7 @@ TEST_F(FieldEditorTest, LiteralRefusedWhenControlAndFieldAttributesAreEqual) {
   FlowSettings();
   fe.SetFieldColors(0x1C, 0x0F);  // the control colours of the built-in palette
   // ^P beeps and reads nothing more; the ^A after it is a word move.
-  term.Keys({kb::Ctrl('P'), kb::Ctrl('A'), kb::Char('x'), kb::Enter});
+  TypeKeys(term, "{^P}{^A}x{Enter}");
   PString s("ab cd");
   ReadField("", 1, 1, 20, 20, s, fe);
   EXPECT_EQ(s.View(), "ab xcd");
@@ -337,13 +308,13 @@ TEST_F(FieldEditorTest, MonochromeDisplayUsesMonoAttributes) {
   TraceHost mono(80, 25, false);
   StartScreen(&mono);
   FlowSettings();
-  mono.Keys({kb::Char('a'), kb::Enter});
+  TypeKeys(mono, "a{Enter}");
   PString s;
   ReadField("P:", 3, 1, 5, 5, s, fe);
   EXPECT_EQ(AttrAt(1, 3), 0x07u);  // prompt (0x30, 0x07)
   EXPECT_EQ(AttrAt(3, 3), 0x07u);  // field (0x31, 0x07)
   // Field and control differ in mono too (0x07 and 0x0F): ^P is allowed.
-  mono.Keys({kb::Ctrl('P'), kb::Ctrl('B'), kb::Enter});
+  TypeKeys(mono, "{^P}{^B}{Enter}");
   ReadField("P:", 3, 1, 5, 5, s, fe);
   EXPECT_EQ(s.View(), "\x02");
   EXPECT_EQ(AttrAt(3, 3), 0x0Fu);
@@ -358,11 +329,11 @@ TEST_F(FieldEditorTest, SixtyCharactersFillTheFieldAndTheNextIsRefused) {
   const std::string sixty = std::string(30, 'a') + std::string(30, 'b');
   term.Type(sixty);
   term.Type("X");  // refused with a beep in insert mode
-  term.Keys({kb::Ins});
+  TypeKeys(term, "{Ins}");
   term.Type("Y");  // ignored without a beep in overtype mode at the extra column
-  term.Keys({kb::Home});
+  TypeKeys(term, "{Home}");
   term.Type("Z");  // overtype on the first character
-  term.Keys({kb::End, kb::Enter});
+  TypeKeys(term, "{End}{Enter}");
   PString s;
   ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
   EXPECT_EQ(s.View(), std::string("Z").append(sixty, 1));
@@ -380,9 +351,9 @@ TEST_F(FieldEditorTest, WithoutExtraColumnTheCursorStaysOnTheLastCharacter) {
   fe.SetFieldOptions(feBeep);
   // Max 5, width 5: the field is 5 cells.
   term.Type("abcdef");  // f beeps
-  term.Keys({kb::Ins});
+  TypeKeys(term, "{Ins}");
   term.Type("Z");  // overtype writes on position 5
-  term.Keys({kb::Enter});
+  TypeKeys(term, "{Enter}");
   PString s;
   ReadField("", 2, 10, 5, 5, s, fe);
   EXPECT_EQ(s.View(), "abcdZ");
@@ -396,13 +367,13 @@ TEST_F(FieldEditorTest, WithoutExtraColumnTheCursorStaysOnTheLastCharacter) {
 TEST_F(FieldEditorTest, InitialStringLongerThanMaximumIsCutAndRestoredCut) {
   FlowSettings();
   // Escape gives back the initial string cut to the maximum.
-  term.Keys({kb::Esc});
+  TypeKeys(term, "{Esc}");
   PString s("abcdefgh");
   ReadField("", 1, 1, 5, 5, s, fe);
   EXPECT_EQ(s.View(), "abcde");
   EXPECT_EQ(RowText(1, 1, 7), "abcde  ");
   // ^R brings back the cut string too, cursor at its end.
-  term.Keys({kb::Home, kb::Char('x'), kb::Ctrl('R'), kb::Enter});
+  TypeKeys(term, "{Home}x{^R}{Enter}");
   s = PString("12345678");
   ReadField("", 1, 1, 5, 5, s, fe);
   EXPECT_EQ(s.View(), "12345");
@@ -413,9 +384,9 @@ TEST_F(FieldEditorTest, MaximumLengthIsClampedTo254) {
   fe.SetFieldOptions(feBeep);
   const std::string full(254, 'q');
   PString s(full);
-  term.Keys({kb::Home});
+  TypeKeys(term, "{Home}");
   term.Type("x");  // insert refused: full
-  term.Keys({kb::Enter});
+  TypeKeys(term, "{Enter}");
   ReadField("", 1, 1, 255, 255, s, fe);
   EXPECT_EQ(s.Len, 254);
   EXPECT_EQ(term.beeps, 1u);
@@ -428,7 +399,7 @@ TEST_F(FieldEditorTest, NarrowWindowScrollsToKeepTheCursorVisible) {
   std::string text;
   for (int i = 0; i < 30; ++i) text.push_back(static_cast<char>('A' + i % 26));
   term.Type(text);
-  term.Keys({kb::Backspace, kb::Backspace, kb::Home, kb::End, kb::Enter});
+  TypeKeys(term, "{BS}{BS}{Home}{End}{Enter}");
   PString s;
   ReadField("", 5, 11, 60, 20, s, fe);
   EXPECT_EQ(s.View(), text.substr(0, 28));
@@ -453,8 +424,7 @@ TEST_F(FieldEditorTest, BackspaceInScrolledFieldKeepsTheWindowFilled) {
   PString s(text);
   // Cursor at 41, offset 21: the window shows 22..41. Left 10 times puts the
   // cursor at 31; backspace deletes 30 and slides the text right.
-  term.Keys({kb::Left, kb::Left, kb::Left, kb::Left, kb::Left, kb::Left, kb::Left, kb::Left, kb::Left, kb::Left,
-             kb::Backspace, kb::Enter});
+  TypeKeys(term, "{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{Left}{BS}{Enter}");
   ReadField("", 1, 1, 60, 20, s, fe);
   std::string expected = text;
   expected.erase(29, 1);
@@ -485,7 +455,7 @@ TEST_F(FieldEditorTest, UpperAndLowerCaseOptions) {
     fe.ClearFieldOptions(feUpperCase | feLowerCase);
     fe.SetFieldOptions(c.set);
     term.Type(c.typed);
-    term.Keys({kb::Enter});
+    TypeKeys(term, "{Enter}");
     PString s;
     ReadField("", 1, 1, 20, 20, s, fe);
     EXPECT_EQ(s.View(), c.result);
@@ -507,7 +477,7 @@ TEST_F(FieldEditorTest, WindowRelativePosition) {
   fe.SetFieldOptions(feWindowRelative);
   SetOutputWindow(11, 6, 70, 20);
   term.Type("hi");
-  term.Keys({kb::Enter});
+  TypeKeys(term, "{Enter}");
   PString s;
   ReadField("P>", 2, 3, 10, 10, s, fe);
   // Row 2, column 3 of the window are row 7, column 13 of the screen.
@@ -521,7 +491,7 @@ TEST_F(FieldEditorTest, WindowRelativePosition) {
 
 TEST_F(FieldEditorTest, WithoutCursorAtEndTheCursorStartsOnTheFirstCharacter) {
   fe.ClearFieldOptions(feCursorAtEnd | feClearOnChar);
-  term.Keys({kb::Char('>'), kb::End, kb::Ctrl('R'), kb::Char('<'), kb::Enter});
+  TypeKeys(term, ">{End}{^R}<{Enter}");
   PString s("abc");
   ReadField("", 1, 1, 10, 10, s, fe);
   // '>' goes before the text (no clearing); ^R puts the cursor back at 1.
@@ -533,7 +503,7 @@ TEST_F(FieldEditorTest, WithoutCursorAtEndTheCursorStartsOnTheFirstCharacter) {
 TEST_F(FieldEditorTest, WithoutTrimBlanksTheBlanksStay) {
   fe.ClearFieldOptions(feTrimBlanks);
   term.Type(" a ");
-  term.Keys({kb::Enter});
+  TypeKeys(term, "{Enter}");
   PString s;
   ReadField("", 1, 1, 10, 10, s, fe);
   EXPECT_EQ(s.View(), " a ");
@@ -541,18 +511,18 @@ TEST_F(FieldEditorTest, WithoutTrimBlanksTheBlanksStay) {
 
 TEST_F(FieldEditorTest, InsertModeKeptBetweenEditsWithoutForceInsert) {
   fe.ClearFieldOptions(feForceInsert);
-  term.Keys({kb::Ins, kb::Enter});
+  TypeKeys(term, "{Ins}{Enter}");
   PString s("ab");
   ReadField("", 1, 1, 10, 10, s, fe);
   EXPECT_FALSE(fe.InsertMode);
   // The next edit starts in overtype.
-  term.Keys({kb::Home, kb::Char('x'), kb::Enter});
+  TypeKeys(term, "{Home}x{Enter}");
   ReadField("", 1, 1, 10, 10, s, fe);
   EXPECT_EQ(s.View(), "xb");
   EXPECT_EQ(term.waits.back().kind, OvertypeCursorType);
   // feForceInsert starts in insert mode whatever the last edit left.
   fe.SetFieldOptions(feForceInsert);
-  term.Keys({kb::Home, kb::Char('y'), kb::Enter});
+  TypeKeys(term, "{Home}y{Enter}");
   ReadField("", 1, 1, 10, 10, s, fe);
   EXPECT_EQ(s.View(), "yxb");
   EXPECT_TRUE(fe.InsertMode);
@@ -562,14 +532,14 @@ TEST_F(FieldEditorTest, ClearOnCharFollowsTheFirstKeyTest) {
   // A test that also counts Home as typing: Home keeps the flag, so the
   // character after it still clears the text.
   fe.FirstKeyTest = [](CommandCode& cmd, KeyWord&) { return cmd == cmdChar || cmd == cmdLineStart; };
-  term.Keys({kb::Home, kb::Char('x'), kb::Enter});
+  TypeKeys(term, "{Home}x{Enter}");
   PString s("abc");
   ReadField("", 1, 1, 10, 10, s, fe);
   EXPECT_EQ(s.View(), "x");
   // Without feClearOnChar nothing is cleared.
   fe.ClearFieldOptions(feClearOnChar);
   fe.FirstKeyTest = DefaultFirstKeyTest;
-  term.Keys({kb::Char('x'), kb::Enter});
+  TypeKeys(term, "x{Enter}");
   s = PString("abc");
   ReadField("", 1, 1, 10, 10, s, fe);
   EXPECT_EQ(s.View(), "abcx");
@@ -597,7 +567,7 @@ TEST_F(FieldEditorTest, CommandsWithoutKeysEndOrAreIgnored) {
     SCOPED_TRACE(c.cmd);
     term.waits.clear();
     gRewriteTo = c.cmd;
-    term.Keys({kb::Char(' '), kb::Char('a'), kb::Char(' '), kb::F5, kb::Char('z'), kb::Enter});
+    TypeKeys(term, " a {F5}z{Enter}");
     PString s;
     ReadField("", 1, 1, 10, 10, s, fe);
     if (c.ends) {
@@ -625,7 +595,7 @@ TEST_F(FieldEditorTest, F1PassesUnitAndItemToTheHelpRoutine) {
     EXPECT_EQ(requester, nullptr);
   };
   fe.HelpItem = 321;
-  term.Keys({kb::F1, kb::Enter});
+  TypeKeys(term, "{F1}{Enter}");
   PString s;
   ReadField("", 1, 1, 10, 10, s, fe);
   FieldDispatcher.HelpRoutine = nullptr;
@@ -644,7 +614,7 @@ TEST_F(FieldEditorTest, CursorKindsInsertFlagAndBreakCheckDuringTheEdit) {
   InsertCursorType = ckBlock;  // distinct kinds, so that each one is seen
   OvertypeCursorType = ckInsert;
   LiteralCursorType = ckHidden;
-  term.Keys({kb::Char('a'), kb::Ins, kb::Ctrl('P'), kb::Ctrl('B'), kb::Ctrl('V'), kb::Enter});
+  TypeKeys(term, "a{Ins}{^P}{^B}{^V}{Enter}");
   PString s;
   ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
   InsertCursorType = ckInsert;
@@ -672,7 +642,7 @@ TEST_F(FieldEditorTest, CursorKindsInsertFlagAndBreakCheckDuringTheEdit) {
 
 TEST_F(FieldEditorTest, BreakCheckRestoredAsFoundWhenItWasOff) {
   SetBreakCheck(false);
-  term.Keys({kb::Enter});
+  TypeKeys(term, "{Enter}");
   PString s;
   ReadField("", 1, 1, 10, 10, s, fe);
   EXPECT_FALSE(GetBreakCheck());
@@ -696,24 +666,24 @@ TEST_F(FieldEditorTest, AStopRequestKeepsWhatWasTyped) {
   FlowSettings();
   struct Case {
     const char* name;
-    std::vector<KeyWord> keys;  // read before the stop
+    const char* keys;  // a key script read before the stop
     std::string result;
   } cases[] = {
-      {"typing", {' ', 'a', 'b', ' '}, "ab"},
-      {"after ^P", {'a', 'b', kb::Ctrl('P')}, "ab"},
-      {"nothing typed", {}, ""},
+      {"typing", " ab ", "ab"},
+      {"after ^P", "ab{^P}", "ab"},
+      {"nothing typed", "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TraceHost host{80, 25, true};
     StartScreen(&host);
-    for (KeyWord k : c.keys) host.Keys({k});
-    host.Keys({'z', kb::Esc});  // typed after the stop: never read
-    host.StopAfter(c.keys.size());
+    TypeKeys(host, c.keys);
+    host.StopAfter(host.KeysLeft());
+    TypeKeys(host, "z{Esc}");  // typed after the stop: never read
     PString s("before");
     fe.SetFieldOptions(feClearOnChar);
     ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
-    EXPECT_EQ(s.View(), c.keys.empty() ? "before" : c.result);
+    EXPECT_EQ(s.View(), *c.keys == 0 ? "before" : c.result);
     EXPECT_EQ(fe.LastCommand, cmdEnter);
     EXPECT_EQ(host.KeysLeft(), 2u);
   }
@@ -748,7 +718,7 @@ TEST_F(FieldEditorTest, DegenerateFieldSizesStayInsideTheField) {
   fe.SetFieldOptions(feBeep);
   RepeatAt(80, '.', 1, 1, 0x07);
   term.Type("ab");
-  term.Keys({kb::Enter});
+  TypeKeys(term, "{Enter}");
   PString s;
   ReadField("", 1, 5, 0, 0, s, fe);
   EXPECT_EQ(s.View(), "");
@@ -758,7 +728,7 @@ TEST_F(FieldEditorTest, DegenerateFieldSizesStayInsideTheField) {
   // Window width 0 with a longer field: one column is shown, the cursor in it.
   term.waits.clear();
   term.Type("abc");
-  term.Keys({kb::Enter});
+  TypeKeys(term, "{Enter}");
   ReadField("", 2, 5, 10, 0, s, fe);
   EXPECT_EQ(s.View(), "abc");
   for (const Wait& w : term.waits) EXPECT_EQ(w.col, 5);
@@ -767,7 +737,7 @@ TEST_F(FieldEditorTest, DegenerateFieldSizesStayInsideTheField) {
 
 TEST_F(FieldEditorTest, FieldAtTheRightEdgeIsClipped) {
   term.Type("abcdef");
-  term.Keys({kb::Enter});
+  TypeKeys(term, "{Enter}");
   PString s;
   ReadField("", 25, 78, 10, 10, s, fe);
   EXPECT_EQ(s.View(), "abcdef");
@@ -809,9 +779,9 @@ TEST_F(FieldEditorTest, PastesAreOneLineOfTypedText) {
     SCOPED_TRACE(c.name);
     FlowSettings();
     term.beeps = 0;
-    for (KeyWord k : ParseScript(c.before)) term.Keys({k});
+    TypeKeys(term, c.before);
     term.Paste(c.paste);
-    for (KeyWord k : ParseScript(c.after)) term.Keys({k});
+    TypeKeys(term, c.after);
     PString s(c.initial);
     ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
     EXPECT_EQ(std::string(s.View()), c.result);
@@ -824,7 +794,7 @@ TEST_F(FieldEditorTest, PastesAreOneLineOfTypedText) {
 TEST_F(FieldEditorTest, APasteIsShownInOneUpdate) {
   FlowSettings();
   term.Paste("one two");
-  term.Keys({kb::Enter});
+  TypeKeys(term, "{Enter}");
   PString s;
   const unsigned before = term.presents;
   ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);

@@ -43,7 +43,7 @@ TEST_F(DescriptionFlowTest, ShortDescriptionKeepsWhatTheFileWas) {
   fs::create_symlink(dir_ / "elsewhere", dir_ / "Short_D.txt");
   ::chmod((dir_ / "elsewhere").c_str(), 0600);
   host.Type("abc");
-  host.Keys({0x1C0D});
+  TypeKeys(host, "{Enter}");
   EXPECT_EQ(RunDescriptionFlow(), 0);
   EXPECT_TRUE(fs::is_symlink(dir_ / "Short_D.txt"));
   EXPECT_EQ(dir_.Read("elsewhere"), "abc\r\n");
@@ -58,7 +58,7 @@ TEST_F(DescriptionFlowTest, ShortDescriptionKeepsWhatTheFileWas) {
       fs::create_symlink(dir_ / "nowhere", dir_ / "Short_D.txt");
     }
     host.Type("x");
-    host.Keys({0x1C0D, ' ', 0x011B});
+    TypeKeys(host, "{Enter} {Esc}");
     EXPECT_EQ(RunDescriptionFlow(), 0);
     EXPECT_EQ(fs::symlink_status(dir_ / "Short_D.txt").type(),
               std::string(kind) == "fifo" ? fs::file_type::fifo : fs::file_type::symlink);
@@ -69,7 +69,7 @@ TEST_F(DescriptionFlowTest, ShortDescriptionKeepsWhatTheFileWas) {
 TEST_F(DescriptionFlowTest, UnwritableShortDescriptionIsReportedAndTheFlowGoesOn) {
   // A directory at the name cannot be replaced by a file.
   fs::create_directory(dir_ / "Short_D.txt");
-  host.Keys({' ', 'k'});
+  TypeKeys(host, " k");
   EXPECT_EQ(RunDescriptionFlow(), 0);
   EXPECT_TRUE(fs::is_directory(dir_ / "Short_D.txt"));
   // The message waited for a key; the flow then went on to screen 2.
@@ -92,7 +92,7 @@ TEST_F(DescriptionFlowTest, AStopRequestInTheFieldKeepsTheTextAndOpensNoEditor) 
 }
 
 TEST_F(DescriptionFlowTest, ScreenTwoIsShownWhileTheLongDescriptionWaits) {
-  host.Keys({'q'});
+  TypeKeys(host, "q");
   EXPECT_EQ(RunDescriptionFlow(), 0);
   ASSERT_EQ(host.shown.size(), 80u * 25u);
   std::string row6;

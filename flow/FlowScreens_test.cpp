@@ -4,9 +4,9 @@
 #include <string>
 
 #include "screen/Console.hpp"
-#include "screen/Strings.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/Screen.hpp"
+#include "screen/Strings.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
 
 namespace {
@@ -69,7 +69,7 @@ TEST_F(FlowScreensTest, MonochromeDisplayUsesTheSameAttributes) {
 TEST_F(FlowScreensTest, MessageIsShownUntilAKeyAndTheRowComesBack) {
   ShowShortDescriptionScreen();
   const std::string before = RowAttrs(25);
-  host.Keys({'x', 'y'});  // 'x' is type-ahead and thrown away; 'y' ends the wait
+  TypeKeys(host, "xy");  // 'x' is type-ahead and thrown away; 'y' ends the wait
   // Both keys are waiting when the message appears, so both are thrown away
   // and the script's end (Ctrl-Break) is the key that ends the wait.
   ShowFlowMessage("Unable to write Short_D.txt");

@@ -42,35 +42,24 @@ class LongDescriptionTest : public ScreenTest {
     memo.Done();
     ScreenTest::TearDown();
   }
-  void Script(const std::vector<KeyWord>& keys) {
-    for (KeyWord k : keys) host.Keys({k});
-  }
   TempDir dir;
   MemoFile memo;
 };
 
-std::vector<KeyWord> Text(std::string_view s) { return std::vector<KeyWord>(s.begin(), s.end()); }
-std::vector<KeyWord> operator+(std::vector<KeyWord> a, const std::vector<KeyWord>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST_F(LongDescriptionTest, HowTheMemoIsLeftDecidesWhatIsSaved) {
   struct Case {
     const char* name;
-    std::vector<KeyWord> keys;
+    const char* keys;  // a key script
     const char* file;  // null: no file
   } cases[] = {
-      {"escape without typing", {Esc}, nullptr},
-      {"F2 without typing", {F2}, ""},
-      {"typed text and escape", Text("hello") + std::vector<KeyWord>{Esc}, "hello"},
-      {"typed lines", Text("one") + std::vector<KeyWord>{Enter} + Text("two") + std::vector<KeyWord>{F2},
-       "one\r\ntwo"},
-      {"F3 goes on editing", Text("abc") + std::vector<KeyWord>{F3} + Text("def") + std::vector<KeyWord>{Esc},
-       "abcdef"},
+      {"escape without typing", "{Esc}", nullptr},
+      {"F2 without typing", "{F2}", ""},
+      {"typed text and escape", "hello{Esc}", "hello"},
+      {"typed lines", "one{Enter}two{F2}", "one\r\ntwo"},
+      {"F3 goes on editing", "abc{F3}def{Esc}", "abcdef"},
       // The script running out is Ctrl-Break, as a hangup arrives.
-      {"a hangup saves a changed text", Text("kept"), "kept"},
-      {"a hangup without a change saves nothing", {Right}, nullptr},
+      {"a hangup saves a changed text", "kept", "kept"},
+      {"a hangup without a change saves nothing", "{Right}", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,7 +68,7 @@ TEST_F(LongDescriptionTest, HowTheMemoIsLeftDecidesWhatIsSaved) {
     memo.CommitLine(false);
     memo.Buffer[0] = 0x1A;
     memo.AttachText(memo.Buffer);
-    Script(c.keys);
+    TypeKeys(host, c.keys);
     EXPECT_EQ(RunMemoEditingLoop(memo), cmdQuit);
     if (c.file == nullptr) {
       EXPECT_FALSE(dir.Exists("Long_D.TXT"));
@@ -95,10 +84,11 @@ TEST_F(LongDescriptionTest, HowTheMemoIsLeftDecidesWhatIsSaved) {
 TEST_F(LongDescriptionTest, AFailedSaveGoesBackToTheEditorWithTheText) {
   // A directory at the name: every save fails.
   ::mkdir((dir / "Long_D.TXT").c_str(), 0777);
-  Script(Text("text") + std::vector<KeyWord>{Esc} +  // fails: back to editing
-         Text("more") + std::vector<KeyWord>{F2} +   // the text changed: fails, back again
-         std::vector<KeyWord>{Esc,                   // the same text fails again: the end
-                              'x'});                 // never read
+  TypeKeys(host,
+           "text{Esc}"  // fails: back to editing
+           "more{F2}"   // the text changed: fails, back again
+           "{Esc}"      // the same text fails again: the end
+           "x");        // never read
   EXPECT_EQ(RunMemoEditingLoop(memo), cmdQuit);
   ASSERT_EQ(ShownErrors.size(), 3u);
   for (const ShownError& e : ShownErrors) {
@@ -121,7 +111,7 @@ TEST_F(LongDescriptionTest, ASaveThatFailsOnceGoesThroughWhenTriedAgain) {
     ShownErrors.push_back({code, std::string(message)});
     ::rmdir(where->c_str());
   });
-  Script(Text("abc") + std::vector<KeyWord>{Esc, F2});
+  TypeKeys(host, "abc{Esc}{F2}");
   EXPECT_EQ(RunMemoEditingLoop(memo), cmdQuit);
   EXPECT_EQ(ShownErrors.size(), 1u);
   EXPECT_EQ(dir.Read("Long_D.TXT"), "abc");
@@ -130,14 +120,14 @@ TEST_F(LongDescriptionTest, ASaveThatFailsOnceGoesThroughWhenTriedAgain) {
 TEST_F(LongDescriptionTest, RepeatedBreaksWithAFailingSaveEnd) {
   ::mkdir((dir / "Long_D.TXT").c_str(), 0777);
   // After the script only Ctrl-Break comes, as after a hangup.
-  Script(Text("abc"));
+  TypeKeys(host, "abc");
   EXPECT_EQ(RunMemoEditingLoop(memo), cmdQuit);
   EXPECT_EQ(ShownErrors.size(), 2u);
 }
 
 TEST_F(LongDescriptionTest, APendingLoadErrorEndsWithoutEditing) {
   memo.ReportError(5, "Unable to open file");
-  Script(Text("abc"));
+  TypeKeys(host, "abc");
   EXPECT_EQ(RunMemoEditingLoop(memo), cmdNotProcessed);
   EXPECT_EQ(host.KeysLeft(), 3u);
 }
@@ -159,7 +149,7 @@ class EditLongDescriptionTest : public ScreenTest {
 
 TEST_F(EditLongDescriptionTest, FramedMemoWithItsHeaderAndStatusLine) {
   host.Type("Hi");
-  host.Keys({F2});
+  TypeKeys(host, "{F2}");
   EditLongDescription();
   EXPECT_EQ(dir.Read("Long_D.TXT"), "Hi");
   // The last screen shown, while the memo waited for F2.
@@ -174,7 +164,7 @@ TEST_F(EditLongDescriptionTest, FramedMemoWithItsHeaderAndStatusLine) {
   EXPECT_EQ(host.shown_col, 4);
   EXPECT_EQ(host.shown_row, 9);
   // A second run over the same static memo starts from the saved file.
-  host.Keys({F3, Esc});
+  TypeKeys(host, "{F3}{Esc}");
   EditLongDescription();
   EXPECT_EQ(dir.Read("Long_D.TXT"), "Hi");
 }

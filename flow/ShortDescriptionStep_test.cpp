@@ -52,7 +52,7 @@ class ShortDescriptionStepTest : public ScreenTest {
 };
 
 TEST_F(ShortDescriptionStepTest, FieldStandsUnderTheGaugeInItsColours) {
-  term.Keys({kb::Esc});
+  TypeKeys(term, "{Esc}");
   ASSERT_EQ(RunDescriptionFlow(), 0);
   ASSERT_EQ(term.screen.size(), 80u * 25u);
   std::string text, attrs;
@@ -78,20 +78,19 @@ TEST_F(ShortDescriptionStepTest, ShortDescriptionFileHoldsWhatWasAccepted) {
   struct Case {
     const char* name;
     std::string typed;
-    KeyWord end;
+    const char* end;  // a key script
     std::string file;
   } cases[] = {
-      {"escape after typing", "abc", kb::Esc, "\r\n"},
-      {"enter on empty", "", kb::Enter, "\r\n"},
-      {"blanks trimmed", "  two words  ", kb::Enter, "two words\r\n"},
-      {"sixty and more", std::string(60, 'x') + "yz", kb::Enter, std::string(60, 'x') + "\r\n"},
-      {"ctrl-break gives up", "abc", kb::CtrlBreak, "\r\n"},
+      {"escape after typing", "abc", "{Esc}", "\r\n"},
+      {"enter on empty", "", "{Enter}", "\r\n"},
+      {"blanks trimmed", "  two words  ", "{Enter}", "two words\r\n"},
+      {"sixty and more", std::string(60, 'x') + "yz", "{Enter}", std::string(60, 'x') + "\r\n"},
+      {"ctrl-break gives up", "abc", "{Break}", "\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     term.beeps = 0;
-    term.Type(c.typed);
-    term.Keys({c.end});
+    TypeKeys(term, c.typed + c.end);
     ASSERT_EQ(RunDescriptionFlow(), 0);
     EXPECT_EQ(ShortFile(), c.file);
     EXPECT_EQ(term.beeps, c.typed.size() > 60 ? c.typed.size() - 60 : 0u);

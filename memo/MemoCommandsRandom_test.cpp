@@ -11,10 +11,6 @@
 
 namespace {
 
-using namespace kb;
-
-constexpr KeyWord CtrlK = 0x250B, CtrlO = 0x180F, CtrlP = 0x1910, CtrlQ = 0x1011;
-
 struct RandomCase {
   const char* name;
   unsigned seed;
@@ -61,51 +57,55 @@ unsigned errorsShown = 0;
 void CountError(std::uint8_t, ErrorCode&, std::string_view) { ++errorsShown; }
 
 // A random script: mostly characters and blanks (so that lines wrap),
-// then every command key with its own weight.
-KeyScript RandomScript(std::mt19937& rng, unsigned n) {
-  static const std::vector<std::vector<KeyWord>> commands = {
-      {Enter}, {Backspace}, {Del}, {Left}, {Right}, {Up}, {Down}, {Home}, {End}, {PgUp}, {PgDn},
-      {CtrlLeft}, {CtrlRight}, {CtrlHome}, {CtrlEnd}, {CtrlPgUp}, {CtrlPgDn}, {Tab}, {Ins},
-      {0x1414},          // ^T delete word
-      {0x1519},          // ^Y delete line
-      {0x300E},          // ^N insert line
-      {0x3002},          // ^B reformat paragraph
-      {CtrlK, 0x2207},   // ^K ^G reformat all
-      {CtrlO, 0x1709},   // ^O ^I auto-indent
-      {CtrlO, 0x1117},   // ^O ^W word wrap
-      {CtrlQ, 0x1519},   // ^Q ^Y delete to end
-      {CtrlQ, 0x260C},   // ^Q ^L restore the line
-      {CtrlQ, 0x1F13},   // ^Q ^S line start
-      {CtrlQ, 0x2004},   // ^Q ^D line end
-      {0x1117},          // ^W scroll up
-      {0x2C1A},          // ^Z scroll down
-      {CtrlP, 0x2207},   // literal ^G
-      {CtrlP, 0x240A},   // literal ^J, refused
-      {CtrlP, 0x1C0D},   // literal CR, a new line
-      {CtrlP, 0x2C1A},   // literal 0x1A, refused
+// then every command key with its own weight. `n` counts keys.
+std::string RandomScript(std::mt19937& rng, unsigned n) {
+  static const std::vector<std::string> commands = {
+      "{Enter}", "{BS}", "{Del}", "{Left}", "{Right}", "{Up}", "{Down}", "{Home}", "{End}", "{PgUp}", "{PgDn}",
+      "{CtrlLeft}", "{CtrlRight}", "{CtrlHome}", "{CtrlEnd}", "{CtrlPgUp}", "{CtrlPgDn}", "{Tab}", "{Ins}",
+      "{^T}",      // delete word
+      "{^Y}",      // delete line
+      "{^N}",      // insert line
+      "{^B}",      // reformat paragraph
+      "{^K}{^G}",  // reformat all
+      "{^O}{^I}",  // auto-indent
+      "{^O}{^W}",  // word wrap
+      "{^Q}{^Y}",  // delete to end
+      "{^Q}{^L}",  // restore the line
+      "{^Q}{^S}",  // line start
+      "{^Q}{^D}",  // line end
+      "{^W}",      // scroll up
+      "{^Z}",      // scroll down
+      "{^P}{^G}",  // literal ^G
+      "{^P}{^J}",  // literal ^J, refused
+      "{^P}{Enter}",  // literal CR, a new line
+      "{^P}{^Z}",  // literal 0x1A, refused
   };
-  KeyScript s;
+  std::string s;
+  unsigned keys = 0;
+  const auto add = [&](const std::string& script) {
+    s += script;
+    keys += static_cast<unsigned>(ScriptKeyWords(script).size());
+  };
   std::uniform_int_distribution<int> pick(0, 99);
   std::uniform_int_distribution<int> letter('a', 'z');
   std::uniform_int_distribution<int> high(0x80, 0xFF);
   std::uniform_int_distribution<std::size_t> command(0, commands.size() - 1);
-  while (s.keys.size() < n) {
+  while (keys < n) {
     const int p = pick(rng);
     if (p < 50) {
-      s.keys.push_back(static_cast<KeyWord>(letter(rng)));
+      add(std::string(1, static_cast<char>(letter(rng))));
     } else if (p < 62) {
-      s.keys.push_back(' ');
+      add(" ");
     } else if (p < 64) {
-      s.keys.push_back(static_cast<KeyWord>(high(rng)));
+      add(std::string(1, static_cast<char>(high(rng))));
     } else if (p < 66) {
       // Runs of one key, so that lines grow long and the cursor meets the
       // margins and the ends of the text.
-      const auto& k = commands[command(rng)];
-      for (int i = 0; i < 20; ++i) s.keys.insert(s.keys.end(), k.begin(), k.end());
-      for (int i = 0; i < 100; ++i) s.keys.push_back('x');
+      const std::string& k = commands[command(rng)];
+      for (int i = 0; i < 20; ++i) add(k);
+      add(std::string(100, 'x'));
     } else {
-      const auto& k = commands[command(rng)];
-      s.keys.insert(s.keys.end(), k.begin(), k.end());
+      add(commands[command(rng)]);
     }
   }
   return s;
@@ -123,7 +123,7 @@ TEST_P(MemoRandomSessions, InvariantsHoldBeforeEveryCommand) {
   memo.SetStatusRoutine(CheckBeforeCommand);
   watch = Watch{};
   errorsShown = 0;
-  const KeyScript script = RandomScript(rng, c.keys);
+  const std::string script = RandomScript(rng, c.keys);
   EXPECT_EQ(Run(script), cmdQuit);
   EXPECT_EQ(watch.failures, 0u) << watch.first;
   EXPECT_GE(watch.checks, c.keys / 2);

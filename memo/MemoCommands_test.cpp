@@ -6,6 +6,7 @@
 #include "memo/MemoCommands.hpp"
 #include "memo/MemoStatusLine.hpp"
 #include "screen/Cursor.hpp"
+#include "screen/KeyCodes.hpp"
 #include "screen/Keyboard.hpp"
 #include "tests/support/memo/MemoSessionSupport.hpp"
 
@@ -14,14 +15,12 @@ namespace {
 using namespace std::string_literals;
 using namespace kb;
 
-constexpr KeyWord CtrlK = 0x250B, CtrlO = 0x180F, CtrlP = 0x1910, CtrlQ = 0x1011;
-
 struct SessionCase {
   const char* name;
   std::string text;  // the text at the start (no 0x1A)
   int line, column;  // the cursor at the start
-  MemoOptions set, clear;
-  KeyScript keys;
+  MemoOptions set = 0, clear = 0;
+  std::string keys;  // a key script
   std::string after;  // the text afterwards
   int curLine, curColumn;
   std::vector<ErrorCode> errors = {};
@@ -56,18 +55,28 @@ std::string Lines(int n) {
 INSTANTIATE_TEST_SUITE_P(
     Typing, MemoSessions,
     ::testing::Values(
-        SessionCase{"InsertInTheMiddle", "abcd", 1, 3, 0, 0, "XY", "abXYcd", 1, 5},
-        SessionCase{"OvertypeReplaces", "abcd", 1, 2, 0, moInsert, "XY", "aXYd", 1, 4},
-        SessionCase{"OvertypeLengthensAtTheEnd", "ab", 1, 3, 0, moInsert, "cd", "abcd", 1, 5},
-        SessionCase{"PastTheEndPadsWithBlanks", "ab", 1, 5, 0, 0, "X", "ab  X", 1, 6},
-        SessionCase{"BlankPastTheEndOnlyMoves", "ab", 1, 3, 0, 0, " ", "ab", 1, 4},
-        SessionCase{"OvertypeBlankPastTheEndDoesNotLengthen", "ab", 1, 3, 0, moInsert, "  ", "ab", 1, 5},
-        SessionCase{"PastRightMarginWithoutWrapIsIgnored", A78, 1, 79, 0, moWordWrap, "b", A78, 1, 79},
-        SessionCase{"FullLineWithoutWrapRefusesInsert", A78, 1, 5, 0, moWordWrap, "b", A78, 1, 5},
-        SessionCase{"ControlCharacterTypedAsItself", "ab", 1, 2, 0, 0, {CtrlP, 0x2207}, "a\x07" "b", 1, 3},
+        SessionCase{.name = "InsertInTheMiddle", .text = "abcd", .line = 1, .column = 3, .keys = "XY",
+            .after = "abXYcd", .curLine = 1, .curColumn = 5},
+        SessionCase{.name = "OvertypeReplaces", .text = "abcd", .line = 1, .column = 2, .clear = moInsert, .keys = "XY",
+            .after = "aXYd", .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "OvertypeLengthensAtTheEnd", .text = "ab", .line = 1, .column = 3, .clear = moInsert,
+            .keys = "cd", .after = "abcd", .curLine = 1, .curColumn = 5},
+        SessionCase{.name = "PastTheEndPadsWithBlanks", .text = "ab", .line = 1, .column = 5, .keys = "X",
+            .after = "ab  X", .curLine = 1, .curColumn = 6},
+        SessionCase{.name = "BlankPastTheEndOnlyMoves", .text = "ab", .line = 1, .column = 3, .keys = " ",
+            .after = "ab", .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "OvertypeBlankPastTheEndDoesNotLengthen", .text = "ab", .line = 1, .column = 3,
+            .clear = moInsert, .keys = "  ", .after = "ab", .curLine = 1, .curColumn = 5},
+        SessionCase{.name = "PastRightMarginWithoutWrapIsIgnored", .text = A78, .line = 1, .column = 79,
+            .clear = moWordWrap, .keys = "b", .after = A78, .curLine = 1, .curColumn = 79},
+        SessionCase{.name = "FullLineWithoutWrapRefusesInsert", .text = A78, .line = 1, .column = 5,
+            .clear = moWordWrap, .keys = "b", .after = A78, .curLine = 1, .curColumn = 5},
+        SessionCase{.name = "ControlCharacterTypedAsItself", .text = "ab", .line = 1, .column = 2, .keys = "{^P}{^G}",
+            .after = "a\x07" "b", .curLine = 1, .curColumn = 3},
         // A blank typed at the end of a line exactly RightMargin long wraps
         // the last word and stays between the two words.
-        SessionCase{"BlankAtTheEndOfAFullLineWraps", X72 + " wordy", 1, 79, 0, 0, " z", X72 + "\r\nwordy z", 2, 8}),
+        SessionCase{.name = "BlankAtTheEndOfAFullLineWraps", .text = X72 + " wordy", .line = 1, .column = 79,
+            .keys = " z", .after = X72 + "\r\nwordy z", .curLine = 2, .curColumn = 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- word wrap while typing ----
@@ -75,126 +84,188 @@ INSTANTIATE_TEST_SUITE_P(
     Wrap, MemoSessions,
     ::testing::Values(
         // The word that crosses column 77 moves down; the cursor follows it.
-        SessionCase{"WordCrossingTheMarginMoves", std::string(71, 'x') + " word.", 1, 78, 0, 0, "z",
-                    std::string(71, 'x') + "\r\nword.z", 2, 7},
-        SessionCase{"CursorInsideTheMovedWordFollowsIt", std::string(71, 'x') + " wordy", 1, 77, 0, 0, "Q",
-                    std::string(71, 'x') + "\r\nwordQy", 2, 6},
-        SessionCase{"LongWordIsCutAfterTheMargin", "", 1, 1, 0, 0, std::string(100, 'a'),
-                    A77 + "\r\n" + std::string(23, 'a'), 2, 24},
-        SessionCase{"AutoIndentIndentsTheWrappedPart", "    " + std::string(68, 'x') + " word", 1, 78, 0, 0, "s",
-                    "    " + std::string(68, 'x') + "\r\n    words", 2, 10},
-        SessionCase{"NoIndentWithoutAutoIndent", "    " + std::string(68, 'x') + " word", 1, 78, 0, moAutoIndent,
-                    "s", "    " + std::string(68, 'x') + "\r\nwords", 2, 6},
-        SessionCase{"InsertBeforeTheMarginDoesNotWrap", A77, 1, 1, 0, 0, "bcd", "bcd" + A77, 1, 4},
-        SessionCase{"NoWrapWithoutWordWrap", A77, 1, 78, 0, moWordWrap, "b", A77 + "b", 1, 79},
-        SessionCase{"BlankTypedPastTheMarginDoesNotWrap", std::string(69, 'x') + " abcdefg", 1, 78, 0, 0, " ",
-                    std::string(69, 'x') + " abcdefg", 1, 79}),
+        SessionCase{.name = "WordCrossingTheMarginMoves", .text = std::string(71, 'x') + " word.", .line = 1,
+            .column = 78, .keys = "z", .after = std::string(71, 'x') + "\r\nword.z", .curLine = 2, .curColumn = 7},
+        SessionCase{.name = "CursorInsideTheMovedWordFollowsIt", .text = std::string(71, 'x') + " wordy", .line = 1,
+            .column = 77, .keys = "Q", .after = std::string(71, 'x') + "\r\nwordQy", .curLine = 2, .curColumn = 6},
+        SessionCase{.name = "LongWordIsCutAfterTheMargin", .text = "", .line = 1, .column = 1,
+            .keys = std::string(100, 'a'), .after = A77 + "\r\n" + std::string(23, 'a'), .curLine = 2, .curColumn = 24},
+        SessionCase{.name = "AutoIndentIndentsTheWrappedPart", .text = "    " + std::string(68, 'x') + " word",
+            .line = 1, .column = 78, .keys = "s", .after = "    " + std::string(68, 'x') + "\r\n    words",
+            .curLine = 2, .curColumn = 10},
+        SessionCase{.name = "NoIndentWithoutAutoIndent", .text = "    " + std::string(68, 'x') + " word", .line = 1,
+            .column = 78, .clear = moAutoIndent, .keys = "s", .after = "    " + std::string(68, 'x') + "\r\nwords",
+            .curLine = 2, .curColumn = 6},
+        SessionCase{.name = "InsertBeforeTheMarginDoesNotWrap", .text = A77, .line = 1, .column = 1, .keys = "bcd",
+            .after = "bcd" + A77, .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "NoWrapWithoutWordWrap", .text = A77, .line = 1, .column = 78, .clear = moWordWrap,
+            .keys = "b", .after = A77 + "b", .curLine = 1, .curColumn = 79},
+        SessionCase{.name = "BlankTypedPastTheMarginDoesNotWrap", .text = std::string(69, 'x') + " abcdefg", .line = 1,
+            .column = 78, .keys = " ", .after = std::string(69, 'x') + " abcdefg", .curLine = 1, .curColumn = 79}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- new lines ----
 INSTANTIATE_TEST_SUITE_P(
     NewLine, MemoSessions,
     ::testing::Values(
-        SessionCase{"EnterSplitsWithTheIndentation", "   abc def", 1, 8, 0, 0, {Enter}, "   abc\r\n   def", 2, 4},
-        SessionCase{"EnterWithoutAutoIndent", "   abc def", 1, 8, 0, moAutoIndent, {Enter}, "   abc\r\ndef", 2, 1},
-        SessionCase{"EnterAtTheEndOpensAnIndentedLine", "  ab", 1, 5, 0, 0, {Enter}, "  ab\r\n", 2, 3},
-        SessionCase{"EnterInsideTheIndentationDoesNotIndent", "    ab", 1, 3, 0, 0, {Enter}, "\r\n  ab", 2, 1},
-        SessionCase{"OvertypeEnterOnTheLastLineStays", "abc", 1, 2, 0, moInsert, {Enter}, "abc", 1, 1},
-        SessionCase{"OvertypeEnterMovesDown", "abc\r\ndef", 1, 2, 0, moInsert, {Enter}, "abc\r\ndef", 2, 1},
-        SessionCase{"InsertLineKeepsTheCursor", "abcdef", 1, 4, 0, 0, "\x0E", "abc\r\ndef", 1, 4},
-        SessionCase{"InsertLineInOvertypeStillSplits", "abcdef", 1, 4, 0, moInsert, "\x0E", "abc\r\ndef", 1, 4},
-        SessionCase{"SixteenthLineIsRefused", Lines(15), 15, 4, 0, 0, {Enter}, Lines(15), 15, 4, {27112}},
+        SessionCase{.name = "EnterSplitsWithTheIndentation", .text = "   abc def", .line = 1, .column = 8,
+            .keys = "{Enter}", .after = "   abc\r\n   def", .curLine = 2, .curColumn = 4},
+        SessionCase{.name = "EnterWithoutAutoIndent", .text = "   abc def", .line = 1, .column = 8,
+            .clear = moAutoIndent, .keys = "{Enter}", .after = "   abc\r\ndef", .curLine = 2, .curColumn = 1},
+        SessionCase{.name = "EnterAtTheEndOpensAnIndentedLine", .text = "  ab", .line = 1, .column = 5,
+            .keys = "{Enter}", .after = "  ab\r\n", .curLine = 2, .curColumn = 3},
+        SessionCase{.name = "EnterInsideTheIndentationDoesNotIndent", .text = "    ab", .line = 1, .column = 3,
+            .keys = "{Enter}", .after = "\r\n  ab", .curLine = 2, .curColumn = 1},
+        SessionCase{.name = "OvertypeEnterOnTheLastLineStays", .text = "abc", .line = 1, .column = 2, .clear = moInsert,
+            .keys = "{Enter}", .after = "abc", .curLine = 1, .curColumn = 1},
+        SessionCase{.name = "OvertypeEnterMovesDown", .text = "abc\r\ndef", .line = 1, .column = 2, .clear = moInsert,
+            .keys = "{Enter}", .after = "abc\r\ndef", .curLine = 2, .curColumn = 1},
+        SessionCase{.name = "InsertLineKeepsTheCursor", .text = "abcdef", .line = 1, .column = 4, .keys = "{^N}",
+            .after = "abc\r\ndef", .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "InsertLineInOvertypeStillSplits", .text = "abcdef", .line = 1, .column = 4,
+            .clear = moInsert, .keys = "{^N}", .after = "abc\r\ndef", .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "SixteenthLineIsRefused", .text = Lines(15), .line = 15, .column = 4, .keys = "{Enter}",
+            .after = Lines(15), .curLine = 15, .curColumn = 4, .errors = {27112}},
         // The refusal leaves no indentation blanks behind in the line.
-        SessionCase{"RefusedBreakLeavesTheLineAlone", Lines(14) + "\r\n  ab cd", 15, 6, 0, 0, {Enter},
-                    Lines(14) + "\r\n  ab cd", 15, 6, {27112}}),
+        SessionCase{.name = "RefusedBreakLeavesTheLineAlone", .text = Lines(14) + "\r\n  ab cd", .line = 15,
+            .column = 6, .keys = "{Enter}", .after = Lines(14) + "\r\n  ab cd", .curLine = 15, .curColumn = 6,
+            .errors = {27112}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- deleting ----
 INSTANTIATE_TEST_SUITE_P(
     Deleting, MemoSessions,
     ::testing::Values(
-        SessionCase{"DelRemovesTheCharacter", "abc", 1, 2, 0, 0, {Del}, "ac", 1, 2},
-        SessionCase{"DelPastTheEndDoesNotJoin", "ab\r\ncd", 1, 5, 0, 0, {Del}, "ab\r\ncd", 1, 5},
-        SessionCase{"DelPastTheEndJoinsWithDeleteJoins", "ab\r\ncd", 1, 5, moDeleteJoins, 0, {Del}, "ab  cd", 1, 5},
-        SessionCase{"BackspaceDeletesBefore", "abc", 1, 3, 0, 0, {Backspace}, "ac", 1, 2},
-        SessionCase{"BackspacePastTheEndOnlyMoves", "ab", 1, 5, 0, 0, {Backspace}, "ab", 1, 4},
-        SessionCase{"BackspaceAtTheStartOfTheText", "abc", 1, 1, 0, 0, {Backspace}, "abc", 1, 1},
-        SessionCase{"BackspaceJoinsTheLineAbove", "ab\r\ncd", 2, 1, 0, 0, {Backspace}, "abcd", 1, 3},
-        SessionCase{"CtrlYEmptiesTheOnlyLine", "abc", 1, 2, 0, 0, "\x19", "", 1, 1},
-        SessionCase{"CtrlYRemovesAMiddleLine", "a\r\nb\r\nc", 2, 1, 0, 0, "\x19", "a\r\nc", 2, 1},
-        SessionCase{"CtrlYEmptiesTheLastLine", "a\r\nb", 2, 2, 0, 0, "\x19", "a\r\n", 2, 1},
-        SessionCase{"DeleteToEnd", "abcdef", 1, 3, 0, 0, {CtrlQ, 0x1519}, "ab", 1, 3},
-        SessionCase{"DeleteToEndPastTheEnd", "ab", 1, 4, 0, 0, {CtrlQ, 0x1519}, "ab", 1, 4},
-        SessionCase{"CtrlTWordAndItsBlanks", "foo bar", 1, 1, 0, 0, "\x14", "bar", 1, 1},
-        SessionCase{"CtrlTRestOfAWord", "foo bar", 1, 2, 0, 0, "\x14", "fbar", 1, 2},
-        SessionCase{"CtrlTPunctuationRunIsOneWord", "foo...bar", 1, 4, 0, 0, "\x14", "foobar", 1, 4},
-        SessionCase{"CtrlTOnBlanksDeletesOnlyBlanks", "foo   bar", 1, 4, 0, 0, "\x14", "foobar", 1, 4},
-        SessionCase{"CtrlTWordStopsAtPunctuation", "ab,cd", 1, 1, 0, 0, "\x14", ",cd", 1, 1},
-        SessionCase{"CtrlTHighBytesAreWordCharacters", "\x82t\xE9 x", 1, 1, 0, 0, "\x14", "x", 1, 1},
-        SessionCase{"CtrlTAtTheEndJoins", "ab\r\ncd", 1, 3, 0, 0, "\x14", "abcd", 1, 3},
-        SessionCase{"CtrlTPastTheEndJoinsAtTheCursor", "ab\r\ncd", 1, 5, 0, 0, "\x14", "ab  cd", 1, 5},
-        SessionCase{"CtrlTOnTheLastLinePastTheEnd", "ab", 1, 5, 0, 0, "\x14", "ab", 1, 5}),
+        SessionCase{.name = "DelRemovesTheCharacter", .text = "abc", .line = 1, .column = 2, .keys = "{Del}",
+            .after = "ac", .curLine = 1, .curColumn = 2},
+        SessionCase{.name = "DelPastTheEndDoesNotJoin", .text = "ab\r\ncd", .line = 1, .column = 5, .keys = "{Del}",
+            .after = "ab\r\ncd", .curLine = 1, .curColumn = 5},
+        SessionCase{.name = "DelPastTheEndJoinsWithDeleteJoins", .text = "ab\r\ncd", .line = 1, .column = 5,
+            .set = moDeleteJoins, .keys = "{Del}", .after = "ab  cd", .curLine = 1, .curColumn = 5},
+        SessionCase{.name = "BackspaceDeletesBefore", .text = "abc", .line = 1, .column = 3, .keys = "{BS}",
+            .after = "ac", .curLine = 1, .curColumn = 2},
+        SessionCase{.name = "BackspacePastTheEndOnlyMoves", .text = "ab", .line = 1, .column = 5, .keys = "{BS}",
+            .after = "ab", .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "BackspaceAtTheStartOfTheText", .text = "abc", .line = 1, .column = 1, .keys = "{BS}",
+            .after = "abc", .curLine = 1, .curColumn = 1},
+        SessionCase{.name = "BackspaceJoinsTheLineAbove", .text = "ab\r\ncd", .line = 2, .column = 1, .keys = "{BS}",
+            .after = "abcd", .curLine = 1, .curColumn = 3},
+        SessionCase{.name = "CtrlYEmptiesTheOnlyLine", .text = "abc", .line = 1, .column = 2, .keys = "{^Y}",
+            .after = "", .curLine = 1, .curColumn = 1},
+        SessionCase{.name = "CtrlYRemovesAMiddleLine", .text = "a\r\nb\r\nc", .line = 2, .column = 1, .keys = "{^Y}",
+            .after = "a\r\nc", .curLine = 2, .curColumn = 1},
+        SessionCase{.name = "CtrlYEmptiesTheLastLine", .text = "a\r\nb", .line = 2, .column = 2, .keys = "{^Y}",
+            .after = "a\r\n", .curLine = 2, .curColumn = 1},
+        SessionCase{.name = "DeleteToEnd", .text = "abcdef", .line = 1, .column = 3, .keys = "{^Q}{^Y}", .after = "ab",
+            .curLine = 1, .curColumn = 3},
+        SessionCase{.name = "DeleteToEndPastTheEnd", .text = "ab", .line = 1, .column = 4, .keys = "{^Q}{^Y}",
+            .after = "ab", .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "CtrlTWordAndItsBlanks", .text = "foo bar", .line = 1, .column = 1, .keys = "{^T}",
+            .after = "bar", .curLine = 1, .curColumn = 1},
+        SessionCase{.name = "CtrlTRestOfAWord", .text = "foo bar", .line = 1, .column = 2, .keys = "{^T}",
+            .after = "fbar", .curLine = 1, .curColumn = 2},
+        SessionCase{.name = "CtrlTPunctuationRunIsOneWord", .text = "foo...bar", .line = 1, .column = 4, .keys = "{^T}",
+            .after = "foobar", .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "CtrlTOnBlanksDeletesOnlyBlanks", .text = "foo   bar", .line = 1, .column = 4,
+            .keys = "{^T}", .after = "foobar", .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "CtrlTWordStopsAtPunctuation", .text = "ab,cd", .line = 1, .column = 1, .keys = "{^T}",
+            .after = ",cd", .curLine = 1, .curColumn = 1},
+        SessionCase{.name = "CtrlTHighBytesAreWordCharacters", .text = "\x82t\xE9 x", .line = 1, .column = 1,
+            .keys = "{^T}", .after = "x", .curLine = 1, .curColumn = 1},
+        SessionCase{.name = "CtrlTAtTheEndJoins", .text = "ab\r\ncd", .line = 1, .column = 3, .keys = "{^T}",
+            .after = "abcd", .curLine = 1, .curColumn = 3},
+        SessionCase{.name = "CtrlTPastTheEndJoinsAtTheCursor", .text = "ab\r\ncd", .line = 1, .column = 5,
+            .keys = "{^T}", .after = "ab  cd", .curLine = 1, .curColumn = 5},
+        SessionCase{.name = "CtrlTOnTheLastLinePastTheEnd", .text = "ab", .line = 1, .column = 5, .keys = "{^T}",
+            .after = "ab", .curLine = 1, .curColumn = 5}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- moving ----
 INSTANTIATE_TEST_SUITE_P(
     Moving, MemoSessions,
     ::testing::Values(
-        SessionCase{"WordRightToTheNextWord", "foo bar baz", 1, 1, 0, 0, "\x06", "foo bar baz", 1, 5},
-        SessionCase{"WordRightOverPunctuation", "foo, bar", 1, 1, 0, 0, "\x06", "foo, bar", 1, 6},
-        SessionCase{"WordRightStopsAfterTheEnd", "foo bar", 1, 5, 0, 0, "\x06", "foo bar", 1, 8},
-        SessionCase{"WordRightPastTheEndGoesDown", "foo\r\nbar", 1, 4, 0, 0, "\x06", "foo\r\nbar", 2, 1},
-        SessionCase{"WordLeftToTheWordStart", "foo bar baz", 1, 10, 0, 0, "\x01", "foo bar baz", 1, 9},
-        SessionCase{"WordLeftFromPastTheEnd", "foo bar", 1, 20, 0, 0, "\x01", "foo bar", 1, 5},
-        SessionCase{"WordLeftOverPunctuation", "foo, bar", 1, 6, 0, 0, "\x01", "foo, bar", 1, 1},
-        SessionCase{"WordLeftAtColumnOneGoesUp", "foo\r\nbar", 2, 1, 0, 0, "\x01", "foo\r\nbar", 1, 4},
-        SessionCase{"LeftAtColumnOneStays", "foo\r\nbar", 2, 1, 0, 0, {Left}, "foo\r\nbar", 2, 1},
-        SessionCase{"LeftAtColumnOneWrapsWithLeftWraps", "foo\r\nbar", 2, 1, moLeftWraps, 0, {Left}, "foo\r\nbar", 1,
-                    4},
-        SessionCase{"RightStopsOnePastRightMargin", "ab", 1, 78, 0, 0, {Right, Right, Right}, "ab", 1, 79},
-        SessionCase{"EndAndHome", "abc", 1, 2, 0, 0, {End}, "abc", 1, 4},
-        SessionCase{"UpOnTheFirstLineStays", "abc\r\nd", 1, 2, 0, 0, {Up}, "abc\r\nd", 1, 2},
-        SessionCase{"DownKeepsTheColumn", "abc\r\nd", 1, 3, 0, 0, {Down}, "abc\r\nd", 2, 3},
-        SessionCase{"PageDownMakesTheLastLineTheTop", Lines(5), 1, 1, 0, 0, {PgDn}, Lines(5), 5, 1},
-        SessionCase{"PageDownReadOnlyShortTextStays", Lines(5), 1, 1, moReadOnly, 0, {PgDn}, Lines(5), 1, 1},
-        SessionCase{"TextEndAndStart", Lines(5), 2, 1, 0, 0, {CtrlPgDn}, Lines(5), 5, 3},
-        SessionCase{"TextStart", Lines(5), 4, 2, 0, 0, {CtrlPgUp}, Lines(5), 1, 1},
-        SessionCase{"RestoreUndoesTheLineEdits", "abc\r\nx", 1, 2, 0, 0, KeyScript("QQ") + KeyScript{CtrlQ, 0x260C}, "abc\r\nx", 1,
-                    2}),
+        SessionCase{.name = "WordRightToTheNextWord", .text = "foo bar baz", .line = 1, .column = 1, .keys = "{^F}",
+            .after = "foo bar baz", .curLine = 1, .curColumn = 5},
+        SessionCase{.name = "WordRightOverPunctuation", .text = "foo, bar", .line = 1, .column = 1, .keys = "{^F}",
+            .after = "foo, bar", .curLine = 1, .curColumn = 6},
+        SessionCase{.name = "WordRightStopsAfterTheEnd", .text = "foo bar", .line = 1, .column = 5, .keys = "{^F}",
+            .after = "foo bar", .curLine = 1, .curColumn = 8},
+        SessionCase{.name = "WordRightPastTheEndGoesDown", .text = "foo\r\nbar", .line = 1, .column = 4, .keys = "{^F}",
+            .after = "foo\r\nbar", .curLine = 2, .curColumn = 1},
+        SessionCase{.name = "WordLeftToTheWordStart", .text = "foo bar baz", .line = 1, .column = 10, .keys = "{^A}",
+            .after = "foo bar baz", .curLine = 1, .curColumn = 9},
+        SessionCase{.name = "WordLeftFromPastTheEnd", .text = "foo bar", .line = 1, .column = 20, .keys = "{^A}",
+            .after = "foo bar", .curLine = 1, .curColumn = 5},
+        SessionCase{.name = "WordLeftOverPunctuation", .text = "foo, bar", .line = 1, .column = 6, .keys = "{^A}",
+            .after = "foo, bar", .curLine = 1, .curColumn = 1},
+        SessionCase{.name = "WordLeftAtColumnOneGoesUp", .text = "foo\r\nbar", .line = 2, .column = 1, .keys = "{^A}",
+            .after = "foo\r\nbar", .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "LeftAtColumnOneStays", .text = "foo\r\nbar", .line = 2, .column = 1, .keys = "{Left}",
+            .after = "foo\r\nbar", .curLine = 2, .curColumn = 1},
+        SessionCase{.name = "LeftAtColumnOneWrapsWithLeftWraps", .text = "foo\r\nbar", .line = 2, .column = 1,
+            .set = moLeftWraps, .keys = "{Left}", .after = "foo\r\nbar", .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "RightStopsOnePastRightMargin", .text = "ab", .line = 1, .column = 78,
+            .keys = "{Right}{Right}{Right}", .after = "ab", .curLine = 1, .curColumn = 79},
+        SessionCase{.name = "EndAndHome", .text = "abc", .line = 1, .column = 2, .keys = "{End}", .after = "abc",
+            .curLine = 1, .curColumn = 4},
+        SessionCase{.name = "UpOnTheFirstLineStays", .text = "abc\r\nd", .line = 1, .column = 2, .keys = "{Up}",
+            .after = "abc\r\nd", .curLine = 1, .curColumn = 2},
+        SessionCase{.name = "DownKeepsTheColumn", .text = "abc\r\nd", .line = 1, .column = 3, .keys = "{Down}",
+            .after = "abc\r\nd", .curLine = 2, .curColumn = 3},
+        SessionCase{.name = "PageDownMakesTheLastLineTheTop", .text = Lines(5), .line = 1, .column = 1,
+            .keys = "{PgDn}", .after = Lines(5), .curLine = 5, .curColumn = 1},
+        SessionCase{.name = "PageDownReadOnlyShortTextStays", .text = Lines(5), .line = 1, .column = 1,
+            .set = moReadOnly, .keys = "{PgDn}", .after = Lines(5), .curLine = 1, .curColumn = 1},
+        SessionCase{.name = "TextEndAndStart", .text = Lines(5), .line = 2, .column = 1, .keys = "{CtrlPgDn}",
+            .after = Lines(5), .curLine = 5, .curColumn = 3},
+        SessionCase{.name = "TextStart", .text = Lines(5), .line = 4, .column = 2, .keys = "{CtrlPgUp}",
+            .after = Lines(5), .curLine = 1, .curColumn = 1},
+        SessionCase{.name = "RestoreUndoesTheLineEdits", .text = "abc\r\nx", .line = 1, .column = 2,
+            .keys = "QQ{^Q}{^L}", .after = "abc\r\nx", .curLine = 1, .curColumn = 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- Tab ----
 INSTANTIATE_TEST_SUITE_P(
     Tab, MemoSessions,
     ::testing::Values(
-        SessionCase{"InAnEmptyLineOnlyMoves", "", 1, 1, 0, 0, {Tab}, "", 1, 9},
-        SessionCase{"InsideTheLineInsertsBlanks", "abcdef", 1, 2, 0, 0, {Tab}, "a       bcdef", 1, 9},
-        SessionCase{"FromATabStopToTheNext", "abcdefghij", 1, 9, 0, 0, {Tab}, "abcdefgh        ij", 1, 17},
-        SessionCase{"OvertypeOnlyMoves", "abcdef", 1, 2, 0, moInsert, {Tab}, "abcdef", 1, 9},
-        SessionCase{"PastTheWrapMarginDoesNothing", std::string(75, 'x'), 1, 73, 0, 0, {Tab}, std::string(75, 'x'),
-                    1, 73},
-        SessionCase{"NeverAByte09", "ab", 1, 3, 0, 0, {Tab, 'c'}, "ab      c", 1, 10}),
+        SessionCase{.name = "InAnEmptyLineOnlyMoves", .text = "", .line = 1, .column = 1, .keys = "{Tab}", .after = "",
+            .curLine = 1, .curColumn = 9},
+        SessionCase{.name = "InsideTheLineInsertsBlanks", .text = "abcdef", .line = 1, .column = 2, .keys = "{Tab}",
+            .after = "a       bcdef", .curLine = 1, .curColumn = 9},
+        SessionCase{.name = "FromATabStopToTheNext", .text = "abcdefghij", .line = 1, .column = 9, .keys = "{Tab}",
+            .after = "abcdefgh        ij", .curLine = 1, .curColumn = 17},
+        SessionCase{.name = "OvertypeOnlyMoves", .text = "abcdef", .line = 1, .column = 2, .clear = moInsert,
+            .keys = "{Tab}", .after = "abcdef", .curLine = 1, .curColumn = 9},
+        SessionCase{.name = "PastTheWrapMarginDoesNothing", .text = std::string(75, 'x'), .line = 1, .column = 73,
+            .keys = "{Tab}", .after = std::string(75, 'x'), .curLine = 1, .curColumn = 73},
+        SessionCase{.name = "NeverAByte09", .text = "ab", .line = 1, .column = 3, .keys = "{Tab}c",
+            .after = "ab      c", .curLine = 1, .curColumn = 10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- literal entry ----
 INSTANTIATE_TEST_SUITE_P(
     Literal, MemoSessions,
     ::testing::Values(
-        SessionCase{"CtrlGTypesItsByte", "", 1, 1, 0, 0, {CtrlP, 0x2207}, "\x07", 1, 2},
-        SessionCase{"CtrlJTypesNothing", "ab", 1, 2, 0, 0, {CtrlP, 0x240A}, "ab", 1, 2},
-        SessionCase{"EndOfTextByteTypesNothing", "ab", 1, 2, 0, 0, {CtrlP, 0x2C1A}, "ab", 1, 2},
-        SessionCase{"CarriageReturnIsANewLine", "ab", 1, 2, 0, 0, {CtrlP, 0x320D}, "a\r\nb", 2, 1},
-        SessionCase{"ABoundKeyIsTypedNotRun", "ab", 1, 2, 0, 0, {CtrlP, 0x1519}, "a\x19" "b", 1, 3},
-        SessionCase{"NulIsTyped", "ab", 1, 2, 0, 0, {CtrlP, 0x0300}, "a\x00" "b"s, 1, 3}),
+        SessionCase{.name = "CtrlGTypesItsByte", .text = "", .line = 1, .column = 1, .keys = "{^P}{^G}",
+            .after = "\x07", .curLine = 1, .curColumn = 2},
+        SessionCase{.name = "CtrlJTypesNothing", .text = "ab", .line = 1, .column = 2, .keys = "{^P}{^J}",
+            .after = "ab", .curLine = 1, .curColumn = 2},
+        SessionCase{.name = "EndOfTextByteTypesNothing", .text = "ab", .line = 1, .column = 2, .keys = "{^P}{^Z}",
+            .after = "ab", .curLine = 1, .curColumn = 2},
+        SessionCase{.name = "CarriageReturnIsANewLine", .text = "ab", .line = 1, .column = 2, .keys = "{^P}{^M}",
+            .after = "a\r\nb", .curLine = 2, .curColumn = 1},
+        SessionCase{.name = "ABoundKeyIsTypedNotRun", .text = "ab", .line = 1, .column = 2, .keys = "{^P}{^Y}",
+            .after = "a\x19" "b", .curLine = 1, .curColumn = 3},
+        SessionCase{.name = "NulIsTyped", .text = "ab", .line = 1, .column = 2, .keys = "{^P}{^@}",
+            .after = "a\x00" "b"s, .curLine = 1, .curColumn = 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- read-only ----
 INSTANTIATE_TEST_SUITE_P(
     ReadOnly, MemoSessions,
-    ::testing::Values(SessionCase{"EditsAreIgnoredMovesWork", "abc\r\ndef", 1, 1, moReadOnly, 0,
-                                  KeyScript("xy") + KeyScript{Enter, Del, Tab, Backspace, Down, Right} + KeyScript("\x19\x14\x02") +
-                                      KeyScript{CtrlK, 0x2207, Ins, CtrlP, 0x2207},
-                                  "abc\r\ndef", 2, 2}),
+    ::testing::Values(SessionCase{.name = "EditsAreIgnoredMovesWork", .text = "abc\r\ndef", .line = 1, .column = 1, .set = moReadOnly,
+    .keys = "xy{Enter}{Del}{Tab}{BS}{Down}{Right}{^Y}{^T}{^B}{^K}{^G}{Ins}{^P}{^G}", .after = "abc\r\ndef",
+    .curLine = 2, .curColumn = 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- commands that end the loop ----
@@ -209,18 +280,18 @@ TEST_F(MemoSessionTest, EndingCommandsCommitTheLine) {
   CommandSet exits;
   exits.Add(60);
   struct Case {
-    KeyWord key;
+    const char* key;
     CommandCode command;
     const char* text;
   } cases[] = {
-      {Esc, cmdQuit, "a"}, {F2, cmdSaveFile, "aa"}, {F3, cmdUserF3, "aaa"}, {F5, 250, "aaaa"},
-      {F6, 60, "aaaaa"},  // a member of ExitCommands ends the loop, committed
+      {"{Esc}", cmdQuit, "a"}, {"{F2}", cmdSaveFile, "aa"}, {"{F3}", cmdUserF3, "aaa"}, {"{F5}", 250, "aaaa"},
+      {"{F6}", 60, "aaaaa"},  // a member of ExitCommands ends the loop, committed
   };
   MakeFlowMemo("");
   memo.SetExitCommands(&exits);
   for (const Case& c : cases) {
     // 61 is neither handled nor an exit: it is ignored.
-    EXPECT_EQ(Run(KeyScript("a") + KeyScript{F7, c.key}), c.command) << c.text;
+    EXPECT_EQ(Run("a{F7}"s + c.key), c.command) << c.text;
     EXPECT_EQ(TextOf(memo), c.text);
     EXPECT_EQ(memo.OrigText.View(), c.text);  // committed
   }
@@ -232,8 +303,8 @@ TEST_F(MemoSessionTest, ReadOnlyStillEndsOnQuitAndF3ButNotOnF2) {
   MemoDispatcher.AddBinding(cmdUserF3, 1, F3, 0);
   MakeFlowMemo("abc");
   memo.SetOptions(moReadOnly);
-  EXPECT_EQ(Run({F2, 'x', F3}), cmdUserF3);
-  EXPECT_EQ(Run({F2, Esc}), cmdQuit);
+  EXPECT_EQ(Run("{F2}x{F3}"), cmdUserF3);
+  EXPECT_EQ(Run("{F2}{Esc}"), cmdQuit);
   EXPECT_EQ(TextOf(memo), "abc");
   EXPECT_FALSE(memo.TestOptions(moModified));
 }
@@ -243,11 +314,11 @@ TEST_F(MemoSessionTest, AFullLineRefusesAnInsertInsteadOfLosingItsLastByte) {
   Place(1, 5);
   // 177 insertions at column 5, where no wrap can start, make the line
   // 255 bytes long.
-  KeyScript fill;
-  for (int i = 0; i < 177; ++i) fill = fill + KeyScript{'b', Left};
+  std::string fill;
+  for (int i = 0; i < 177; ++i) fill += "b{Left}";
   // One more is refused with a beep (in the same session: a new one would
   // break the long line at RightMargin as it loads it).
-  Run(fill + KeyScript("c"));
+  Run(fill + "c");
   EXPECT_EQ(memo.LineLength(1), 255);
   EXPECT_EQ(memo.GetLine(1).View().substr(0, 5), "aaaab");
   EXPECT_EQ(TextOf(memo).back(), 'Z');
@@ -264,7 +335,7 @@ TEST_F(MemoSessionTest, LongLineMadeBeforeTheMarginIsBrokenWhenTheCursorComesBac
   Run("bcdef");
   EXPECT_EQ(memo.LineLength(1), 82);
   EXPECT_TRUE(ShownErrors.empty());
-  Run({Down, Up});
+  Run("{Down}{Up}");
   EXPECT_EQ(Codes(), std::vector<ErrorCode>{27111});
   EXPECT_EQ(memo.LineLength(1), 77);
   EXPECT_EQ(Line(2), "aaaaa");
@@ -278,8 +349,7 @@ TEST_F(MemoSessionTest, LongLineMadeBeforeTheMarginIsBrokenWhenTheCursorComesBac
 // is refused), and the text never gets a 16th line.
 TEST_F(MemoSessionTest, AtTheLineLimitNoLineGrowsPastTheMargin) {
   MakeFlowMemo("");
-  Run(KeyScript(std::string(15 * 77, 'x')) + KeyScript({Up, Home}) + KeyScript("abcde") + KeyScript({Down, Up, End}) +
-      KeyScript("yz"));
+  Run(std::string(15 * 77, 'x') + "{Up}{Home}abcde{Down}{Up}{End}yz");
   EXPECT_EQ(memo.LineCount, 15);
   EXPECT_EQ(Line(14), "a" + std::string(77, 'x'));
   for (int n = 1; n <= memo.LineCount; ++n) EXPECT_LE(memo.LineLength(static_cast<std::uint16_t>(n)), 78) << n;
@@ -290,7 +360,7 @@ TEST_F(MemoSessionTest, AtTheLineLimitNoLineGrowsPastTheMargin) {
   MakeFlowMemo(Lines(13) + "\r\n" + A77);
   Place(14, 1);
   ShownErrors.clear();
-  Run(KeyScript("bcdef") + KeyScript({PgUp}) + KeyScript({Enter}) + KeyScript({PgDn}));
+  Run("bcdef{PgUp}{Enter}{PgDn}");
   EXPECT_EQ(memo.LineCount, 15);
   EXPECT_EQ(Codes(), std::vector<ErrorCode>{27112});
   EXPECT_EQ(memo.LineLength(15), 82);
@@ -301,7 +371,7 @@ TEST_F(MemoSessionTest, BackspaceJoinPastRightMarginIsBrokenAgain) {
   const std::string second = "bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb";         // 39
   MakeFlowMemo(first + "\r\n" + second);
   Place(2, 1);
-  Run({Backspace});
+  Run("{BS}");
   const std::string joined = first + second;
   // Broken at its last blank within 78: the blank in column 74 starts the
   // new line.
@@ -315,28 +385,28 @@ TEST_F(MemoSessionTest, BackspaceJoinPastRightMarginIsBrokenAgain) {
 TEST_F(MemoSessionTest, ToggleCommandsAndTheSecondKeyFolded) {
   MakeFlowMemo("");
   // ^O ^I, ^O i and ^O I all toggle auto-indent; ^O ^W / w / W word wrap.
-  for (KeyWord second : {KeyWord{0x1709}, KeyWord{'i'}, KeyWord{'I'}}) {
+  for (const char* keys : {"{^O}{^I}", "{^O}i", "{^O}I"}) {
     const bool before = memo.TestOptions(moAutoIndent);
-    Run({CtrlO, second});
-    EXPECT_NE(memo.TestOptions(moAutoIndent), before) << second;
+    Run(keys);
+    EXPECT_NE(memo.TestOptions(moAutoIndent), before) << keys;
   }
-  for (KeyWord second : {KeyWord{0x1117}, KeyWord{'w'}, KeyWord{'W'}}) {
+  for (const char* keys : {"{^O}{^W}", "{^O}w", "{^O}W"}) {
     const bool before = memo.TestOptions(moWordWrap);
-    Run({CtrlO, second});
-    EXPECT_NE(memo.TestOptions(moWordWrap), before) << second;
+    Run(keys);
+    EXPECT_NE(memo.TestOptions(moWordWrap), before) << keys;
   }
 }
 
 TEST_F(MemoSessionTest, InsertToggleShowsItsCursorAndTheKeyboardFlag) {
   MakeFlowMemo("");
-  Run({});
+  Run("");
   EXPECT_TRUE(KeyboardInsertState);
   EXPECT_EQ(memo.CursorType, InsertCursorType);
-  Run({Ins});
+  Run("{Ins}");
   EXPECT_FALSE(memo.TestOptions(moInsert));
   EXPECT_FALSE(KeyboardInsertState);
   EXPECT_EQ(memo.CursorType, OvertypeCursorType);
-  Run({0x2F16});  // ^V
+  Run("{^V}");
   EXPECT_TRUE(memo.TestOptions(moInsert));
   EXPECT_TRUE(KeyboardInsertState);
   EXPECT_EQ(memo.CursorType, InsertCursorType);
@@ -346,7 +416,7 @@ TEST_F(MemoSessionTest, LiteralEntryIsRefusedWhenControlCharactersWouldNotShow) 
   MakeFlowMemo("ab");
   memo.ControlColors = memo.TextColors;
   Place(1, 2);
-  Run({CtrlP, 0x2207, 'x'});
+  Run("{^P}{^G}x");
   // ^P became nothing; ^G was then read as a command (delete character).
   EXPECT_EQ(TextOf(memo), "ax");
 }
@@ -357,7 +427,7 @@ TEST_F(MemoSessionTest, LiteralEntryIsRefusedWhenControlCharactersWouldNotShow) 
 TEST_F(MemoSessionTest, AStopRequestAfterALiteralQuitsWithoutTypingIt) {
   MakeFlowMemo("");
   host.StopAfter(3);
-  EXPECT_EQ(Run({'a', 'b', CtrlP, 'x'}), cmdQuit);
+  EXPECT_EQ(Run("ab{^P}x"), cmdQuit);
   EXPECT_EQ(TextOf(memo), "ab");
   EXPECT_TRUE(memo.TestOptions(moModified));
   EXPECT_EQ(host.KeysLeft(), 1u);
@@ -377,7 +447,7 @@ TEST_F(MemoSessionTest, TooManyLinesAreReportedAtTheStartAndEditingGoesOn) {
   EXPECT_EQ(Codes(), std::vector<ErrorCode>{27113});
   EXPECT_EQ(Line(1), "xL1");
   // Only new line breaks are refused.
-  Run({Enter});
+  Run("{Enter}");
   EXPECT_EQ(Codes(), (std::vector<ErrorCode>{27113, 27113, 27112}));
 }
 
@@ -388,7 +458,7 @@ TEST_F(MemoSessionTest, ALineBrokenAtTheStartIsShownBeforeTheFirstCommand) {
   const std::string first = std::string(70, 'a') + " " + std::string(20, 'b');
   MakeFlowMemo(first + "\r\nsecond\r\nthird");
   const unsigned presents = host.presents;
-  Run({});  // the end of the script quits at the first key read
+  Run("");  // the end of the script quits at the first key read
   EXPECT_EQ(host.presents, presents + 1) << "one frame, at the first key read";
   EXPECT_EQ(Codes(), std::vector<ErrorCode>{27111});
   auto shownRow = [&](int row) {
@@ -409,12 +479,12 @@ TEST_F(MemoSessionTest, PassingOverAnUnbreakableLongLineChangesNothing) {
   const std::string text =
       "x\r\n" + std::string(250, 'a') + std::string(10, ' ') + std::string(40, 'b') + "\r\ny";
   MakeFlowMemo(text, static_cast<std::uint16_t>(text.size() + 2));
-  Run({Down, Down});
+  Run("{Down}{Down}");
   EXPECT_EQ(TextOf(memo), text);
   EXPECT_FALSE(memo.TestOptions(moModified));
   EXPECT_EQ(memo.CurLine, 3);
   // And back up over it.
-  Run({Up, Up});
+  Run("{Up}{Up}");
   EXPECT_EQ(TextOf(memo), text);
   EXPECT_FALSE(memo.TestOptions(moModified));
   EXPECT_EQ(memo.CurLine, 1);
@@ -426,7 +496,7 @@ TEST_F(MemoSessionTest, ScreenAndStatusLineFollowTheTyping) {
   MakeFlowMemo("");
   memo.SetStatusRoutine(MemoStatusLine);
   StatusRow = MemoRowSetting{25, {0x1F, 0x0F}};
-  Run("abc" + KeyScript{Enter} + "  de");
+  Run("abc{Enter}  de");
   EXPECT_EQ(RowText(9, 2, 6), "abc  ");
   EXPECT_EQ(RowText(10, 2, 7), "  de  ");
   // The last status line shown, before the quit.

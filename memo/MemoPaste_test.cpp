@@ -7,10 +7,6 @@
 
 namespace {
 
-using namespace kb;
-
-constexpr KeyWord CtrlK = 0x250B, CtrlL = 0x260C, CtrlP = 0x1910;
-
 std::string Lines(int n) {
   std::string s;
   for (int i = 1; i <= n; ++i) s += (i > 1 ? "\r\nL" : "L") + std::to_string(i);
@@ -21,10 +17,10 @@ struct PasteCase {
   const char* name;
   std::string text;  // the text at the start
   int line, column;  // the cursor at the start
-  MemoOptions set, clear;
-  KeyScript before;   // keys before the paste
-  std::string paste;  // the pasted bytes
-  KeyScript after;    // keys after it
+  MemoOptions set = 0, clear = 0;
+  std::string before = "";  // a key script typed before the paste
+  std::string paste;        // the pasted bytes
+  std::string after = "";   // a key script typed after it
   std::string result;
   int curLine, curColumn;
   std::vector<ErrorCode> errors = {};
@@ -40,7 +36,7 @@ TEST_P(MemoPasteSessions, TextCursorAndMessages) {
   memo.ClearOptions(c.clear);
   Place(c.line, c.column);
   const MemoOptions modes = memo.Options & (moInsert | moAutoIndent);
-  for (KeyWord k : c.before.keys) host.Keys({k});
+  TypeKeys(host, c.before);
   host.Paste(c.paste);
   EXPECT_EQ(Run(c.after), cmdQuit);
   EXPECT_EQ(TextOf(memo), c.result);
@@ -58,27 +54,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Auto-indent on: the pasted lines keep their own indentation, which
         // is not stacked on that of the line before.
-        PasteCase{"IndentedLinesKeepTheirIndentation", "", 1, 1, 0, 0, {}, kIndented, {},
-                  "Title line\r\n    indented one\r\n    indented two\r\n        deeper three\r\n    back four\r\n", 6, 1},
-        PasteCase{"EveryKindOfLineBreak", "", 1, 1, 0, 0, {}, "a\r\nb\nc\rd", {}, "a\r\nb\r\nc\r\nd", 4, 2},
-        PasteCase{"ATabIsExpandedAsTabIs", "", 1, 1, 0, 0, {}, "a\tb", {}, "a       b", 1, 10},
+        PasteCase{.name = "IndentedLinesKeepTheirIndentation", .text = "", .line = 1, .column = 1, .paste = kIndented,
+            .result = "Title line\r\n    indented one\r\n    indented two\r\n        deeper three\r\n    back four\r\n",
+            .curLine = 6, .curColumn = 1},
+        PasteCase{.name = "EveryKindOfLineBreak", .text = "", .line = 1, .column = 1, .paste = "a\r\nb\nc\rd",
+            .result = "a\r\nb\r\nc\r\nd", .curLine = 4, .curColumn = 2},
+        PasteCase{.name = "ATabIsExpandedAsTabIs", .text = "", .line = 1, .column = 1, .paste = "a\tb",
+            .result = "a       b", .curLine = 1, .curColumn = 10},
         // Into the middle of a line: the rest of the line follows the pasted
         // text, without indentation.
-        PasteCase{"IntoTheMiddleOfALine", "  hello world", 1, 9, 0, 0, {}, "big\r", {}, "  hello big\r\nworld", 2, 1},
-        PasteCase{"OvertypeModeInsertsToo", "abcd", 1, 2, 0, moInsert, {}, "XY", {}, "aXYbcd", 1, 4},
-        PasteCase{"WordWrapApplies", "", 1, 1, 0, 0, {}, std::string(70, 'x') + " wrapped words",
-                  {}, std::string(70, 'x') + "\r\nwrapped words", 2, 14},
-        PasteCase{"AfterAPrefixItIsStillAPaste", "", 1, 1, 0, 0, {CtrlK}, "ok", {}, "ok", 1, 3},
-        PasteCase{"AfterCtrlPItIsPasted", "", 1, 1, 0, 0, {CtrlP}, "ok", {}, "ok", 1, 3},
+        PasteCase{.name = "IntoTheMiddleOfALine", .text = "  hello world", .line = 1, .column = 9, .paste = "big\r",
+            .result = "  hello big\r\nworld", .curLine = 2, .curColumn = 1},
+        PasteCase{.name = "OvertypeModeInsertsToo", .text = "abcd", .line = 1, .column = 2, .clear = moInsert,
+            .paste = "XY", .result = "aXYbcd", .curLine = 1, .curColumn = 4},
+        PasteCase{.name = "WordWrapApplies", .text = "", .line = 1, .column = 1,
+            .paste = std::string(70, 'x') + " wrapped words", .result = std::string(70, 'x') + "\r\nwrapped words",
+            .curLine = 2, .curColumn = 14},
+        PasteCase{.name = "AfterAPrefixItIsStillAPaste", .text = "", .line = 1, .column = 1, .before = "{^K}",
+            .paste = "ok", .result = "ok", .curLine = 1, .curColumn = 3},
+        PasteCase{.name = "AfterCtrlPItIsPasted", .text = "", .line = 1, .column = 1, .before = "{^P}", .paste = "ok",
+            .result = "ok", .curLine = 1, .curColumn = 3},
         // After the paste auto-indent is on again for typed line breaks.
-        PasteCase{"TypedBreaksIndentAgainAfterIt", "", 1, 1, 0, 0, {}, "  ab\r  cd", KeyScript{Enter} + "x",
-                  "  ab\r\n  cd\r\n  x", 3, 4},
+        PasteCase{.name = "TypedBreaksIndentAgainAfterIt", .text = "", .line = 1, .column = 1, .paste = "  ab\r  cd",
+            .after = "{Enter}x", .result = "  ab\r\n  cd\r\n  x", .curLine = 3, .curColumn = 4},
         // The limits: the rest of the paste goes, and the message is shown once.
-        PasteCase{"TheLineLimitDropsTheRest", Lines(14), 14, 4, 0, 0, {}, "x\ry\rz\rw", {}, Lines(14) + "x\r\ny", 15,
-                  2, {27112}},
-        PasteCase{"AFullBufferDropsTheRest", "", 1, 1, 0, 0, {}, std::string(40, 'q'), {}, std::string(18, 'q'), 1, 19,
-                  {27110}, 21},
-        PasteCase{"ReadOnlyIgnoresIt", "abc", 1, 2, moReadOnly, 0, {}, "xyz\r", {}, "abc", 1, 2}),
+        PasteCase{.name = "TheLineLimitDropsTheRest", .text = Lines(14), .line = 14, .column = 4, .paste = "x\ry\rz\rw",
+            .result = Lines(14) + "x\r\ny", .curLine = 15, .curColumn = 2, .errors = {27112}},
+        PasteCase{.name = "AFullBufferDropsTheRest", .text = "", .line = 1, .column = 1, .paste = std::string(40, 'q'),
+            .result = std::string(18, 'q'), .curLine = 1, .curColumn = 19, .errors = {27110}, .size = 21},
+        PasteCase{.name = "ReadOnlyIgnoresIt", .text = "abc", .line = 1, .column = 2, .set = moReadOnly,
+            .paste = "xyz\r", .result = "abc", .curLine = 1, .curColumn = 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A text without line breaks comes out of a paste as it does when typed.
@@ -89,12 +94,12 @@ TEST_F(MemoSessionTest, APasteIsTypedAsTheSameKeysWouldBe) {
       "moves down whole, the cursor follows it.";
   MakeFlowMemo("    indented start");
   Place(1, 19);
-  Run(KeyScript(" " + paragraph));
+  Run(" " + paragraph);
   const std::string typed = TextOf(memo);
   MakeFlowMemo("    indented start");
   Place(1, 19);
   host.Paste(" " + paragraph);
-  Run({});
+  Run("");
   EXPECT_EQ(TextOf(memo), typed);
   EXPECT_NE(typed.find("\r\n    "), std::string::npos) << "wrapped lines keep the indentation";
 }
@@ -105,7 +110,7 @@ TEST_F(MemoSessionTest, APasteIsOneScreenUpdate) {
   MakeFlowMemo("");
   host.Paste(kIndented + std::string(300, 'z'));
   const unsigned before = host.presents;
-  Run({});
+  Run("");
   EXPECT_EQ(host.presents - before, 2u);
   EXPECT_EQ(Line(5), "    back four");
   EXPECT_EQ(RowText(9 + 4, 2, 14), "    back four");
@@ -116,13 +121,13 @@ TEST_F(MemoSessionTest, APasteIsOneScreenUpdate) {
 TEST_F(MemoSessionTest, CtrlLRepaintsAndChangesNothing) {
   MakeFlowMemo("abc");
   Place(1, 4);
-  Run(KeyScript("de") + KeyScript{CtrlL});
+  Run("de{^L}");
   EXPECT_EQ(host.repaints, 1u);
   EXPECT_EQ(TextOf(memo), "abcde");
   EXPECT_EQ(memo.CurColumn, 6);
-  Run(KeyScript("xy") + KeyScript{0x1011, CtrlL});
+  Run("xy{^Q}{^L}");
   EXPECT_EQ(TextOf(memo), "abcde");
-  Run(KeyScript{CtrlP, CtrlL});
+  Run("{^P}{^L}");
   EXPECT_EQ(TextOf(memo), "abcde\x0c");
   EXPECT_EQ(host.repaints, 1u);
 }

@@ -10,10 +10,6 @@
 
 namespace {
 
-using namespace kb;
-
-constexpr KeyWord CtrlK = 0x250B;
-
 TEST(FindWrapPoint, TheFirstWordToMove) {
   struct Case {
     const char* name;
@@ -65,8 +61,8 @@ struct ReformatCase {
   const char* name;
   std::string text;
   int line;  // the cursor's line at the start
-  MemoOptions set, clear;
-  KeyScript keys;
+  MemoOptions set = 0, clear = 0;
+  std::string keys;  // a key script
   std::string after;
   int curLine, curColumn;
 };
@@ -90,49 +86,66 @@ TEST_P(ReformatSessions, TextAndCursor) {
 INSTANTIATE_TEST_SUITE_P(
     Paragraph, ReformatSessions,
     ::testing::Values(
-        ReformatCase{"TwoShortLinesBecomeOne", "ab\r\ncd", 1, 0, 0, "\x02", "ab cd", 1, 6},
-        ReformatCase{"CursorEndsOnTheSeparatorLine", "ab\r\ncd\r\n\r\nef", 1, 0, 0, "\x02", "ab cd\r\n\r\nef", 2, 1},
-        ReformatCase{"StopsAtALineOfBlanks", "ab\r\ncd\r\n   \r\nef", 1, 0, 0, "\x02", "ab cd\r\n\r\nef", 2, 1},
-        ReformatCase{"SeveralLeadingBlanksJoinWithOne", "ab\r\n    cd", 1, 0, 0, "\x02", "ab cd", 1, 6},
-        ReformatCase{"IndentedLineStartsAParagraph", "ab\r\n  cd", 1, moIndentedParagraph, 0, "\x02", "ab\r\n  cd", 2,
-                     5},
-        ReformatCase{"TrailingBlanksOfAStoredLineAreNotKept", "ab   \r\ncd", 1, 0, 0, "\x02", "ab cd", 1, 6},
-        ReformatCase{"OnAnEmptyLineMovesDown", "\r\nab\r\ncd", 1, 0, 0, "\x02", "\r\nab\r\ncd", 2, 1},
-        ReformatCase{"NothingWithoutWordWrap", "ab\r\ncd", 1, 0, moWordWrap, "\x02", "ab\r\ncd", 1, 1},
-        ReformatCase{"SecondParagraphOnly", "ab\r\ncd\r\n\r\nef\r\ngh", 4, 0, 0, "\x02",
-                     "ab\r\ncd\r\n\r\nef gh", 4, 6},
-        ReformatCase{"FirstWordThatDoesNotFitStaysOnItsLine",
-                     "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\r\npppp qqqq", 1, 0,
-                     0, "\x02",
-                     "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\r\npppp qqqq", 2,
-                     10},
-        ReformatCase{"JoinedLineIsWrappedAgain", "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nn\r\noooo pppp qqqq",
-                     1, 0, 0, "\x02",
-                     "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nn oooo pppp\r\nqqqq", 2, 5},
-        ReformatCase{"WrappedLinesKeepTheIndentation",
-                     "  aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\r\n  pppp qqqq",
-                     1, 0, 0, "\x02",
-                     "  aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\r\n  pppp qqqq",
-                     2, 12}),
+        ReformatCase{.name = "TwoShortLinesBecomeOne", .text = "ab\r\ncd", .line = 1, .keys = "{^B}", .after = "ab cd",
+            .curLine = 1, .curColumn = 6},
+        ReformatCase{.name = "CursorEndsOnTheSeparatorLine", .text = "ab\r\ncd\r\n\r\nef", .line = 1, .keys = "{^B}",
+            .after = "ab cd\r\n\r\nef", .curLine = 2, .curColumn = 1},
+        ReformatCase{.name = "StopsAtALineOfBlanks", .text = "ab\r\ncd\r\n   \r\nef", .line = 1, .keys = "{^B}",
+            .after = "ab cd\r\n\r\nef", .curLine = 2, .curColumn = 1},
+        ReformatCase{.name = "SeveralLeadingBlanksJoinWithOne", .text = "ab\r\n    cd", .line = 1, .keys = "{^B}",
+            .after = "ab cd", .curLine = 1, .curColumn = 6},
+        ReformatCase{.name = "IndentedLineStartsAParagraph", .text = "ab\r\n  cd", .line = 1,
+            .set = moIndentedParagraph, .keys = "{^B}", .after = "ab\r\n  cd", .curLine = 2, .curColumn = 5},
+        ReformatCase{.name = "TrailingBlanksOfAStoredLineAreNotKept", .text = "ab   \r\ncd", .line = 1, .keys = "{^B}",
+            .after = "ab cd", .curLine = 1, .curColumn = 6},
+        ReformatCase{.name = "OnAnEmptyLineMovesDown", .text = "\r\nab\r\ncd", .line = 1, .keys = "{^B}",
+            .after = "\r\nab\r\ncd", .curLine = 2, .curColumn = 1},
+        ReformatCase{.name = "NothingWithoutWordWrap", .text = "ab\r\ncd", .line = 1, .clear = moWordWrap,
+            .keys = "{^B}", .after = "ab\r\ncd", .curLine = 1, .curColumn = 1},
+        ReformatCase{.name = "SecondParagraphOnly", .text = "ab\r\ncd\r\n\r\nef\r\ngh", .line = 4, .keys = "{^B}",
+            .after = "ab\r\ncd\r\n\r\nef gh", .curLine = 4, .curColumn = 6},
+        ReformatCase{.name = "FirstWordThatDoesNotFitStaysOnItsLine",
+            .text = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\r\npppp qqqq",
+            .line = 1, .keys = "{^B}",
+            .after = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\r\npppp qqqq",
+            .curLine = 2, .curColumn = 10},
+        ReformatCase{.name = "JoinedLineIsWrappedAgain",
+            .text = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nn\r\noooo pppp qqqq", .line = 1,
+            .keys = "{^B}",
+            .after = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nn oooo pppp\r\nqqqq",
+            .curLine = 2, .curColumn = 5},
+        ReformatCase{.name = "WrappedLinesKeepTheIndentation",
+            .text = "  aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\r\n  pppp qqqq",
+            .line = 1, .keys = "{^B}",
+            .after = "  aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn oooo\r\n  pppp qqqq",
+            .curLine = 2, .curColumn = 12}),
     [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     WholeText, ReformatSessions,
     ::testing::Values(
-        ReformatCase{"AllParagraphs", "ab\r\ncd\r\n\r\nef\r\ngh", 3, 0, 0, {CtrlK, 0x2207}, "ab cd\r\n\r\nef gh", 3, 6},
-        ReformatCase{"SecondKeyFoldedLower", "ab\r\ncd", 1, 0, 0, {CtrlK, 'g'}, "ab cd", 1, 6},
-        ReformatCase{"SecondKeyFoldedUpper", "ab\r\ncd", 1, 0, 0, {CtrlK, 'G'}, "ab cd", 1, 6},
-        ReformatCase{"BlankFirstLineIsPassedOver", "   \r\nab\r\ncd", 1, 0, 0, {CtrlK, 0x2207}, "\r\nab cd", 2, 6},
-        ReformatCase{"EmptyTextStaysEmpty", "", 1, 0, 0, {CtrlK, 0x2207}, "", 1, 1},
+        ReformatCase{.name = "AllParagraphs", .text = "ab\r\ncd\r\n\r\nef\r\ngh", .line = 3, .keys = "{^K}{^G}",
+            .after = "ab cd\r\n\r\nef gh", .curLine = 3, .curColumn = 6},
+        ReformatCase{.name = "SecondKeyFoldedLower", .text = "ab\r\ncd", .line = 1, .keys = "{^K}g", .after = "ab cd",
+            .curLine = 1, .curColumn = 6},
+        ReformatCase{.name = "SecondKeyFoldedUpper", .text = "ab\r\ncd", .line = 1, .keys = "{^K}G", .after = "ab cd",
+            .curLine = 1, .curColumn = 6},
+        ReformatCase{.name = "BlankFirstLineIsPassedOver", .text = "   \r\nab\r\ncd", .line = 1, .keys = "{^K}{^G}",
+            .after = "\r\nab cd", .curLine = 2, .curColumn = 6},
+        ReformatCase{.name = "EmptyTextStaysEmpty", .text = "", .line = 1, .keys = "{^K}{^G}", .after = "",
+            .curLine = 1, .curColumn = 1},
         // Every paragraph is reached, the last line of the text too.
-        ReformatCase{"ATextOfOneLine", std::string(70, 'a') + " bbbbbbb", 1, 0, 0, {CtrlK, 0x2207},
-                     std::string(70, 'a') + "\r\nbbbbbbb", 2, 8},
-        ReformatCase{"ALastParagraphOfOneLine", "x\r\n\r\n" + std::string(70, 'a') + " bbbbbbb", 1, 0, 0,
-                     {CtrlK, 0x2207}, "x\r\n\r\n" + std::string(70, 'a') + "\r\nbbbbbbb", 4, 8},
-        ReformatCase{"ALongLineBeforeTheLast", std::string(70, 'a') + " bbbbbbb\r\nc", 1, 0, 0, {CtrlK, 0x2207},
-                     std::string(70, 'a') + "\r\nbbbbbbb c", 2, 10},
-        ReformatCase{"AnEmptyLastLine", "ab\r\ncd\r\n", 1, 0, 0, {CtrlK, 0x2207}, "ab cd\r\n", 2, 1},
-        ReformatCase{"NothingWithoutWordWrap", "ab\r\ncd", 1, 0, moWordWrap, {CtrlK, 0x2207}, "ab\r\ncd", 1, 1}),
+        ReformatCase{.name = "ATextOfOneLine", .text = std::string(70, 'a') + " bbbbbbb", .line = 1, .keys = "{^K}{^G}",
+            .after = std::string(70, 'a') + "\r\nbbbbbbb", .curLine = 2, .curColumn = 8},
+        ReformatCase{.name = "ALastParagraphOfOneLine", .text = "x\r\n\r\n" + std::string(70, 'a') + " bbbbbbb",
+            .line = 1, .keys = "{^K}{^G}", .after = "x\r\n\r\n" + std::string(70, 'a') + "\r\nbbbbbbb", .curLine = 4,
+            .curColumn = 8},
+        ReformatCase{.name = "ALongLineBeforeTheLast", .text = std::string(70, 'a') + " bbbbbbb\r\nc", .line = 1,
+            .keys = "{^K}{^G}", .after = std::string(70, 'a') + "\r\nbbbbbbb c", .curLine = 2, .curColumn = 10},
+        ReformatCase{.name = "AnEmptyLastLine", .text = "ab\r\ncd\r\n", .line = 1, .keys = "{^K}{^G}",
+            .after = "ab cd\r\n", .curLine = 2, .curColumn = 1},
+        ReformatCase{.name = "NothingWithoutWordWrap", .text = "ab\r\ncd", .line = 1, .clear = moWordWrap,
+            .keys = "{^K}{^G}", .after = "ab\r\ncd", .curLine = 1, .curColumn = 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A window one column wide has WrapMargin 0. Reformat works to one column
@@ -140,10 +153,10 @@ INSTANTIATE_TEST_SUITE_P(
 // hang it once was).
 TEST_F(MemoSessionTest, ReformatEndsInAWindowOneColumnWide) {
   const char* texts[] = {"ab cd", "a", "abc\r\nd e\r\n\r\nf", "  a b"};
-  const KeyScript commands[] = {"\x02", {CtrlK, 0x2207}};
+  const char* const commands[] = {"{^B}", "{^K}{^G}"};
   for (const char* text : texts) {
-    for (const KeyScript& command : commands) {
-      SCOPED_TRACE(std::string(text) + (command.keys.size() == 1 ? " ^B" : " ^K^G"));
+    for (const char* command : commands) {
+      SCOPED_TRACE(std::string(text) + " " + command);
       Make(text, 1200, 2, 9, 2, 23);
       ASSERT_EQ(memo.WrapMargin, 0);
       alarm(20);
@@ -173,7 +186,7 @@ TEST_F(MemoSessionTest, ReformatFillsAParagraphGreedily) {
   }
   MakeFlowMemo(text);
   memo.SetMaxLines(32767);
-  Run("\x02");
+  Run("{^B}");
   const std::vector<std::string> want = Fill(words, 77);
   EXPECT_EQ(TextOf(memo), Join(want));
   EXPECT_EQ(memo.CurLine, static_cast<int>(want.size()));
@@ -186,9 +199,9 @@ TEST_F(MemoSessionTest, ReformatPastTheLineLimitIsDoneAndReported) {
   // Typing before the wrap margin makes the line 82 long without a wrap
   // (there is room for lines yet); at a limit of one line the reformat
   // breaks it into two lines, one more than allowed.
-  Run(KeyScript("abcdefghij "));
+  Run("abcdefghij ");
   memo.SetMaxLines(1);
-  Run(KeyScript("\x02"));
+  Run("{^B}");
   EXPECT_EQ(memo.LineCount, 2);
   // The loop's start could not break the long line (the limit), the
   // reformat did, past the limit.
@@ -204,7 +217,7 @@ TEST_F(MemoSessionTest, AJoinThatA255ByteLineBreaksAgainEndsAndLosesNothing) {
   const std::string tail(251, 'x');
   MakeFlowMemo("ab\r\ncd " + tail);
   memo.SetMaxLines(32767);
-  Run("\x02");
+  Run("{^B}");
   std::string letters;
   for (char ch : TextOf(memo))
     if (ch != ' ' && ch != '\r' && ch != '\n') letters += ch;
@@ -224,7 +237,7 @@ TEST_F(MemoSessionTest, ReformatAllShowsItsProgressEvery16LinesAndDrawsOnce) {
   memo.SetStatusRoutine([](MemoEditor& m) {
     if (m.TestOptions(moQuiet)) seen.push_back(m.CurLine);
   });
-  Run({CtrlK, 0x2207});
+  Run("{^K}{^G}");
   // Lines 16, 32, 48 and 64 are passed in the quiet run (empty lines
   // count too: each is passed over once).
   EXPECT_EQ(seen, (std::vector<int>{16, 32, 48, 64}));

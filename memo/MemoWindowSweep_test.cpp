@@ -23,8 +23,6 @@
 
 namespace {
 
-using namespace kb;
-
 int shownOffScreen = 0;
 void CheckingRoutine(std::uint8_t, ErrorCode& code, std::string_view message) {
   if (!OnPhysicalScreen) ++shownOffScreen;
@@ -52,11 +50,11 @@ TEST_F(MemoWindowSweep, EveryAllocationOfTheMemosWindowCanFail) {
   const MemoSweepCase cases[] = {
       {"typing in a memo whose cover is taken at each draw", 2, 9, 79, 23, base | OptCoverOnDraw,
        [](MemoEditor&, StackedWindow&, MemoSessionTest& t) {
-         static_cast<MemoWindowSweep&>(t).Run(KeyScript{End} + "e");
+         static_cast<MemoWindowSweep&>(t).Run("{End}e");
        },
        "ab cde"},
       {"a one-column memo reformatting", 40, 5, 40, 15, base | OptCoverOnDraw,
-       [](MemoEditor&, StackedWindow&, MemoSessionTest& t) { static_cast<MemoWindowSweep&>(t).Run("\x02"); },
+       [](MemoEditor&, StackedWindow&, MemoSessionTest& t) { static_cast<MemoWindowSweep&>(t).Run("{^B}"); },
        "a\r\nb\r\nc\r\nd"},
       {"moving a covered memo, then selecting and typing", 10, 5, 50, 12, base | OptCoverOnDraw,
        [](MemoEditor& m, StackedWindow& other, MemoSessionTest& t) {
@@ -64,14 +62,14 @@ TEST_F(MemoWindowSweep, EveryAllocationOfTheMemosWindowCanFail) {
          other.Draw();
          m.MoveBy(3, 2);
          m.Select();
-         static_cast<MemoWindowSweep&>(t).Run(KeyScript{End} + "e");
+         static_cast<MemoWindowSweep&>(t).Run("{End}e");
        },
        "ab cde"},
       {"zooming the memo in front", 10, 5, 50, 12, base,
        [](MemoEditor& m, StackedWindow&, MemoSessionTest& t) {
          m.Draw();
          m.Zoom();
-         static_cast<MemoWindowSweep&>(t).Run(KeyScript{End} + "e");
+         static_cast<MemoWindowSweep&>(t).Run("{End}e");
        },
        "ab cde"},
   };

@@ -108,7 +108,7 @@ TEST_F(CommandWindowTest, ProcessRunsTheLoopAndLeavesTheLastCommand) {
   EXPECT_EQ(w.UnitCode, 7);
   EXPECT_EQ(w.LastCommand, 0);
   host.Type("ab");
-  host.Keys({kb::Esc});
+  TypeKeys(host, "{Esc}");
   EXPECT_TRUE(GetBreakCheck());
   w.Process();
   EXPECT_EQ(w.commandAtStart, cmdNotProcessed);
@@ -123,7 +123,7 @@ TEST_F(CommandWindowTest, ProcessRunsTheLoopAndLeavesTheLastCommand) {
 
   // The second Process starts with 5 again: it does not see the first's
   // command, and the drawn window is only repainted.
-  host.Keys({kb::F2});
+  TypeKeys(host, "{F2}");
   w.Process();
   EXPECT_EQ(w.commandAtStart, cmdNotProcessed);
   EXPECT_EQ(w.LatestCommand(), 200);
@@ -136,7 +136,7 @@ TEST_F(CommandWindowTest, ExitCommandsEndTheLoop) {
   exits.Add(50);
   w.SetExitCommands(&exits);
   EXPECT_EQ(w.GetExitCommands(), &exits);
-  host.Keys({kb::Ctrl('A'), kb::Char('x')});
+  TypeKeys(host, "{^A}x");
   w.Process();
   EXPECT_EQ(w.LatestCommand(), 50);
   EXPECT_EQ(host.KeysLeft(), 1u);
@@ -150,7 +150,7 @@ TEST_F(CommandWindowTest, PendingErrorMakesProcessReturnAtOnce) {
   w.Error(8);
   EXPECT_EQ(host.beeps, 1u);
   EXPECT_EQ(w.PeekError(), 8);
-  host.Keys({kb::Esc});
+  TypeKeys(host, "{Esc}");
   w.Process();
   EXPECT_EQ(w.loops, 0);
   EXPECT_EQ(w.LatestCommand(), cmdNotProcessed);
@@ -173,7 +173,7 @@ TEST_F(CommandWindowTest, ProcessStartsByClearingTheRecordedErrors) {
   w.AltFrame.SetError(8);
   w.CoverBuffer.SetError(8);
   w.ContentsBuffer.SetError(8);
-  host.Keys({kb::Esc});
+  TypeKeys(host, "{Esc}");
   w.Process();
   // The loop ran: its Draw found no error left.
   EXPECT_EQ(w.LatestCommand(), cmdQuit);
@@ -187,7 +187,7 @@ TEST_F(CommandWindowTest, DrawFailureInTheLoopEndsItWithFive) {
   ASSERT_NE(cw, nullptr);
   TheWindowPile.Resize(8);
   alloc_control::FailAfter(1);  // the cover memory at Draw
-  host.Keys({kb::Esc});
+  TypeKeys(host, "{Esc}");
   cw->Process();
   alloc_control::Reset();
   EXPECT_EQ(cw->LatestCommand(), cmdNotProcessed);
@@ -306,7 +306,7 @@ TEST_F(CommandWindowTest, NoDispatcherReports8108) {
 TEST_F(CommandWindowTest, HelpGoesToTheDispatcherWithTheUnitAndTheWindow) {
   dispatcher.HelpRoutine = LoggingHelp;
   w.HelpItem = 42;
-  host.Keys({kb::F1, kb::Esc});
+  TypeKeys(host, "{F1}{Esc}");
   w.Process();
   EXPECT_EQ(helped.calls, 1);
   EXPECT_EQ(helped.unit, 7);
@@ -334,7 +334,7 @@ TEST_F(CommandWindowTest, AnActiveChildTakesCommandsAndErrors) {
   EXPECT_EQ(w.PeekError(), 8);
   EXPECT_EQ(w.TakeError(), 8);
 
-  host.Keys({kb::Esc});
+  TypeKeys(host, "{Esc}");
   w.Process();
   EXPECT_EQ(child.loops, 1);
   EXPECT_EQ(w.loops, 0);
@@ -444,7 +444,7 @@ TEST_F(CommandWindowTest, ProcessWithAMouseReadingDispatcherShowsTheMouseAndNote
   ClickColumn = 9;
   ClickRow = 4;
   MouseHide();
-  host.Keys({kb::Esc});
+  TypeKeys(host, "{Esc}");
   w.Process();
   EXPECT_EQ(w.PressKind, 6);
   // The pointer was shown for the loop; MouseRestore only ever shows it

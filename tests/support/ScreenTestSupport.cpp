@@ -4,6 +4,7 @@
 
 #include "screen/Cursor.hpp"
 #include "screen/Screen.hpp"
+#include "tests/support/KeyScript.hpp"
 #include "tests/support/ResetForTests.hpp"
 
 void ScreenTest::SetUp() {
@@ -35,6 +36,17 @@ std::string RowAttrs(int row) {
 
 unsigned AttrAt(int col, int row) { return ScreenCells()[(row - 1) * ScreenWidth + (col - 1)].Attr; }
 unsigned CharAt(int col, int row) { return ScreenCells()[(row - 1) * ScreenWidth + (col - 1)].Ch; }
+
+std::vector<KeyWord> ScriptKeyWords(std::string_view script) {
+  std::vector<KeyWord> words;
+  std::string error;
+  if (!KeyWordsOf(script, words, error)) ADD_FAILURE() << error << " in \"" << script << "\"";
+  return words;
+}
+
+void TypeKeys(MemoryHost& host, std::string_view script) {
+  for (KeyWord k : ScriptKeyWords(script)) host.Keys({k});
+}
 
 namespace {
 char Shown(unsigned char b) {

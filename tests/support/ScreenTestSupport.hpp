@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Allocator.hpp"
@@ -37,6 +38,12 @@ unsigned AttrAt(int col, int row);
 unsigned CharAt(int col, int row);
 // The whole screen in golden form, with the cursor line.
 std::string GoldenScreen();
+// The PC key words of a key script (tests/support/KeyScript.hpp); a script
+// that does not parse fails the test.
+std::vector<KeyWord> ScriptKeyWords(std::string_view script);
+// Scripts the keys of `script` into `host`, after the keys already scripted.
+void TypeKeys(MemoryHost& host, std::string_view script);
+
 // Compares the screen with expected rows (1-based from `firstRow`), each an
 // 80-character string; reports row, expected and actual for each mismatch.
 ::testing::AssertionResult ScreenRowsAre(int firstRow, const std::vector<std::string>& rows);

@@ -1,37 +1,18 @@
 // Test support for scripted sessions of the memo's command loop: the memo
 // of MemoTestSupport.hpp with the key dispatchers started, the limits the
 // description flow sets (RightMargin 78, MaxLines 15, WrapMargin 77), and
-// the keys scripted into the memory host.
+// key scripts run through its command loop.
 //
 // Lines and columns are 1-based as in the editor.
 #pragma once
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "keys/KeyDispatcher.hpp"
 #include "keys/KeyTable.hpp"
-#include "screen/KeyCodes.hpp"
 #include "tests/support/memo/MemoTestSupport.hpp"
-
-// A script of key words: text as character keys, plus named keys.
-struct KeyScript {
-  std::vector<KeyWord> keys;
-  KeyScript() = default;
-  KeyScript(std::string_view text) {  // NOLINT: a text is a script
-    for (unsigned char c : text) keys.push_back(c);
-  }
-  KeyScript(const char* text) : KeyScript(std::string_view(text)) {}
-  KeyScript(const std::string& text) : KeyScript(std::string_view(text)) {}
-  KeyScript(std::initializer_list<KeyWord> k) : keys(k) {}
-  friend KeyScript operator+(const KeyScript& a, const KeyScript& b) {
-    KeyScript s = a;
-    s.keys.insert(s.keys.end(), b.keys.begin(), b.keys.end());
-    return s;
-  }
-};
 
 class MemoSessionTest : public MemoTest {
  protected:
@@ -50,10 +31,11 @@ class MemoSessionTest : public MemoTest {
     memo.GotoLine(static_cast<std::uint16_t>(line), true);
     memo.CurColumn = static_cast<std::uint8_t>(column);
   }
-  // Runs one Process over `script`; the end of the script is Ctrl-Break,
-  // which quits. Gives the command the loop ended with.
-  CommandCode Run(const KeyScript& script) {
-    for (KeyWord k : script.keys) host.Keys({k});
+  // Runs one Process over the keys of `script` (a key script,
+  // tests/support/KeyScript.hpp); the end of the script is Ctrl-Break, which
+  // quits. Gives the command the loop ended with.
+  CommandCode Run(std::string_view script) {
+    TypeKeys(host, script);
     memo.Process();
     return memo.LatestCommand();
   }
