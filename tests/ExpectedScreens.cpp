@@ -126,3 +126,16 @@ bool StartFiledesc(PtySession& s, const TempDir& dir, const PtyOptions& extra) {
   if (!s.Start(o)) return false;
   return s.WaitForText("Pelorin - Trevask") && s.WaitSettled();
 }
+
+bool StartInTheMemo(PtySession& s, const TempDir& dir, const PtyOptions& extra) {
+  if (!StartFiledesc(s, dir, extra) || !s.WaitForText("Short Desc")) return false;
+  s.Type("{Esc}");
+  return s.WaitForText("Extended (long) file description") && s.WaitSettled();
+}
+
+bool StartFiledescInTmux(TmuxSession& t, const TempDir& dir, const char* term) {
+  TmuxOptions o;
+  o.dir = dir.Path();
+  o.term = term;
+  return t.Start(o) && t.WaitForText("Short Desc");
+}

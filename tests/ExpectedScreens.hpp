@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "PtySession.hpp"
+#include "TmuxSession.hpp"
 
 // The 25 rows of each screen as UTF-8 text, each exactly 80 columns.
 std::vector<std::string> ScreenOneRows();
@@ -32,9 +33,15 @@ std::string CheckAttr(const PtySession& s, int row, int col1, int col2, std::uin
 // Empty when the screen's rows equal `rows`; otherwise the first difference.
 std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows);
 
-// Starts filedesc in `dir` (80x25, xterm-256color, plus `env`) and waits
+// Starts filedesc in `dir` (80x25, xterm-256color, plus `extra`) and waits
 // until its banner is on the screen and the output has settled.
 bool StartFiledesc(PtySession& s, const TempDir& dir, const PtyOptions& extra = {});
+// Starts filedesc in `dir` and gives up the field with Escape, so that the
+// memo is editing on screen 2, its output settled.
+bool StartInTheMemo(PtySession& s, const TempDir& dir, const PtyOptions& extra = {});
+// Starts filedesc in `dir` inside tmux under terminal type `term` and waits
+// for the field.
+bool StartFiledescInTmux(TmuxSession& t, const TempDir& dir, const char* term = "tmux-256color");
 
 // The two files the program writes.
 inline constexpr const char* kShortFile = "Short_D.txt";

@@ -30,6 +30,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "tests/support/KeyScript.hpp"
+
 #ifndef FILEDESC_BINARY
 #define FILEDESC_BINARY "build/filedesc"
 #endif
@@ -275,6 +277,70 @@ void PtySession::SendChar(char32_t ch, int mods) {
   if (vt_ == nullptr) return;
   vterm_keyboard_unichar(vt_, static_cast<uint32_t>(ch), static_cast<VTermModifier>(mods));
   SendEmulatorOutput();
+}
+
+namespace {
+// The named keys of a key script that the emulator encodes.
+struct EmulatorKey {
+  std::string_view name;
+  TermKey key;
+  int mods;
+};
+constexpr EmulatorKey kEmulatorKeys[] = {
+    {"Enter", TermKey::Enter, ModNone},       {"Esc", TermKey::Escape, ModNone},
+    {"Tab", TermKey::Tab, ModNone},           {"BS", TermKey::Backspace, ModNone},
+    {"Home", TermKey::Home, ModNone},         {"End", TermKey::End, ModNone},
+    {"Left", TermKey::Left, ModNone},         {"Right", TermKey::Right, ModNone},
+    {"Up", TermKey::Up, ModNone},             {"Down", TermKey::Down, ModNone},
+    {"PgUp", TermKey::PageUp, ModNone},       {"PgDn", TermKey::PageDown, ModNone},
+    {"Ins", TermKey::Insert, ModNone},        {"Del", TermKey::Delete, ModNone},
+    {"CtrlLeft", TermKey::Left, ModCtrl},     {"CtrlRight", TermKey::Right, ModCtrl},
+    {"CtrlHome", TermKey::Home, ModCtrl},     {"CtrlEnd", TermKey::End, ModCtrl},
+    {"CtrlPgUp", TermKey::PageUp, ModCtrl},   {"CtrlPgDn", TermKey::PageDown, ModCtrl},
+    {"F1", TermKey::F1, ModNone},             {"F2", TermKey::F2, ModNone},
+    {"F3", TermKey::F3, ModNone},             {"F4", TermKey::F4, ModNone},
+    {"F5", TermKey::F5, ModNone},             {"F6", TermKey::F6, ModNone},
+    {"F7", TermKey::F7, ModNone},             {"F8", TermKey::F8, ModNone},
+    {"F9", TermKey::F9, ModNone},             {"F10", TermKey::F10, ModNone},
+    {"F11", TermKey::F11, ModNone},           {"F12", TermKey::F12, ModNone},
+};
+}  // namespace
+
+void PtySession::Type(std::string_view script, int pauseMs) {
+  std::string run;  // characters typed and not yet sent
+  const auto flush = [&] {
+    if (!run.empty()) Send(run);
+    run.clear();
+  };
+  for (const ScriptKey& k : KeysOfScript(script)) {
+    const std::string& name = k.name;
+    if (name.empty()) {
+      run.push_back(static_cast<char>(k.ch));
+    } else if (name.size() == 2 && name[0] == '^') {
+      run.push_back(static_cast<char>(name[1] - '@'));  // ^@ is NUL, ^A 0x01, ...
+    } else if (name == "DEL") {
+      run.push_back('\x7f');
+    } else if (name.rfind("Alt-", 0) == 0) {
+      flush();
+      SendChar(static_cast<char32_t>(name[4] - 'A' + 'a'), ModAlt);
+    } else {
+      const EmulatorKey* key = nullptr;
+      for (const EmulatorKey& e : kEmulatorKeys)
+        if (e.name == name) key = &e;
+      if (key == nullptr) {
+        std::fprintf(stderr, "key script \"%.*s\": no terminal sends {%s}\n", static_cast<int>(script.size()),
+                     script.data(), name.c_str());
+        std::abort();
+      }
+      flush();
+      SendKey(key->key, key->mods);
+    }
+    if (pauseMs > 0) {
+      flush();
+      Pump(pauseMs);
+    }
+  }
+  flush();
 }
 
 bool PtySession::ReadAvailable(int timeoutMs) {

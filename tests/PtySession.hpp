@@ -17,7 +17,7 @@
 //   PtySession s;
 //   ASSERT_TRUE(s.Start({.dir = tmp.Path()})) << s.Error();
 //   ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
-//   s.Send("\x1b");                   // Escape
+//   s.Type("{Esc}");
 //   ASSERT_TRUE(s.WaitExit());
 //   EXPECT_EQ(s.ExitCode(), 0);
 #pragma once
@@ -112,6 +112,17 @@ class PtySession {
   // emulator as a terminal would encode it.
   void SendKey(TermKey key, int mods = ModNone);
   void SendChar(char32_t ch, int mods = ModNone);
+  // Types a key script (tests/support/KeyScript.hpp) as the user's terminal
+  // sends its keys: characters as their bytes, Ctrl and a letter as its
+  // control byte, {DEL} as 0x7F, and the other named keys encoded by the
+  // emulator for the modes the program has set (the cursor keys in
+  // application or normal form, {BS} as DEL, {CtrlLeft} as ESC [ 1 ; 5 D,
+  // {Del} as ESC [ 3 ~, {Alt-X} as ESC x). Without `pauseMs` the keys go in
+  // a burst, each run of characters in one write; with it, the output is
+  // read for that long after every key, as when a user types. A key no
+  // terminal sends ({Break}, the keypad here) ends the run with a message:
+  // the test is wrong.
+  void Type(std::string_view script, int pauseMs = 0);
 
   // Feeds the emulator with whatever output arrives within `ms`.
   void Pump(int ms);

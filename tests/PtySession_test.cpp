@@ -170,4 +170,35 @@ TEST(PtySession, KeysAreEncodedForTheModesTheProgramSet) {
   EXPECT_EQ(compact, "1b4f44" "1b5b313b3544" "1b4f51" "1b78") << keys;
 }
 
+// A key script becomes the bytes a terminal sends, in either cursor-key
+// mode: characters and control keys as their bytes, the named keys as the
+// emulator encodes them.
+TEST(PtySession, KeyScriptsAreTypedAsATerminalSendsThem) {
+  const struct {
+    const char* mode;    // the cursor-key mode the program sets
+    const char* keys;    // a key script
+    const char* bytes;   // what the program reads, in hex
+  } cases[] = {
+      {"\\033[?1h", "a{^Q}{DEL}{BS}{Home}{CtrlLeft}{Del}{Esc}{Enter}{Alt-X}{^@}{{}",
+       "61" "11" "7f" "7f" "1b4f48" "1b5b313b3544" "1b5b337e" "1b" "0d" "1b78" "00" "7b"},
+      {"\\033[?1l", "{Home}{Up}{F1}{PgDn}{Tab}", "1b5b48" "1b5b41" "1b4f50" "1b5b367e" "09"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    TempDir dir;
+    PtySession s;
+    const std::string count = std::to_string(std::string(c.bytes).size() / 2);
+    ASSERT_TRUE(s.Start(Shell(dir, std::string("stty raw -echo; printf '") + c.mode +
+                                       "ready'; dd bs=1 count=" + count + " 2>/dev/null | od -An -tx1 > keys.txt")))
+        << s.Error();
+    ASSERT_TRUE(s.WaitForText("ready"));
+    s.Type(c.keys);
+    ASSERT_TRUE(s.WaitExit());
+    std::string compact;
+    for (char ch : ReadFile(dir.File("keys.txt")))
+      if (ch != ' ' && ch != '\n') compact += ch;
+    EXPECT_EQ(compact, c.bytes);
+  }
+}
+
 }  // namespace

@@ -8,10 +8,12 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <thread>
 
 #include "PtySession.hpp"
+#include "tests/support/KeyScript.hpp"
 
 bool TmuxSession::Run(const std::vector<std::string>& args, std::string* out) {
   std::vector<std::string> full = {"tmux", "-S", socket_, "-f", confDir_ + "/tmux.conf"};
@@ -108,6 +110,54 @@ bool TmuxSession::SendKeys(const std::vector<std::string>& keys) {
 }
 
 bool TmuxSession::SendText(std::string_view text) { return Run({"send-keys", "-t", "t", "-l", std::string(text)}); }
+
+namespace {
+// tmux's name for a named key of a key script, or "" when it has none.
+std::string TmuxKeyName(const std::string& name) {
+  static const std::pair<std::string_view, std::string_view> kNames[] = {
+      {"Enter", "Enter"},      {"Esc", "Escape"},         {"Tab", "Tab"},           {"BS", "BSpace"},
+      {"Home", "Home"},        {"End", "End"},            {"Left", "Left"},         {"Right", "Right"},
+      {"Up", "Up"},            {"Down", "Down"},          {"PgUp", "PPage"},        {"PgDn", "NPage"},
+      {"Ins", "IC"},           {"Del", "DC"},             {"CtrlLeft", "C-Left"},   {"CtrlRight", "C-Right"},
+      {"CtrlHome", "C-Home"},  {"CtrlEnd", "C-End"},      {"CtrlPgUp", "C-PPage"},  {"CtrlPgDn", "C-NPage"},
+      {"^@", "C-Space"},       {"KPEnter", "KPEnter"},
+  };
+  for (const auto& [script, tmux] : kNames)
+    if (script == name) return std::string(tmux);
+  const auto lower = [](char c) { return static_cast<char>(c - 'A' + 'a'); };
+  if (name.size() == 2 && name[0] == '^') return std::string("C-") + lower(name[1]);
+  if (name.rfind("Alt-", 0) == 0) return std::string("M-") + lower(name[4]);
+  if (name.rfind("KP", 0) == 0 || (name[0] == 'F' && name.size() <= 3)) return name;  // KP0 .. KP., F1 .. F12
+  return "";
+}
+}  // namespace
+
+bool TmuxSession::Type(std::string_view script) {
+  std::string text;                // characters not yet sent
+  std::vector<std::string> names;  // named keys not yet sent
+  const auto flush = [&] {
+    const bool ok = (text.empty() || SendText(text)) && (names.empty() || SendKeys(names));
+    text.clear();
+    names.clear();
+    return ok;
+  };
+  for (const ScriptKey& k : KeysOfScript(script)) {
+    if (k.name.empty()) {
+      if (!names.empty() && !flush()) return false;
+      text.push_back(static_cast<char>(k.ch));
+      continue;
+    }
+    const std::string tmux = TmuxKeyName(k.name);
+    if (tmux.empty()) {
+      std::fprintf(stderr, "key script \"%.*s\": tmux has no name for {%s}\n", static_cast<int>(script.size()),
+                   script.data(), k.name.c_str());
+      std::abort();
+    }
+    if (!text.empty() && !flush()) return false;
+    names.push_back(tmux);
+  }
+  return flush();
+}
 
 bool TmuxSession::Paste(std::string_view text) {
   return Run({"set-buffer", "-b", "p", "--", std::string(text)}) && Run({"paste-buffer", "-p", "-d", "-b", "p", "-t", "t"});

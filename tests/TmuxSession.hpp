@@ -38,6 +38,12 @@ class TmuxSession {
   bool SendKeys(const std::vector<std::string>& keys);
   // Sends text literally, each character as typed.
   bool SendText(std::string_view text);
+  // Types a key script (tests/support/KeyScript.hpp) through tmux: the
+  // characters as text, the named keys by tmux's names for them ({^Q} is
+  // C-q, {Del} DC, {KP0} KP0), which tmux sends as its own terminal type
+  // has them. A key tmux has no name for ({Break}, {DEL}) ends the run with
+  // a message: the test is wrong. False when a tmux command failed.
+  bool Type(std::string_view script);
   // Pastes `text` as tmux pastes a buffer into a program that asked for
   // bracketed paste (paste-buffer -p): between the paste brackets, each LF
   // sent as CR, as a terminal sends a pasted line break.

@@ -1,27 +1,20 @@
-// The long description's editor in a real terminal: word wrap, the two
-// reformat commands, a fast burst of keys against slow typing, and the memo
-// inside tmux. Each case checks the screen and the exact bytes of
-// Long_D.TXT.
+// The long description in a real terminal: how the memo is left (Escape,
+// F2, F3, a hangup) and what is saved, the status line, the line limit, word
+// wrap, the two reformat commands, a fast burst of keys against slow typing,
+// and the memo inside tmux. Each case checks the screen and the exact bytes
+// of Long_D.TXT. Keys go in as a terminal sends them (PtySession::Type).
 //
 // Screen rows and columns are 1-based; the memo's text area is columns 2 to
 // 79 of rows 9 to 23, inside the frame's "│" sides.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 #include "ExpectedScreens.hpp"
 #include "TmuxSession.hpp"
 
 namespace {
-
-// Starts the program and gives up the field, so that the memo is editing.
-void StartInTheMemo(PtySession& s, const TempDir& dir) {
-  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
-  ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
-  s.SendKey(TermKey::Escape);
-  ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
-  ASSERT_TRUE(s.WaitSettled());
-}
 
 // The 78 text columns of screen row `row` (ASCII text only), without the
 // frame's sides.
@@ -56,6 +49,106 @@ std::string JoinLines(const std::vector<std::string>& lines) {
   return s;
 }
 
+struct MemoCase {
+  const char* name;
+  std::function<void(PtySession&)> keys;  // typed in the memo; must end the program
+  bool saved;                             // whether Long_D.TXT must exist
+  std::string file;                       // its bytes
+};
+
+TEST(LongDescription, HowTheMemoIsLeftDecidesWhatIsSaved) {
+  const std::vector<MemoCase> cases = {
+      {"escape without a change saves nothing", [](PtySession& s) { s.Type("{Esc}"); }, false, ""},
+      {"F2 without a change saves an empty file", [](PtySession& s) { s.Type("{F2}"); }, true, ""},
+      {"escape after typing saves",
+       [](PtySession& s) {
+         s.Type("hello world");
+         ASSERT_TRUE(s.WaitForText("hello world"));
+         s.Type("{Esc}");
+       },
+       true, "hello world"},
+      {"lines are joined by CR LF with none after the last",
+       [](PtySession& s) {
+         s.Type("one{Enter}two{F2}");
+       },
+       true, "one\r\ntwo"},
+      {"F3 goes on editing",
+       [](PtySession& s) {
+         s.Type("abc{F3}def");
+         ASSERT_TRUE(s.WaitForText("abcdef")) << s.ScreenText();
+         s.Type("{Esc}");
+       },
+       true, "abcdef"},
+      {"control keys reach the memo (^S left, ^Q ^S line start)",
+       [](PtySession& s) {
+         s.Type("abc{^S}X{^Q}{^S}Y");
+         ASSERT_TRUE(s.WaitForText("YabXc")) << s.ScreenText();
+         s.Type("{F2}");
+       },
+       true, "YabXc"},
+      {"a hangup after typing still saves", [](PtySession& s) {
+         s.Type("kept");
+         ASSERT_TRUE(s.WaitForText("kept"));
+         ASSERT_TRUE(s.WaitSettled());
+         s.Hangup();
+       },
+       true, "kept"},
+  };
+  for (const MemoCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PtySession s;
+    ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
+    c.keys(s);
+    ASSERT_TRUE(s.WaitExit(8000)) << s.ScreenText();
+    EXPECT_EQ(s.ExitCode(), 0);
+    EXPECT_EQ(FileExists(dir.File(kLongFile)), c.saved);
+    if (c.saved) {
+      EXPECT_EQ(ReadFile(dir.File(kLongFile)), c.file);
+    }
+  }
+}
+
+TEST(LongDescription, TheStatusLineFollowsTheTyping) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
+  EXPECT_EQ(s.Row(25), EmptyMemoStatusLine());
+  s.Type("abc{Enter}de");
+  ASSERT_TRUE(s.WaitForText("Column: 3")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(s.Row(25).substr(0, 26), " Line: 2      Column: 3   ");
+  EXPECT_EQ(s.Row(25).substr(75, 4), "SAVE");
+  EXPECT_EQ(s.Row(9).substr(0, 8), "│abc  ");  // the frame glyph is 3 bytes
+  EXPECT_EQ(s.Row(10).substr(0, 7), "│de  ");
+  EXPECT_EQ(s.CursorRow(), 10);
+  EXPECT_EQ(s.CursorCol(), 4);
+  s.Type("{F2}");
+  ASSERT_TRUE(s.WaitExit());
+}
+
+TEST(LongDescription, ASixteenthLineIsRefused) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
+  for (int i = 1; i <= 15; ++i) {
+    s.Type("L" + std::to_string(i) + (i < 15 ? "{Enter}" : ""));
+  }
+  ASSERT_TRUE(s.WaitForText("L15")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  s.Type("{Enter}");
+  ASSERT_TRUE(s.WaitForText("Limit on number of lines has been reached")) << s.ScreenText();
+  EXPECT_NE(s.Row(25).find("Limit on number of lines has been reached"), std::string::npos);
+  ASSERT_TRUE(s.WaitSettled());
+  s.Type(" ");  // the message waits for a key, which it throws away
+  ASSERT_TRUE(s.WaitForText("Line: 15")) << s.ScreenText();
+  s.Type("{F2}");
+  ASSERT_TRUE(s.WaitExit());
+  std::string want;
+  for (int i = 1; i <= 15; ++i) want += (i > 1 ? "\r\nL" : "L") + std::to_string(i);
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), want);
+}
+
 const std::string kSentence =
     "The quick brown fox jumps over the lazy dog while the memo editor wraps every line at the "
     "seventy-seventh column, so that the whole long description stays readable in its framed window "
@@ -64,8 +157,8 @@ const std::string kSentence =
 TEST(MemoEditing, AWrappedSentence) {
   TempDir dir;
   PtySession s;
-  StartInTheMemo(s, dir);
-  s.Send(kSentence);
+  ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
+  s.Type(kSentence);
   ASSERT_TRUE(s.WaitForText("side.")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   const std::vector<std::string> lines = Fill(kSentence);
@@ -75,7 +168,7 @@ TEST(MemoEditing, AWrappedSentence) {
   EXPECT_EQ(s.CursorRow(), 11);
   EXPECT_EQ(s.CursorCol(), 2 + static_cast<int>(lines[2].size()));
   EXPECT_NE(s.Row(25).find("Line: 3 "), std::string::npos) << s.Row(25);
-  s.SendKey(TermKey::Escape);
+  s.Type("{Esc}");
   ASSERT_TRUE(s.WaitExit());
   EXPECT_EQ(ReadFile(dir.File(kLongFile)), JoinLines(lines));
 }
@@ -83,12 +176,12 @@ TEST(MemoEditing, AWrappedSentence) {
 TEST(MemoEditing, ReformatTheParagraphThenTheWholeText) {
   TempDir dir;
   PtySession s;
-  StartInTheMemo(s, dir);
+  ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
   // Two paragraphs of two short lines each, an empty line between.
-  s.Send("aa\rbb\r\rcc\rdd");
+  s.Type("aa{^M}bb{^M}{^M}cc{^M}dd");
   ASSERT_TRUE(s.WaitForText("dd")) << s.ScreenText();
-  s.Send("\x11\x12");  // ^Q ^R: to the start of the text
-  s.Send("\x02");      // ^B: the first paragraph
+  s.Type("{^Q}{^R}");  // to the start of the text
+  s.Type("{^B}");      // the first paragraph
   ASSERT_TRUE(s.WaitForText("aa bb")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   EXPECT_EQ(TextRow(s, 9), Padded("aa bb"));
@@ -97,46 +190,41 @@ TEST(MemoEditing, ReformatTheParagraphThenTheWholeText) {
   // The cursor ends on the empty line after the paragraph.
   EXPECT_EQ(s.CursorRow(), 10);
   EXPECT_EQ(s.CursorCol(), 2);
-  s.Send("\x0bg");  // ^K g, the second key folded: the whole text
+  s.Type("{^K}g");  // the second key folded: the whole text
   ASSERT_TRUE(s.WaitForText("cc dd")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   EXPECT_EQ(TextRow(s, 11), Padded("cc dd"));
   EXPECT_EQ(TextRow(s, 12), Padded(""));
   EXPECT_EQ(s.CursorRow(), 11);
   EXPECT_EQ(s.CursorCol(), 7);
-  s.SendKey(TermKey::F2);
+  s.Type("{F2}");
   ASSERT_TRUE(s.WaitExit());
   EXPECT_EQ(ReadFile(dir.File(kLongFile)), "aa bb\r\n\r\ncc dd");
 }
 
-// Runs one session typing `text` (Enter as CR) either in one burst or key by
-// key, and gives the file and the text rows it left.
-std::pair<std::string, std::vector<std::string>> TypeAndSave(const std::string& text, bool burst) {
+// Runs one session typing the key script `keys` either in one burst or key
+// by key, and gives the file and the text rows it left.
+std::pair<std::string, std::vector<std::string>> TypeAndSave(const std::string& keys, bool burst) {
   TempDir dir;
   PtySession s;
-  StartInTheMemo(s, dir);
-  if (burst) {
-    s.Send(text);
-  } else {
-    for (char c : text) {
-      s.Send(std::string(1, c));
-      s.Pump(2);
-    }
-  }
+  EXPECT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
+  s.Type(keys, burst ? 0 : 2);
   s.WaitForText("end.", 8000);
   s.WaitSettled(300, 8000);
   std::vector<std::string> rows;
   for (int r = 9; r <= 23; ++r) rows.push_back(TextRow(s, r));
-  s.SendKey(TermKey::F2);
+  s.Type("{F2}");
   EXPECT_TRUE(s.WaitExit(8000));
   return {ReadFile(dir.File(kLongFile)), rows};
 }
 
 TEST(MemoEditing, AFastBurstGivesTheSameFileAsSlowTyping) {
   // About 400 characters with wraps, line breaks, a correction and a
-  // reformat, typed as fast as the terminal takes them and one by one.
-  const std::string text = kSentence + "\r\r" + kSentence.substr(0, 90) + "\x7f\x7f\x7fXYZ\r" +
-                           "short line\rand another\x02" + "the end.";
+  // reformat, typed as fast as the terminal takes them and one by one. The
+  // line breaks and Backspaces are the bytes the keys send (CR, DEL), so that
+  // the burst is one write.
+  const std::string text = kSentence + "{^M}{^M}" + kSentence.substr(0, 90) + "{DEL}{DEL}{DEL}XYZ{^M}" +
+                           "short line{^M}and another{^B}" + "the end.";
   const auto burst = TypeAndSave(text, true);
   const auto slow = TypeAndSave(text, false);
   EXPECT_EQ(burst.first, slow.first);
@@ -149,8 +237,8 @@ TEST(MemoEditing, AFastBurstGivesTheSameFileAsSlowTyping) {
 TEST(MemoEditing, AHangupWhileEditingSavesTheChangedText) {
   TempDir dir;
   PtySession s;
-  StartInTheMemo(s, dir);
-  s.Send(kSentence.substr(0, 100));
+  ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
+  s.Type(kSentence.substr(0, 100));
   ASSERT_TRUE(s.WaitForText("every")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   s.Hangup();
@@ -162,19 +250,12 @@ TEST(MemoEditing, AHangupWhileEditingSavesTheChangedText) {
 TEST(MemoEditing, WorksInsideTmux) {
   TempDir dir;
   TmuxSession t;
-  TmuxOptions options;
-  options.dir = dir.Path();
-  ASSERT_TRUE(t.Start(options)) << t.Error();
-  ASSERT_TRUE(t.WaitForText("Short Desc")) << t.Capture();
-  ASSERT_TRUE(t.SendKeys({"Escape"}));
+  ASSERT_TRUE(StartFiledescInTmux(t, dir)) << t.Error() << t.Capture();
+  ASSERT_TRUE(t.Type("{Esc}"));
   ASSERT_TRUE(t.WaitForText("Extended (long) file description")) << t.Capture();
-  ASSERT_TRUE(t.SendText("first line"));
-  ASSERT_TRUE(t.SendKeys({"Enter"}));
-  ASSERT_TRUE(t.SendText("second"));
-  ASSERT_TRUE(t.SendKeys({"C-a", "C-t"}));  // word left, delete the word
-  ASSERT_TRUE(t.SendText("2nd"));
+  ASSERT_TRUE(t.Type("first line{Enter}second{^A}{^T}2nd"));  // ^A ^T: word left, delete the word
   ASSERT_TRUE(t.WaitForText("2nd")) << t.Capture();
-  ASSERT_TRUE(t.SendKeys({"F2"}));
+  ASSERT_TRUE(t.Type("{F2}"));
   // tmux now and then reports the pane dead without an exit status, so the
   // end of the run is told by the file, which is renamed into place whole.
   const std::string want = "first line\r\n2nd";

@@ -51,11 +51,7 @@ TEST(Screens, ScreenOneBeforeAnyKey) {
 TEST(Screens, ScreenTwoAfterEscapeInTheField) {
   TempDir dir;
   PtySession s;
-  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
-  ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
-  s.SendKey(TermKey::Escape);
-  ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
-  ASSERT_TRUE(s.WaitSettled());
+  ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
   EXPECT_EQ(CheckRows(s, ScreenTwoRows()), "");
   ExpectSpans(s, {{1, 1, 80, 0x31}, {2, 1, 80, 0x31}, {3, 1, 80, 0x31},
                   {6, 1, 80, 0x4E},
@@ -70,7 +66,7 @@ TEST(Screens, ScreenTwoAfterEscapeInTheField) {
   EXPECT_TRUE(s.CursorVisible());
   // The short description is already written when screen 2 shows.
   EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
-  s.SendKey(TermKey::Escape);
+  s.Type("{Esc}");
   ASSERT_TRUE(s.WaitExit());
   EXPECT_EQ(s.ExitCode(), 0);
 }

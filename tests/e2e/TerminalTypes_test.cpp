@@ -35,9 +35,9 @@ TEST(TerminalTypes, BothScreensAndTypingAreExactUnderEachType) {
       EXPECT_EQ(CheckAttr(s, 7, 1, 80, 0x4E), "");
       EXPECT_EQ(CheckAttr(s, 11, 20, 80, 0x31), "");
     }
-    s.Send("typed here");
+    s.Type("typed here");
     ASSERT_TRUE(s.WaitForText("Short Desc : typed here")) << s.ScreenText();
-    s.SendKey(TermKey::Enter);
+    s.Type("{Enter}");
     ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
     EXPECT_EQ(CheckRows(s, ScreenTwoRows()), "");
@@ -45,14 +45,14 @@ TEST(TerminalTypes, BothScreensAndTypingAreExactUnderEachType) {
       EXPECT_EQ(CheckAttr(s, 9, 1, 80, 0x1B), "");
       EXPECT_EQ(CheckAttr(s, 25, 1, 80, 0x1F), "");
     }
-    s.Send("hello world");
+    s.Type("hello world");
     ASSERT_TRUE(s.WaitForText("Column: 12")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
     std::vector<std::string> rows = ScreenTwoRows();
     rows[8] = MemoRow("hello world");
     rows[24] = " Line: 1      Column: 12     1%  Insert: On   Indent: On   Word wrap: On   SAVE ";
     EXPECT_EQ(CheckRows(s, rows), "");
-    s.SendKey(TermKey::Escape);
+    s.Type("{Esc}");
     ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
     EXPECT_EQ(ReadFile(dir.File(kShortFile)), "typed here\r\n");
     EXPECT_EQ(ReadFile(dir.File(kLongFile)), "hello world");
@@ -64,17 +64,15 @@ TEST(TerminalTypes, BothScreensAndTypingAreExactUnderEachType) {
 TEST(TerminalTypes, CtrlLPaintsOverStrayOutput) {
   TempDir dir;
   PtySession s;
-  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
-  s.SendKey(TermKey::Escape);
-  ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
-  s.Send("some memo text");
+  ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
+  s.Type("some memo text");
   ASSERT_TRUE(s.WaitForText("Column: 15")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   ASSERT_TRUE(s.WriteToTerminal("\033[12;10H\033[0mGARBAGE\033[1;1Hstray"));
   ASSERT_TRUE(s.WaitForText("GARBAGE"));
-  s.Send("\x0c");
+  s.Type("{^L}");
   ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find("GARBAGE") == std::string::npos; })) << s.ScreenText();
-  s.Send("xyz");
+  s.Type("xyz");
   ASSERT_TRUE(s.WaitForText("Column: 18")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   std::vector<std::string> rows = ScreenTwoRows();
@@ -84,7 +82,7 @@ TEST(TerminalTypes, CtrlLPaintsOverStrayOutput) {
   EXPECT_EQ(CheckAttr(s, 12, 1, 80, 0x1B), "");
   EXPECT_EQ(s.CursorRow(), 9);
   EXPECT_EQ(s.CursorCol(), 19);
-  s.SendKey(TermKey::Escape);
+  s.Type("{Esc}");
   ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
   EXPECT_EQ(ReadFile(dir.File(kLongFile)), "some memo textxyz");
 }
@@ -99,11 +97,11 @@ TEST(TerminalTypes, BracketedPastesInBothEditors) {
   EXPECT_NE(s.RawOutput().find("\033[?2004h"), std::string::npos) << "bracketed paste is turned on";
   s.Send("\033[200~first line\rsecond line\033[201~");
   ASSERT_TRUE(s.WaitForText("Short Desc : first line second line")) << s.ScreenText();
-  s.SendKey(TermKey::Enter);
+  s.Type("{Enter}");
   ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
   s.Send("\033[200~Title\r    one\r    two\r        three\r    four\033[201~");
   ASSERT_TRUE(s.WaitForText("Line: 5")) << s.ScreenText();
-  s.SendKey(TermKey::F2);
+  s.Type("{F2}");
   ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
   EXPECT_EQ(ReadFile(dir.File(kShortFile)), "first line second line\r\n");
   EXPECT_EQ(ReadFile(dir.File(kLongFile)), "Title\r\n    one\r\n    two\r\n        three\r\n    four");

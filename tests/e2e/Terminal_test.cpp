@@ -29,10 +29,10 @@ void ExpectTerminalRestored(const PtySession& s) {
 // Escape in the field and again in the memo: the run ends normally and
 // gives the terminal back.
 void EndWithEscapes(PtySession& s) {
-  s.SendKey(TermKey::Escape);
+  s.Type("{Esc}");
   ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  s.SendKey(TermKey::Escape);
+  s.Type("{Esc}");
   ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
   EXPECT_EQ(s.ExitCode(), 0);
   ExpectTerminalRestored(s);

@@ -14,10 +14,7 @@ TEST(Tmux, ScreenColoursAndEscapeUnderEachTerminalType) {
     SCOPED_TRACE(term);
     TempDir dir;
     TmuxSession t;
-    TmuxOptions o;
-    o.dir = dir.Path();
-    o.term = term;
-    ASSERT_TRUE(t.Start(o)) << t.Error();
+    ASSERT_TRUE(StartFiledescInTmux(t, dir, term)) << t.Error() << t.Capture();
     ASSERT_TRUE(t.WaitForText("Pelorin - Trevask")) << t.Capture();
     std::string text = t.Capture();
     std::vector<std::string> banner = ScreenOneRows();
@@ -28,10 +25,9 @@ TEST(Tmux, ScreenColoursAndEscapeUnderEachTerminalType) {
     EXPECT_TRUE(sgr.find("34;46m") != std::string::npos || sgr.find("46;34m") != std::string::npos ||
                 sgr.find("\x1b[34m\x1b[46m") != std::string::npos)
         << sgr.substr(0, 200);
-    ASSERT_TRUE(t.WaitForText("Short Desc")) << t.Capture();
-    ASSERT_TRUE(t.SendKeys({"Escape"}));
+    ASSERT_TRUE(t.Type("{Esc}"));
     ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
-    ASSERT_TRUE(t.SendKeys({"Escape"}));
+    ASSERT_TRUE(t.Type("{Esc}"));
     ASSERT_TRUE(t.WaitExit()) << t.Capture();
     EXPECT_EQ(t.ExitCode(), 0);
     EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
@@ -41,37 +37,16 @@ TEST(Tmux, ScreenColoursAndEscapeUnderEachTerminalType) {
 // tmux-256color is covered with the field's own tests; here the older
 // "screen" type, whose terminfo entry has no extended Ctrl-key names.
 TEST(Tmux, EditingKeysInTheFieldUnderScreen) {
-  for (const char* term : {"screen"}) {
-    SCOPED_TRACE(term);
-    TempDir dir;
-    TmuxSession t;
-    TmuxOptions o;
-    o.dir = dir.Path();
-    o.term = term;
-    ASSERT_TRUE(t.Start(o)) << t.Error();
-    ASSERT_TRUE(t.WaitForText("Short Desc")) << t.Capture();
-    ASSERT_TRUE(t.SendText("ab cd"));
-    ASSERT_TRUE(t.SendKeys({"C-Left"}));
-    ASSERT_TRUE(t.SendText("X"));
-    ASSERT_TRUE(t.SendKeys({"Home"}));
-    ASSERT_TRUE(t.SendText("Y"));
-    ASSERT_TRUE(t.SendKeys({"End"}));
-    ASSERT_TRUE(t.SendText("Z"));
-    ASSERT_TRUE(t.WaitForText("Yab XcdZ")) << t.Capture();
-    ASSERT_TRUE(t.SendKeys({"Enter"}));
-    ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
-    ASSERT_TRUE(t.SendKeys({"Escape"}));
-    ASSERT_TRUE(t.WaitExit()) << t.Capture();
-    EXPECT_EQ(ReadFile(dir.File(kShortFile)), "Yab XcdZ\r\n");
-  }
-}
-
-// Starts the program inside tmux under terminal type `term`, in `dir`.
-bool StartUnder(TmuxSession& t, const TempDir& dir, const char* term) {
-  TmuxOptions o;
-  o.dir = dir.Path();
-  o.term = term;
-  return t.Start(o) && t.WaitForText("Short Desc");
+  TempDir dir;
+  TmuxSession t;
+  ASSERT_TRUE(StartFiledescInTmux(t, dir, "screen")) << t.Error() << t.Capture();
+  ASSERT_TRUE(t.Type("ab cd{CtrlLeft}X{Home}Y{End}Z"));
+  ASSERT_TRUE(t.WaitForText("Yab XcdZ")) << t.Capture();
+  ASSERT_TRUE(t.Type("{Enter}"));
+  ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
+  ASSERT_TRUE(t.Type("{Esc}"));
+  ASSERT_TRUE(t.WaitExit()) << t.Capture();
+  EXPECT_EQ(ReadFile(dir.File(kShortFile)), "Yab XcdZ\r\n");
 }
 
 // The numeric keypad types what a PC keypad types with NumLock on, whatever
@@ -84,17 +59,14 @@ TEST(Tmux, KeypadKeysTypeDigitsAndOperatorsUnderEachTerminalType) {
     SCOPED_TRACE(term);
     TempDir dir;
     TmuxSession t;
-    ASSERT_TRUE(StartUnder(t, dir, term)) << t.Error() << t.Capture();
-    ASSERT_TRUE(t.SendText("a"));
-    ASSERT_TRUE(t.SendKeys({"KP0", "KP1", "KP2", "KP3", "KP4", "KP5", "KP6", "KP7", "KP8", "KP9", "KP/", "KP*", "KP-",
-                            "KP+", "KP."}));
-    ASSERT_TRUE(t.SendText("b"));
+    ASSERT_TRUE(StartFiledescInTmux(t, dir, term)) << t.Error() << t.Capture();
+    ASSERT_TRUE(t.Type("a{KP0}{KP1}{KP2}{KP3}{KP4}{KP5}{KP6}{KP7}{KP8}{KP9}{KP/}{KP*}{KP-}{KP+}{KP.}b"));
     ASSERT_TRUE(t.WaitForText("a0123456789/*-+.b")) << t.Capture();
     // Outside keypad mode tmux sends LF for keypad Enter, where the Linux
     // console itself sends CR (the host's key table test has that).
-    ASSERT_TRUE(t.SendKeys({std::string(term) == "linux" ? "Enter" : "KPEnter"}));
+    ASSERT_TRUE(t.Type(std::string(term) == "linux" ? "{Enter}" : "{KPEnter}"));
     ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
-    ASSERT_TRUE(t.SendKeys({"Escape"}));
+    ASSERT_TRUE(t.Type("{Esc}"));
     ASSERT_TRUE(t.WaitExit()) << t.Capture();
     EXPECT_EQ(ReadFile(dir.File(kShortFile)), "a0123456789/*-+.b\r\n");
   }
@@ -105,14 +77,12 @@ TEST(Tmux, KeypadKeysTypeDigitsAndOperatorsUnderEachTerminalType) {
 TEST(Tmux, CtrlZScrollsTheMemoUnderTheLinuxConsolesType) {
   TempDir dir;
   TmuxSession t;
-  ASSERT_TRUE(StartUnder(t, dir, "linux")) << t.Error() << t.Capture();
-  ASSERT_TRUE(t.SendKeys({"Escape"}));
+  ASSERT_TRUE(StartFiledescInTmux(t, dir, "linux")) << t.Error() << t.Capture();
+  ASSERT_TRUE(t.Type("{Esc}"));
   ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
-  ASSERT_TRUE(t.SendText("first"));
-  ASSERT_TRUE(t.SendKeys({"Enter"}));
-  ASSERT_TRUE(t.SendText("second"));
+  ASSERT_TRUE(t.Type("first{Enter}second"));
   ASSERT_TRUE(t.WaitForText("Line: 2")) << t.Capture();
-  ASSERT_TRUE(t.SendKeys({"C-z"}));
+  ASSERT_TRUE(t.Type("{^Z}"));
   const auto row9 = [&] {
     const std::string text = t.Capture();
     std::size_t at = 0;
@@ -125,7 +95,7 @@ TEST(Tmux, CtrlZScrollsTheMemoUnderTheLinuxConsolesType) {
     if (!scrolled) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   EXPECT_TRUE(scrolled) << t.Capture();
-  ASSERT_TRUE(t.SendKeys({"Escape"}));
+  ASSERT_TRUE(t.Type("{Esc}"));
   ASSERT_TRUE(t.WaitExit()) << t.Capture();
   EXPECT_EQ(ReadFile(dir.File(kLongFile)), "first\r\nsecond");
 }
@@ -138,15 +108,15 @@ TEST(Tmux, PastedTextGoesInAsItWasCopied) {
     SCOPED_TRACE(term);
     TempDir dir;
     TmuxSession t;
-    ASSERT_TRUE(StartUnder(t, dir, term)) << t.Error() << t.Capture();
+    ASSERT_TRUE(StartFiledescInTmux(t, dir, term)) << t.Error() << t.Capture();
     ASSERT_TRUE(t.Paste("first line\nsecond line"));
     ASSERT_TRUE(t.WaitForText("Short Desc : first line second line")) << t.Capture();
-    ASSERT_TRUE(t.SendKeys({"Enter"}));
+    ASSERT_TRUE(t.Type("{Enter}"));
     ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
     ASSERT_TRUE(t.Paste("Title line\n    indented one\n    indented two\n        deeper three\n    back four\n"
                         "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x93 end\xE2\x80\xA6"));
     ASSERT_TRUE(t.WaitForText("Line: 6")) << t.Capture();
-    ASSERT_TRUE(t.SendKeys({"F2"}));
+    ASSERT_TRUE(t.Type("{F2}"));
     ASSERT_TRUE(t.WaitExit()) << t.Capture();
     EXPECT_EQ(ReadFile(dir.File(kShortFile)), "first line second line\r\n");
     EXPECT_EQ(ReadFile(dir.File(kLongFile)),

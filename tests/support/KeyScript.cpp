@@ -1,6 +1,8 @@
 #include "tests/support/KeyScript.hpp"
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 
 #include "screen/KeyCodes.hpp"
 
@@ -77,6 +79,16 @@ bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::
     i = close;
   }
   return true;
+}
+
+std::vector<ScriptKey> KeysOfScript(std::string_view script) {
+  std::vector<ScriptKey> keys;
+  std::string error;
+  if (!ParseKeyScript(script, keys, error)) {
+    std::fprintf(stderr, "key script \"%.*s\": %s\n", static_cast<int>(script.size()), script.data(), error.c_str());
+    std::abort();
+  }
+  return keys;
 }
 
 bool KeyWordOf(const ScriptKey& key, KeyWord& word) {

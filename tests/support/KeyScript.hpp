@@ -38,6 +38,11 @@ struct ScriptKey {
 // name, an unclosed brace or a control byte in the text.
 bool ParseKeyScript(std::string_view script, std::vector<ScriptKey>& keys, std::string& error);
 
+// The keys of a script that must parse, for the harnesses that run the
+// program (no test framework there): a malformed script is a mistake of the
+// test, so the process ends with the reason on standard error.
+std::vector<ScriptKey> KeysOfScript(std::string_view script);
+
 // The PC key word of one key, as the keyboard gives it; false for a key the
 // PC keyboard words do not name here (the keypad).
 bool KeyWordOf(const ScriptKey& key, KeyWord& word);
