@@ -36,36 +36,38 @@ void Need(std::string& p, bool ok, const std::string& what) {
   if (!ok) p += what + "; ";
 }
 
-// Keys: the short description and Enter, with the message of a refused
-// Short_D.txt answered when one is expected.
+// Keys (key scripts, as a terminal sends them): the short description and
+// Enter, with the message of a refused Short_D.txt answered when one is
+// expected.
 std::string TypeShort(PtySession& s, const std::string& text, bool refused) {
   if (!s.WaitForText("Short Desc", 3000)) return "no field; ";
-  s.Send(text + "\r");
+  s.Type(text + "{Enter}");
   if (refused) {
     if (!s.WaitForText("Unable to write Short_D.txt. Press any key...", 3000)) return "no message for Short_D.txt; ";
-    s.Send(" ");
+    s.Type(" ");
   }
   if (!s.WaitForText(kMemoReady, 3000)) return "no memo; ";
   return s.WaitSettled(30) ? "" : "no quiet memo; ";
 }
 
 std::string TypeMemo(PtySession& s, const std::string& text) {
-  s.Send(text);
+  s.Type(text);
   return s.WaitForText(text, 3000) && s.WaitSettled(30) ? "" : "no echo of " + text + "; ";
 }
 
-std::string EndRun(PtySession& s, std::string_view lastKey = "\x1b") {
-  s.Send(lastKey);
+std::string EndRun(PtySession& s, std::string_view lastKey = "{Esc}") {
+  s.Type(lastKey);
   if (!s.WaitExit(3000)) return "still running; screen:\n" + s.ScreenText();
   return s.ExitCode() == 0 ? "" : "ended with status " + std::to_string(s.ExitCode()) + "; ";
 }
 
-// Sends `key`, which saves: the save must fail and be shown. The message
-// is answered; `kept`, when not empty, must then still be in the editor.
+// Types the key script `key`, which saves: the save must fail and be shown.
+// The message is answered; `kept`, when not empty, must then still be in the
+// editor.
 std::string FailedSave(PtySession& s, std::string_view key, const std::string& kept) {
-  s.Send(key);
+  s.Type(key);
   if (!s.WaitForText("Error writing to file. Press any key...", 3000)) return "no message for the save; ";
-  s.Send(" ");
+  s.Type(" ");
   if (!kept.empty() && !(s.WaitSettled(60) && s.ScreenText().find(kept) != std::string::npos))
     return "the text is gone from the editor; ";
   return "";
@@ -236,8 +238,8 @@ const std::vector<FileCase>& Cases() {
          if (!p.empty()) return p;
          // The save fails and is shown, and the text is kept in the editor;
          // the second quit over the same text ends the run.
-         p = FailedSave(s, "\x1b", "twenty bytes of text");
-         if (p.empty()) p = FailedSave(s, "\x1b", "");
+         p = FailedSave(s, "{Esc}", "twenty bytes of text");
+         if (p.empty()) p = FailedSave(s, "{Esc}", "");
          return p.empty() ? EndRun(s, "") : p;
        },
        [](const std::string& dir) {
@@ -252,12 +254,12 @@ const std::vector<FileCase>& Cases() {
          if (p.empty()) p = TypeMemo(s, "twenty bytes of text");
          if (!p.empty()) return p;
          // Still editing, the text there: cut to ten bytes, saved.
-         p = FailedSave(s, "\x1bOQ", "twenty bytes of text");
+         p = FailedSave(s, "{F2}", "twenty bytes of text");
          if (!p.empty()) return p;
-         s.Send("\x19");
+         s.Type("{^Y}");
          p = TypeMemo(s, "ten bytes!");
          if (!p.empty()) return p;
-         s.SendKey(TermKey::F2);
+         s.Type("{F2}");
          return EndRun(s, "");
        },
        [](const std::string& dir) {

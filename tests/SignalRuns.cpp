@@ -11,6 +11,13 @@
 
 namespace {
 
+// `keys` typed `n` times.
+std::string Repeated(const std::string& keys, int n) {
+  std::string all;
+  for (int i = 0; i < n; ++i) all += keys;
+  return all;
+}
+
 using Clock = PtySession::Clock;
 
 constexpr const char* kShort = "Short_D.txt";
@@ -97,12 +104,13 @@ const std::map<std::string, Stage>& Stages() {
   const auto field = [](PtySession& s) { return s.WaitForText("Short Desc", 3000) && s.WaitSettled(30); };
   const auto memo = [field](PtySession& s, const char* shortText) {
     if (!field(s)) return false;
-    s.Send(shortText);
-    s.Send("\r");
+    s.Type(shortText);
+    s.Type("{Enter}");
     return s.WaitForText(kMemoReady, 3000) && s.WaitSettled(30);
   };
+  // Types the key script `keys` and waits for `echo`.
   const auto typed = [](PtySession& s, const std::string& keys, const std::string& echo) {
-    s.Send(keys);
+    s.Type(keys);
     return s.WaitForText(echo, 3000) && s.WaitSettled(30);
   };
   static const std::map<std::string, Stage> stages = {
@@ -125,11 +133,11 @@ const std::map<std::string, Stage>& Stages() {
         },
         [](PtySession& s) { return s.WaitForText("80x25", 3000) && s.WaitSettled(30); }, {"\r\n"}, {kMissing}}},
       {"field after ^P",
-       {plain, [=](PtySession& s) { return field(s) && typed(s, "ab\x10", "ab"); }, {"ab\r\n"}, {kMissing}}},
+       {plain, [=](PtySession& s) { return field(s) && typed(s, "ab{^P}", "ab"); }, {"ab\r\n"}, {kMissing}}},
       {"field, Short_D.txt unwritable",
        {unwritable, [=](PtySession& s) { return field(s) && typed(s, "abc", "abc"); }, {kDirectory}, {kMissing}}},
       {"between the screens",
-       {unwritable, [=](PtySession& s) { return field(s) && typed(s, "abc\r", "Unable to write Short_D.txt"); },
+       {unwritable, [=](PtySession& s) { return field(s) && typed(s, "abc{Enter}", "Unable to write Short_D.txt"); },
         {kDirectory}, {kMissing}}},
       {"memo",
        {plain, [=](PtySession& s) { return memo(s, "s") && typed(s, "memo text", "memo text"); }, {"s\r\n"},
@@ -138,18 +146,18 @@ const std::map<std::string, Stage>& Stages() {
       {"memo message",
        {plain,
         [=](PtySession& s) {
-          return memo(s, "") && typed(s, "x" + std::string(15, '\r'), "Limit on number of lines has been reached");
+          return memo(s, "") && typed(s, "x" + Repeated("{Enter}", 15), "Limit on number of lines has been reached");
         },
         {"\r\n"}, {fifteen}}},
       {"memo after ^P",
-       {plain, [=](PtySession& s) { return memo(s, "") && typed(s, "ab\x10", "ab"); }, {"\r\n"}, {"ab"}}},
+       {plain, [=](PtySession& s) { return memo(s, "") && typed(s, "ab{^P}", "ab"); }, {"\r\n"}, {"ab"}}},
       {"memo after ^K",
-       {plain, [=](PtySession& s) { return memo(s, "") && typed(s, "ab\x0b", "ab"); }, {"\r\n"}, {"ab"}}},
+       {plain, [=](PtySession& s) { return memo(s, "") && typed(s, "ab{^K}", "ab"); }, {"\r\n"}, {"ab"}}},
       {"memo, failed save",
        {[](const std::string&, PtyOptions& o) { o.fileSizeLimit = 8; },
         [=](PtySession& s) {
           if (!memo(s, "s") || !typed(s, "twelve bytes", "twelve bytes")) return false;
-          s.SendKey(TermKey::F2);
+          s.Type("{F2}");
           return s.WaitForText("Error writing to file", 3000) && s.WaitSettled(30);
         },
         {"s\r\n"}, {kMissing}}},
@@ -237,11 +245,11 @@ std::string RunRace(RaceWindow window, int sig, int delayUs, const std::string& 
   Clock::time_point t0 = s.StartTime();
   if (window == RaceWindow::ShutDown) {
     if (!s.WaitForText("Short Desc", 3000)) return "no field; screen:\n" + s.ScreenText();
-    s.Send("abc\r");
+    s.Type("abc{Enter}");
     if (!s.WaitForText(kMemoReady, 3000)) return "no memo; screen:\n" + s.ScreenText();
-    s.Send("memo");
+    s.Type("memo");
     if (!s.WaitForText("memo", 3000) || !s.WaitSettled(20)) return "no echo; screen:\n" + s.ScreenText();
-    s.SendKey(TermKey::F2);
+    s.Type("{F2}");
     t0 = Clock::now();
   }
   BusyWaitUntil(t0 + std::chrono::microseconds(delayUs));
