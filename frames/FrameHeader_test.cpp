@@ -44,23 +44,36 @@ struct PlaceCase {
 TEST_F(FrameHeaderTest, EveryKindIsPlacedAndDrawnByTheRules) {
   const std::string longText(40, 'L');
   const PlaceCase cases[] = {
-      {"top-left, border", hkTopLeft, true, "Title", 1, 0, 5, 12, "Title"},
-      {"top-left, no border", hkTopLeft, false, "Title", 0, 0, 5, 11, "Title"},
-      {"top-centre, border", hkTopCenter, true, "Title", 12, 0, 5, 23, "Title"},
-      {"top-centre, no border", hkTopCenter, false, "Title", 13, 0, 5, 24, "Title"},
-      {"top-right, border", hkTopRight, true, "Title", 24, 0, 5, 35, "Title"},
-      {"top-right, no border", hkTopRight, false, "Title", 24, 0, 5, 35, "Title"},
-      {"bottom-left, border", hkBottomLeft, true, "Title", 1, 7, 12, 12, "Title"},
-      {"bottom-centre, border", hkBottomCenter, true, "Title", 12, 7, 12, 23, "Title"},
-      {"bottom-right, no border", hkBottomRight, false, "Title", 24, 7, 12, 35, "Title"},
+      {.name = "top-left, border", .kind = hkTopLeft, .border = true, .text = "Title", .dx = 1, .dy = 0, .row = 5,
+          .col = 12, .shown = "Title"},
+      {.name = "top-left, no border", .kind = hkTopLeft, .border = false, .text = "Title", .dx = 0, .dy = 0, .row = 5,
+          .col = 11, .shown = "Title"},
+      {.name = "top-centre, border", .kind = hkTopCenter, .border = true, .text = "Title", .dx = 12, .dy = 0, .row = 5,
+          .col = 23, .shown = "Title"},
+      {.name = "top-centre, no border", .kind = hkTopCenter, .border = false, .text = "Title", .dx = 13, .dy = 0,
+          .row = 5, .col = 24, .shown = "Title"},
+      {.name = "top-right, border", .kind = hkTopRight, .border = true, .text = "Title", .dx = 24, .dy = 0, .row = 5,
+          .col = 35, .shown = "Title"},
+      {.name = "top-right, no border", .kind = hkTopRight, .border = false, .text = "Title", .dx = 24, .dy = 0,
+          .row = 5, .col = 35, .shown = "Title"},
+      {.name = "bottom-left, border", .kind = hkBottomLeft, .border = true, .text = "Title", .dx = 1, .dy = 7,
+          .row = 12, .col = 12, .shown = "Title"},
+      {.name = "bottom-centre, border", .kind = hkBottomCenter, .border = true, .text = "Title", .dx = 12, .dy = 7,
+          .row = 12, .col = 23, .shown = "Title"},
+      {.name = "bottom-right, no border", .kind = hkBottomRight, .border = false, .text = "Title", .dx = 24, .dy = 7,
+          .row = 12, .col = 35, .shown = "Title"},
       // Too long for the room: starts inside the border, cut at X2 - 1.
-      {"long centre, border", hkTopCenter, true, longText, 1, 0, 5, 12, std::string(28, 'L')},
+      {.name = "long centre, border", .kind = hkTopCenter, .border = true, .text = longText, .dx = 1, .dy = 0, .row = 5,
+          .col = 12, .shown = std::string(28, 'L')},
       // Without a border it starts at X1 and may run up to X2.
-      {"long centre, no border", hkTopCenter, false, longText, 0, 0, 5, 11, std::string(30, 'L')},
-      {"long right, border", hkBottomRight, true, longText, 1, 7, 12, 12, std::string(28, 'L')},
+      {.name = "long centre, no border", .kind = hkTopCenter, .border = false, .text = longText, .dx = 0, .dy = 0,
+          .row = 5, .col = 11, .shown = std::string(30, 'L')},
+      {.name = "long right, border", .kind = hkBottomRight, .border = true, .text = longText, .dx = 1, .dy = 7,
+          .row = 12, .col = 12, .shown = std::string(28, 'L')},
       // Fixed keeps its offsets: on the top-left corner, cut only at the
       // screen's edge (40 characters from column 11 fit).
-      {"fixed", hkFixed, true, longText, 0, 0, 5, 11, longText},
+      {.name = "fixed", .kind = hkFixed, .border = true, .text = longText, .dx = 0, .dy = 0, .row = 5, .col = 11,
+          .shown = longText},
   };
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,10 +142,10 @@ TEST_F(FrameHeaderTest, EdgeLinesRunAcrossOrDownTheirSide) {
     bool down;
   } cases[] = {
       // Offsets of an edge line count from (X1, Y1) whatever its side.
-      {fpTop, 0, 2, X1, Y1 + 2, false},
-      {fpBottom, 0, Y2 - Y1, X1, Y2, false},
-      {fpLeft, 3, 0, X1 + 3, Y1, true},
-      {fpRight, X2 - X1 - 1, 1, X2 - 1, Y1 + 1, true},
+      {.anchor = fpTop, .dx = 0, .dy = 2, .col = X1, .row = Y1 + 2, .down = false},
+      {.anchor = fpBottom, .dx = 0, .dy = Y2 - Y1, .col = X1, .row = Y2, .down = false},
+      {.anchor = fpLeft, .dx = 3, .dy = 0, .col = X1 + 3, .row = Y1, .down = true},
+      {.anchor = fpRight, .dx = X2 - X1 - 1, .dy = 1, .col = X2 - 1, .row = Y1 + 1, .down = true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.anchor));

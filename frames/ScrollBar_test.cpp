@@ -31,18 +31,18 @@ TEST(ScrollBarArithmetic, SliderCellAndValueAtCell) {
     int k;
     std::int32_t valueAt;  // ValueAtCell(k)
   } cases[] = {
-      {0, 100, 0, 11, 11, 0},
-      {0, 100, 50, 15, 15, 44},
-      {0, 100, 99, 19, 19, 88},
-      {0, 100, 100, 20, 20, 100},
-      {0, 100, -5, 11, 5, 0},     // clamped below
-      {0, 100, 200, 20, 30, 100}, // clamped above
-      {-50, 50, 0, 15, 12, -39},
-      {7, 7, 1000, 11, 15, 7},    // empty range: the first track cell
-      {9, 3, 5, 11, 11, 9},       // maximum below minimum
+      {.lo = 0, .hi = 100, .value = 0, .cell = 11, .k = 11, .valueAt = 0},
+      {.lo = 0, .hi = 100, .value = 50, .cell = 15, .k = 15, .valueAt = 44},
+      {.lo = 0, .hi = 100, .value = 99, .cell = 19, .k = 19, .valueAt = 88},
+      {.lo = 0, .hi = 100, .value = 100, .cell = 20, .k = 20, .valueAt = 100},
+      {.lo = 0, .hi = 100, .value = -5, .cell = 11, .k = 5, .valueAt = 0},     // clamped below
+      {.lo = 0, .hi = 100, .value = 200, .cell = 20, .k = 30, .valueAt = 100}, // clamped above
+      {.lo = -50, .hi = 50, .value = 0, .cell = 15, .k = 12, .valueAt = -39},
+      {.lo = 7, .hi = 7, .value = 1000, .cell = 11, .k = 15, .valueAt = 7},    // empty range: the first track cell
+      {.lo = 9, .hi = 3, .value = 5, .cell = 11, .k = 11, .valueAt = 9},       // maximum below minimum
       // The whole 32-bit span: the products must not overflow.
-      {INT_MIN, INT_MAX, 0, 15, 20, INT_MAX},
-      {INT_MIN, INT_MAX, INT_MAX, 20, 11, INT_MIN},
+      {.lo = INT_MIN, .hi = INT_MAX, .value = 0, .cell = 15, .k = 20, .valueAt = INT_MAX},
+      {.lo = INT_MIN, .hi = INT_MAX, .value = INT_MAX, .cell = 20, .k = 11, .valueAt = INT_MIN},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lo << ".." << c.hi << " v " << c.value << " k " << c.k);

@@ -256,10 +256,13 @@ TEST_F(WindowFrameTest, SetRectRebuildsEdgeLinesToTheNewSide) {
     std::int16_t newDx, newDy;  // on the new one
     std::string newText;
   } cases[] = {
-      {fpTop, "[==]", 0, 2, 0, 2, std::string("[").append(48, '=').append("]")},
-      {fpBottom, "[==]", 0, 6, 0, 10, std::string("[").append(48, '=').append("]")},  // one row above the bottom
-      {fpLeft, "ab", 2, 0, 2, 0, std::string("a").append(10, 'b').append("b")},
-      {fpRight, "*", 28, 0, 48, 0, std::string(12, '*')},  // one column left of the right side
+      {.anchor = fpTop, .text = "[==]", .dx = 0, .dy = 2, .newDx = 0, .newDy = 2,
+          .newText = std::string("[").append(48, '=').append("]")},
+      {.anchor = fpBottom, .text = "[==]", .dx = 0, .dy = 6, .newDx = 0, .newDy = 10,
+          .newText = std::string("[").append(48, '=').append("]")},  // one row above the bottom
+      {.anchor = fpLeft, .text = "ab", .dx = 2, .dy = 0, .newDx = 2, .newDy = 0,
+          .newText = std::string("a").append(10, 'b').append("b")},
+      {.anchor = fpRight, .text = "*", .dx = 28, .dy = 0, .newDx = 48, .newDy = 0, .newText = std::string(12, '*')},  // one column left of the right side
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.anchor));

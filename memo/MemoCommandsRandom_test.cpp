@@ -143,11 +143,15 @@ TEST_P(MemoRandomSessions, InvariantsHoldBeforeEveryCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seeds, MemoRandomSessions,
-    ::testing::Values(RandomCase{"FlowMemo", 1, 1200, 15, 120000, 0},
-                      RandomCase{"FlowMemoOvertypeJoins", 2, 1200, 15, 100000, moDeleteJoins | moLeftWraps},
-                      RandomCase{"TightBuffer", 3, 120, 15, 100000, 0},
-                      RandomCase{"ManyLines", 4, 6000, 32767, 100000, moIndentedParagraph},
-                      RandomCase{"OneLine", 5, 1200, 1, 100000, 0}),
+    ::testing::Values(RandomCase{.name = "FlowMemo", .seed = 1, .bufferSize = 1200, .maxLines = 15, .keys = 120000, .set = 0},
+                      RandomCase{.name = "FlowMemoOvertypeJoins", .seed = 2, .bufferSize = 1200, .maxLines = 15,
+                          .keys = 100000, .set = moDeleteJoins | moLeftWraps},
+                      RandomCase{.name = "TightBuffer", .seed = 3, .bufferSize = 120, .maxLines = 15, .keys = 100000,
+                          .set = 0},
+                      RandomCase{.name = "ManyLines", .seed = 4, .bufferSize = 6000, .maxLines = 32767, .keys = 100000,
+                          .set = moIndentedParagraph},
+                      RandomCase{.name = "OneLine", .seed = 5, .bufferSize = 1200, .maxLines = 1, .keys = 100000,
+                          .set = 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -125,10 +125,10 @@ TEST_F(MemoFileTest, FileSizeAgainstTheBuffer) {
     ErrorCode pending;
     std::size_t textLength;  // 0: not attached
   } cases[] = {
-      {1197, false, {}, 0, 1198},
-      {1198, false, {{7115, "File too large to edit"}}, 7115, 0},
-      {1198, true, {{27114, "File truncated"}}, 0, 1198},
-      {5000, true, {{27114, "File truncated"}}, 0, 1198},
+      {.size = 1197, .truncate = false, .shown = {}, .pending = 0, .textLength = 1198},
+      {.size = 1198, .truncate = false, .shown = {{7115, "File too large to edit"}}, .pending = 7115, .textLength = 0},
+      {.size = 1198, .truncate = true, .shown = {{27114, "File truncated"}}, .pending = 0, .textLength = 1198},
+      {.size = 5000, .truncate = true, .shown = {{27114, "File truncated"}}, .pending = 0, .textLength = 1198},
   };
   for (const Case& c : cases) {
     ShownErrors.clear();

@@ -37,16 +37,17 @@ TEST_F(MemoStatusTest, FieldsOfTheStatusLine) {
     MemoOptions options;
     const char* expected;
   } cases[] = {
-      {"Line123Column7Empty", 123, 7, 1, moInsert | moAutoIndent | moWordWrap,
-       " Line: 123    Column: 7      0%  Insert: On   Indent: On   Word wrap: On        "},
-      {"HalfFullAndModified", 1, 1, 599, moModified,
-       " Line: 1      Column: 1     50%  Insert: Off  Indent: Off  Word wrap: Off  SAVE "},
-      {"WideNumbers", 32768, 255, 1198, moInsert | moModified,
-       " Line: 32768  Column: 255  100%  Insert: On   Indent: Off  Word wrap: Off  SAVE "},
-      {"TruncatedNotRounded", 9, 10, 1197, 0,
-       " Line: 9      Column: 10    99%  Insert: Off  Indent: Off  Word wrap: Off       "},
-      {"WidestNumbersAndMoreThanFull", 65535, 0, 65535, moAutoIndent,
-       " Line: 65535  Column: 0    999%  Insert: Off  Indent: On   Word wrap: Off       "},
+      {.name = "Line123Column7Empty", .line = 123, .column = 7, .textLength = 1,
+          .options = moInsert | moAutoIndent | moWordWrap,
+          .expected = " Line: 123    Column: 7      0%  Insert: On   Indent: On   Word wrap: On        "},
+      {.name = "HalfFullAndModified", .line = 1, .column = 1, .textLength = 599, .options = moModified,
+          .expected = " Line: 1      Column: 1     50%  Insert: Off  Indent: Off  Word wrap: Off  SAVE "},
+      {.name = "WideNumbers", .line = 32768, .column = 255, .textLength = 1198, .options = moInsert | moModified,
+          .expected = " Line: 32768  Column: 255  100%  Insert: On   Indent: Off  Word wrap: Off  SAVE "},
+      {.name = "TruncatedNotRounded", .line = 9, .column = 10, .textLength = 1197, .options = 0,
+          .expected = " Line: 9      Column: 10    99%  Insert: Off  Indent: Off  Word wrap: Off       "},
+      {.name = "WidestNumbersAndMoreThanFull", .line = 65535, .column = 0, .textLength = 65535, .options = moAutoIndent,
+          .expected = " Line: 65535  Column: 0    999%  Insert: Off  Indent: On   Word wrap: Off       "},
   };
   for (const auto& c : cases) {
     memo.CurLine = c.line;

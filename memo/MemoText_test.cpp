@@ -44,16 +44,25 @@ TEST_P(MemoCountTest, CountsTheTextUpToItsFirstEndByte) {
 INSTANTIATE_TEST_SUITE_P(
     Texts, MemoCountTest,
     ::testing::Values(
-        CountCase{"EmptyBuffer", "\x1A"s, 100, 1, 1, {1}},
-        CountCase{"NoEndByteIsEmpty", std::string(50, 'a'), 50, 1, 1, {1}},
-        CountCase{"TwoLines", "ab\r\ncd\x1A"s, 100, 7, 2, {1, 5}},
-        CountCase{"LoneLfIsACharacter", "ab\ncd\x1A"s, 100, 6, 1, {1}},
-        CountCase{"LoneCrIsACharacter", "ab\rcd\x1A"s, 100, 6, 1, {1}},
-        CountCase{"CrBeforeTheBreak", "a\r\r\nb\x1A"s, 100, 6, 2, {1, 5}},
-        CountCase{"LfAfterTheBreak", "a\r\n\nb\x1A"s, 100, 6, 2, {1, 4}},
-        CountCase{"EmptyLines", "\r\n\r\n\x1A"s, 100, 5, 3, {1, 3, 5}},
-        CountCase{"BytesAfterTheEndIgnored", "ab\x1A\r\ncd\x1A"s, 100, 3, 1, {1}},
-        CountCase{"EndByteInLastCell", "abc\x1A"s, 4, 4, 1, {1}}),
+        CountCase{.name = "EmptyBuffer", .bytes = "\x1A"s, .size = 100, .textLength = 1, .lineCount = 1, .starts = {1}},
+        CountCase{.name = "NoEndByteIsEmpty", .bytes = std::string(50, 'a'), .size = 50, .textLength = 1,
+            .lineCount = 1, .starts = {1}},
+        CountCase{.name = "TwoLines", .bytes = "ab\r\ncd\x1A"s, .size = 100, .textLength = 7, .lineCount = 2,
+            .starts = {1, 5}},
+        CountCase{.name = "LoneLfIsACharacter", .bytes = "ab\ncd\x1A"s, .size = 100, .textLength = 6, .lineCount = 1,
+            .starts = {1}},
+        CountCase{.name = "LoneCrIsACharacter", .bytes = "ab\rcd\x1A"s, .size = 100, .textLength = 6, .lineCount = 1,
+            .starts = {1}},
+        CountCase{.name = "CrBeforeTheBreak", .bytes = "a\r\r\nb\x1A"s, .size = 100, .textLength = 6, .lineCount = 2,
+            .starts = {1, 5}},
+        CountCase{.name = "LfAfterTheBreak", .bytes = "a\r\n\nb\x1A"s, .size = 100, .textLength = 6, .lineCount = 2,
+            .starts = {1, 4}},
+        CountCase{.name = "EmptyLines", .bytes = "\r\n\r\n\x1A"s, .size = 100, .textLength = 5, .lineCount = 3,
+            .starts = {1, 3, 5}},
+        CountCase{.name = "BytesAfterTheEndIgnored", .bytes = "ab\x1A\r\ncd\x1A"s, .size = 100, .textLength = 3,
+            .lineCount = 1, .starts = {1}},
+        CountCase{.name = "EndByteInLastCell", .bytes = "abc\x1A"s, .size = 4, .textLength = 4, .lineCount = 1,
+            .starts = {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- the line index and its cache ----
@@ -123,10 +132,14 @@ TEST_P(MemoBreakTest, LoadWithEnforceBreaksAtTheLastBlankUpToTheMargin) {
 INSTANTIATE_TEST_SUITE_P(
     Lines, MemoBreakTest,
     ::testing::Values(
-        BreakCase{"NoBlankBreaksBeforeTheMargin", std::string(100, 'a'), 78, std::string(77, 'a'), std::string(23, 'a')},
-        BreakCase{"BlankAtMarginStartsTheNewLine", "abcde  fghijk", 7, "abcde", " fghijk"},
-        BreakCase{"LastBlankWithinTheMargin", "one two three four", 10, "one two", " three four"},
-        BreakCase{"BlankInColumnOneIsNeverTheBreak", " abcdefgh", 4, " ab", "cdefgh"}),
+        BreakCase{.name = "NoBlankBreaksBeforeTheMargin", .line = std::string(100, 'a'), .margin = 78,
+            .first = std::string(77, 'a'), .second = std::string(23, 'a')},
+        BreakCase{.name = "BlankAtMarginStartsTheNewLine", .line = "abcde  fghijk", .margin = 7, .first = "abcde",
+            .second = " fghijk"},
+        BreakCase{.name = "LastBlankWithinTheMargin", .line = "one two three four", .margin = 10, .first = "one two",
+            .second = " three four"},
+        BreakCase{.name = "BlankInColumnOneIsNeverTheBreak", .line = " abcdefgh", .margin = 4, .first = " ab",
+            .second = "cdefgh"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MemoTest, AttachBreaksTheFirstLineWithoutAMessage) {

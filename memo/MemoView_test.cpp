@@ -239,11 +239,11 @@ TEST_F(MemoTest, FixColumnScrollsSidewaysOnlyAsFarAsNeeded) {
     int columnAfter, offsetAfter;
     bool redraw;
   } cases[] = {
-      {79, 0, 79, 1, true},    // ViewWidth + 1
-      {1, 1, 1, 0, true},      // back to column 1
-      {40, 0, 40, 0, false},   // inside the view
-      {255, 0, 79, 1, true},   // never more than RightMargin + 1
-      {0, 0, 79, 1, true},     // 0 is taken as 255
+      {.column = 79, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},    // ViewWidth + 1
+      {.column = 1, .offsetBefore = 1, .columnAfter = 1, .offsetAfter = 0, .redraw = true},      // back to column 1
+      {.column = 40, .offsetBefore = 0, .columnAfter = 40, .offsetAfter = 0, .redraw = false},   // inside the view
+      {.column = 255, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},   // never more than RightMargin + 1
+      {.column = 0, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},     // 0 is taken as 255
   };
   for (const auto& c : cases) {
     memo.CurColumn = static_cast<std::uint8_t>(c.column);

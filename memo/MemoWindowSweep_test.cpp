@@ -48,30 +48,33 @@ class MemoWindowSweep : public MemoSessionTest {
 TEST_F(MemoWindowSweep, EveryAllocationOfTheMemosWindowCanFail) {
   const WindowOptions base = DefaultWindowOptions | OptFramed;
   const MemoSweepCase cases[] = {
-      {"typing in a memo whose cover is taken at each draw", 2, 9, 79, 23, base | OptCoverOnDraw,
-       [](MemoEditor&, StackedWindow&, MemoSessionTest& t) {
+      {.name = "typing in a memo whose cover is taken at each draw", .x1 = 2, .y1 = 9, .x2 = 79, .y2 = 23,
+          .options = base | OptCoverOnDraw,
+          .session = [](MemoEditor&, StackedWindow&, MemoSessionTest& t) {
          static_cast<MemoWindowSweep&>(t).Run("{End}e");
        },
-       "ab cde"},
-      {"a one-column memo reformatting", 40, 5, 40, 15, base | OptCoverOnDraw,
-       [](MemoEditor&, StackedWindow&, MemoSessionTest& t) { static_cast<MemoWindowSweep&>(t).Run("{^B}"); },
-       "a\r\nb\r\nc\r\nd"},
-      {"moving a covered memo, then selecting and typing", 10, 5, 50, 12, base | OptCoverOnDraw,
-       [](MemoEditor& m, StackedWindow& other, MemoSessionTest& t) {
+          .typed = "ab cde"},
+      {.name = "a one-column memo reformatting", .x1 = 40, .y1 = 5, .x2 = 40, .y2 = 15,
+          .options = base | OptCoverOnDraw,
+          .session = [](MemoEditor&, StackedWindow&, MemoSessionTest& t) { static_cast<MemoWindowSweep&>(t).Run("{^B}"); },
+          .typed = "a\r\nb\r\nc\r\nd"},
+      {.name = "moving a covered memo, then selecting and typing", .x1 = 10, .y1 = 5, .x2 = 50, .y2 = 12,
+          .options = base | OptCoverOnDraw,
+          .session = [](MemoEditor& m, StackedWindow& other, MemoSessionTest& t) {
          m.Draw();
          other.Draw();
          m.MoveBy(3, 2);
          m.Select();
          static_cast<MemoWindowSweep&>(t).Run("{End}e");
        },
-       "ab cde"},
-      {"zooming the memo in front", 10, 5, 50, 12, base,
-       [](MemoEditor& m, StackedWindow&, MemoSessionTest& t) {
+          .typed = "ab cde"},
+      {.name = "zooming the memo in front", .x1 = 10, .y1 = 5, .x2 = 50, .y2 = 12, .options = base,
+          .session = [](MemoEditor& m, StackedWindow&, MemoSessionTest& t) {
          m.Draw();
          m.Zoom();
          static_cast<MemoWindowSweep&>(t).Run("{End}e");
        },
-       "ab cde"},
+          .typed = "ab cde"},
   };
   FillPattern();
   CursorTo(4, 24);

@@ -52,10 +52,10 @@ TEST_F(ScreenStartTest, CursorShapesFollowTheDisplay) {
     std::uint16_t normal, insert, block;
   };
   const Case cases[] = {
-      {"colour, 25 rows", 25, true, 0x0607, 0x0507, 0x0007},
-      {"monochrome", 25, false, 0x0B0C, 0x090C, 0x000C},
-      {"43 rows", 43, true, 0x0507, 0x0307, 0x0007},
-      {"50 rows", 50, true, 0x0507, 0x0307, 0x0007},
+      {.display = "colour, 25 rows", .rows = 25, .color = true, .normal = 0x0607, .insert = 0x0507, .block = 0x0007},
+      {.display = "monochrome", .rows = 25, .color = false, .normal = 0x0B0C, .insert = 0x090C, .block = 0x000C},
+      {.display = "43 rows", .rows = 43, .color = true, .normal = 0x0507, .insert = 0x0307, .block = 0x0007},
+      {.display = "50 rows", .rows = 50, .color = true, .normal = 0x0507, .insert = 0x0307, .block = 0x0007},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.display);

@@ -53,19 +53,19 @@ TEST_F(TextWindowTest, ConstructionRefusesBadRectanglesWithNothingLeft) {
     ErrorCode status;
   };
   const Case cases[] = {
-      {5, 5, 4, 9, 0, errBadRect},                // inverted columns
-      {5, 9, 9, 5, 0, errBadRect},                // inverted rows
-      {0, 5, 9, 9, 0, errBadRect},                // zero column
-      {5, 0, 9, 9, 0, errBadRect},                // zero row
-      {5, 5, 81, 9, 0, errBadRect},               // past the right edge
-      {5, 5, 9, 26, 0, errBadRect},               // past the bottom
-      {1, 5, 9, 9, OptFramed, errBadRect},        // frame would leave the screen on the left
-      {5, 1, 9, 9, OptFramed, errBadRect},        // ... at the top
-      {5, 5, 80, 9, OptFramed, errBadRect},       // ... on the right
-      {5, 5, 9, 25, OptFramed, errBadRect},       // ... at the bottom
-      {1, 1, 80, 25, 0, 0},                       // unframed, the whole screen
-      {1, 1, 80, 25, DefaultWindowOptions, 0},    // the same with the buffers
-      {2, 2, 79, 24, DefaultWindowOptions | OptFramed, 0},
+      {.x1 = 5, .y1 = 5, .x2 = 4, .y2 = 9, .options = 0, .status = errBadRect},                // inverted columns
+      {.x1 = 5, .y1 = 9, .x2 = 9, .y2 = 5, .options = 0, .status = errBadRect},                // inverted rows
+      {.x1 = 0, .y1 = 5, .x2 = 9, .y2 = 9, .options = 0, .status = errBadRect},                // zero column
+      {.x1 = 5, .y1 = 0, .x2 = 9, .y2 = 9, .options = 0, .status = errBadRect},                // zero row
+      {.x1 = 5, .y1 = 5, .x2 = 81, .y2 = 9, .options = 0, .status = errBadRect},               // past the right edge
+      {.x1 = 5, .y1 = 5, .x2 = 9, .y2 = 26, .options = 0, .status = errBadRect},               // past the bottom
+      {.x1 = 1, .y1 = 5, .x2 = 9, .y2 = 9, .options = OptFramed, .status = errBadRect},        // frame would leave the screen on the left
+      {.x1 = 5, .y1 = 1, .x2 = 9, .y2 = 9, .options = OptFramed, .status = errBadRect},        // ... at the top
+      {.x1 = 5, .y1 = 5, .x2 = 80, .y2 = 9, .options = OptFramed, .status = errBadRect},       // ... on the right
+      {.x1 = 5, .y1 = 5, .x2 = 9, .y2 = 25, .options = OptFramed, .status = errBadRect},       // ... at the bottom
+      {.x1 = 1, .y1 = 1, .x2 = 80, .y2 = 25, .options = 0, .status = 0},                       // unframed, the whole screen
+      {.x1 = 1, .y1 = 1, .x2 = 80, .y2 = 25, .options = DefaultWindowOptions, .status = 0},    // the same with the buffers
+      {.x1 = 2, .y1 = 2, .x2 = 79, .y2 = 24, .options = DefaultWindowOptions | OptFramed, .status = 0},
   };
   for (const Case& c : cases) {
     const long before = alloc_control::Outstanding();

@@ -285,17 +285,21 @@ struct MoveCase {
 constexpr WindowOptions Movable = Painted | OptResizable;
 
 const MoveCase moveCases[] = {
-    {"MoveBy over its old place", [](StackedWindow& w) { w.MoveBy(3, 2); }, {23, 8, 48, 16, 'b', 0x2F}, Movable},
-    {"MoveBy away", [](StackedWindow& w) { w.MoveBy(-15, 9); }, {5, 15, 30, 23, 'b', 0x2F}, Movable},
-    {"SetRect to another size", [](StackedWindow& w) { w.SetRect(22, 8, 50, 11); }, {22, 8, 50, 11, 'b', 0x2F},
-     Movable},
-    {"GrowBy", [](StackedWindow& w) { w.GrowBy(-5, -3); }, {20, 6, 40, 11, 'b', 0x2F}, Movable},
-    {"Zoom", [](StackedWindow& w) { w.Zoom(); }, {2, 2, 79, 24, 'b', 0x2F}, Movable},
-    {"Unzoom", [](StackedWindow& w) { w.Unzoom(); }, PB, Movable, [](StackedWindow& w) { w.Zoom(); }},
-    {"MoveBy of a window that keeps its interior", [](StackedWindow& w) { w.MoveBy(3, 2); },
-     {23, 8, 48, 16, 'b', 0x2F}, Kept | OptResizable},
-    {"MoveBy of a window that takes its cover at each draw", [](StackedWindow& w) { w.MoveBy(3, 2); },
-     {23, 8, 48, 16, 'b', 0x2F}, Movable | OptCoverOnDraw},
+    {.name = "MoveBy over its old place", .op = [](StackedWindow& w) { w.MoveBy(3, 2); },
+        .to = {23, 8, 48, 16, 'b', 0x2F}, .options = Movable},
+    {.name = "MoveBy away", .op = [](StackedWindow& w) { w.MoveBy(-15, 9); }, .to = {5, 15, 30, 23, 'b', 0x2F},
+        .options = Movable},
+    {.name = "SetRect to another size", .op = [](StackedWindow& w) { w.SetRect(22, 8, 50, 11); },
+        .to = {22, 8, 50, 11, 'b', 0x2F}, .options = Movable},
+    {.name = "GrowBy", .op = [](StackedWindow& w) { w.GrowBy(-5, -3); }, .to = {20, 6, 40, 11, 'b', 0x2F},
+        .options = Movable},
+    {.name = "Zoom", .op = [](StackedWindow& w) { w.Zoom(); }, .to = {2, 2, 79, 24, 'b', 0x2F}, .options = Movable},
+    {.name = "Unzoom", .op = [](StackedWindow& w) { w.Unzoom(); }, .to = PB, .options = Movable,
+        .prepare = [](StackedWindow& w) { w.Zoom(); }},
+    {.name = "MoveBy of a window that keeps its interior", .op = [](StackedWindow& w) { w.MoveBy(3, 2); },
+        .to = {23, 8, 48, 16, 'b', 0x2F}, .options = Kept | OptResizable},
+    {.name = "MoveBy of a window that takes its cover at each draw", .op = [](StackedWindow& w) { w.MoveBy(3, 2); },
+        .to = {23, 8, 48, 16, 'b', 0x2F}, .options = Movable | OptCoverOnDraw},
 };
 
 TEST_F(StackTest, MovingTheFrontWindowWritesTheScreenOnceAndShowsItCellForCell) {
