@@ -24,6 +24,31 @@ class DescriptionFlowTest : public ScreenTest {
   TempWorkingDirectory dir_;
 };
 
+// A MemoryHost that keeps the picture it was shown at each wait for a key.
+class PictureHost : public MemoryHost {
+ public:
+  using MemoryHost::MemoryHost;
+  KeyWord ReadKey() noexcept override {
+    pictures.push_back(PictureOfCells(shown.data(), shown_col, shown_row));
+    return MemoryHost::ReadKey();
+  }
+  std::vector<ScreenPicture> pictures;
+};
+
+// The two screens as the user first sees them, cell for cell with their
+// attributes and the cursor: screen 1 waiting in the empty field, screen 2
+// waiting in the empty memo. They are the golden screens that the
+// end-to-end tests compare the terminal with, and that the README shows.
+TEST_F(DescriptionFlowTest, BothScreensAreTheGoldenOnes) {
+  PictureHost term{80, 25, true};
+  StartScreen(&term);
+  TypeKeys(term, "{Esc}{Esc}");
+  EXPECT_EQ(RunDescriptionFlow(), 0);
+  ASSERT_EQ(term.pictures.size(), 2u);
+  EXPECT_TRUE(PictureIsGolden(term.pictures[0], "screen1"));
+  EXPECT_TRUE(PictureIsGolden(term.pictures[1], "screen2"));
+}
+
 TEST_F(DescriptionFlowTest, EmptyRunWritesCrLfAndErasesTheLongDescription) {
   { std::ofstream(dir_ / "Long_D.TXT") << "old text"; }
   EXPECT_EQ(RunDescriptionFlow(), 0);

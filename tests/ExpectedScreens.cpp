@@ -1,33 +1,9 @@
-// The expected screens, built from their parts (banner, centred lines, gauge,
-// frame) so that each row is exactly 80 columns wide.
+// The expected screens, read from the golden files, and the checks.
 #include "ExpectedScreens.hpp"
 
 #include <cstdio>
 
 namespace {
-
-std::string Repeat(const char* glyph, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += glyph;
-  return out;
-}
-
-std::string Blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
-// `text` centred in 80 columns: (80 - length) div 2 blanks before it.
-std::string Centred(const std::string& text) {
-  int before = (80 - static_cast<int>(text.size())) / 2;
-  return Blanks(before) + text + Blanks(80 - before - static_cast<int>(text.size()));
-}
-
-std::vector<std::string> Banner() {
-  std::string title = " Pelorin - Trevask File Descriptor  v1.0";
-  return {
-      "┌" + Repeat("─", 78) + "┐",
-      "│" + title + Blanks(78 - static_cast<int>(title.size())) + "│",
-      "└" + Repeat("─", 78) + "┘",
-  };
-}
 
 // PC colour number (0-7) to the ANSI colour a terminal calls by that name.
 constexpr int kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -60,29 +36,11 @@ std::string ColorName(const TermColor& c) {
 
 }  // namespace
 
-std::vector<std::string> ScreenOneRows() {
-  std::vector<std::string> rows = Banner();
-  rows.resize(25, Blanks(80));
-  rows[6] = Centred("Enter the Short (60 character) description for this file.");
-  rows[9] = "<length gauge>    [1...|....|....|....|....|....|....|....|....|....|....|...60]";
-  rows[10] = "      Short Desc : " + Blanks(61);
-  return rows;
-}
-
-std::string EmptyMemoStatusLine() {
-  return " Line: 1      Column: 1      0%  Insert: On   Indent: On   Word wrap: On        ";
-}
-
-std::vector<std::string> ScreenTwoRows() {
-  std::vector<std::string> rows = Banner();
-  rows.resize(25, Blanks(80));
-  rows[5] = Centred("Press ESCAPE to save and exit");
-  rows[7] = "╒" + Repeat("═", 22) + " Extended (long) file description " + Repeat("═", 22) + "╕";
-  for (int r = 9; r <= 23; ++r) rows[r - 1] = "│" + Blanks(78) + "│";
-  rows[23] = "╘" + Repeat("═", 78) + "╛";
-  rows[24] = EmptyMemoStatusLine();
-  return rows;
-}
+ScreenPicture ScreenOne() { return GoldenFile("screen1"); }
+ScreenPicture ScreenTwo() { return GoldenFile("screen2"); }
+std::vector<std::string> ScreenOneRows() { return ScreenOne().rows; }
+std::vector<std::string> ScreenTwoRows() { return ScreenTwo().rows; }
+std::string EmptyMemoStatusLine() { return ScreenTwo().rows[24]; }
 
 bool PcShows(const TermCell& cell, std::uint8_t attr) {
   return !cell.reverse && !cell.blink && ShowsForeground(cell, attr & 0x0F) && ShowsBackground(cell, (attr >> 4) & 7);
@@ -117,6 +75,21 @@ std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows)
              "|\nscreen:\n" + s.ScreenText();
     }
   }
+  return "";
+}
+
+std::string CheckGolden(const PtySession& s, const ScreenPicture& golden, bool colours) {
+  std::string diff = CheckRows(s, golden.rows);
+  if (!diff.empty()) return diff;
+  if (s.CursorRow() != golden.cursorRow || s.CursorCol() != golden.cursorCol)
+    return "cursor at row " + std::to_string(s.CursorRow()) + " column " + std::to_string(s.CursorCol()) +
+           ", want row " + std::to_string(golden.cursorRow) + " column " + std::to_string(golden.cursorCol);
+  if (!colours) return "";
+  for (int row = 1; row <= static_cast<int>(golden.attrs.size()); ++row)
+    for (int col = 1; col <= static_cast<int>(golden.attrs[row - 1].size()); ++col) {
+      diff = CheckAttr(s, row, col, col, golden.attrs[row - 1][col - 1]);
+      if (!diff.empty()) return diff;
+    }
   return "";
 }
 

@@ -1,5 +1,6 @@
-// What the user's terminal must show of filedesc's two screens, and the
-// checks that compare a PtySession's screen with it.
+// What the user's terminal must show of filedesc's two screens (the golden
+// screens of tests/golden/), the checks that compare a PtySession's screen
+// with them, and the start of a run in a pty or in tmux.
 //
 // Rows and columns are 1-based screen positions. Attributes are the
 // program's PC text attributes (high nibble background, low nibble
@@ -15,8 +16,13 @@
 
 #include "PtySession.hpp"
 #include "TmuxSession.hpp"
+#include "tests/support/GoldenForm.hpp"
 
-// The 25 rows of each screen as UTF-8 text, each exactly 80 columns.
+// The two golden screens (tests/golden/screen1.txt, screen2.txt): screen 1
+// waiting in the empty field, screen 2 waiting in the empty memo.
+ScreenPicture ScreenOne();
+ScreenPicture ScreenTwo();
+// Their 25 rows as UTF-8 text, each exactly 80 columns.
 std::vector<std::string> ScreenOneRows();
 std::vector<std::string> ScreenTwoRows();
 // The status line of the empty memo at line 1, column 1.
@@ -32,6 +38,9 @@ std::string DescribeCell(const TermCell& cell);
 std::string CheckAttr(const PtySession& s, int row, int col1, int col2, std::uint8_t attr);
 // Empty when the screen's rows equal `rows`; otherwise the first difference.
 std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows);
+// Empty when the terminal shows `golden`: its rows, the cursor and, with
+// `colours`, every cell in its attribute; otherwise the first difference.
+std::string CheckGolden(const PtySession& s, const ScreenPicture& golden, bool colours = true);
 
 // Starts filedesc in `dir` (80x25, xterm-256color, plus `extra`) and waits
 // until its banner is on the screen and the output has settled.

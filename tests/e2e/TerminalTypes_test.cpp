@@ -28,23 +28,13 @@ TEST(TerminalTypes, BothScreensAndTypingAreExactUnderEachType) {
     ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
     ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
-    EXPECT_EQ(CheckRows(s, ScreenOneRows()), "");
-    if (t.color) {
-      EXPECT_EQ(CheckAttr(s, 1, 1, 80, 0x31), "");
-      EXPECT_EQ(CheckAttr(s, 2, 1, 80, 0x31), "");
-      EXPECT_EQ(CheckAttr(s, 7, 1, 80, 0x4E), "");
-      EXPECT_EQ(CheckAttr(s, 11, 20, 80, 0x31), "");
-    }
+    EXPECT_EQ(CheckGolden(s, ScreenOne(), t.color), "");
     s.Type("typed here");
     ASSERT_TRUE(s.WaitForText("Short Desc : typed here")) << s.ScreenText();
     s.Type("{Enter}");
     ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
-    EXPECT_EQ(CheckRows(s, ScreenTwoRows()), "");
-    if (t.color) {
-      EXPECT_EQ(CheckAttr(s, 9, 1, 80, 0x1B), "");
-      EXPECT_EQ(CheckAttr(s, 25, 1, 80, 0x1F), "");
-    }
+    EXPECT_EQ(CheckGolden(s, ScreenTwo(), t.color), "");
     s.Type("hello world");
     ASSERT_TRUE(s.WaitForText("Column: 12")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());

@@ -109,11 +109,7 @@ TEST(Terminal, TooSmallThenResized) {
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitForText("Pelorin - Trevask")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  EXPECT_EQ(s.Row(3), "└" + [] {
-    std::string r;
-    for (int i = 0; i < 78; ++i) r += "─";
-    return r;
-  }() + "┘");
+  EXPECT_EQ(s.Row(3), ScreenOneRows()[2]);  // the banner's bottom line
   s.Hangup();
   ASSERT_TRUE(s.WaitExit(8000));
   EXPECT_EQ(s.ExitCode(), 0);

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The README renders as Markdown: every line that starts a "## " or "### "
 # heading comes out of cmark as that heading, in order. A code fence left open
-# turns the headings after it into code, and this test then fails.
+# turns the headings after it into code, and this test then fails. And the
+# README shows the two screens as the golden screens the tests compare with
+# (tests/golden/screen1.txt, screen2.txt), each whole in a code block.
 #
 #   readme_test.sh README.md
 set -euo pipefail
@@ -17,3 +19,13 @@ if [ "$expected" != "$actual" ]; then
   exit 1
 fi
 echo "README.md: $(printf '%s\n' "$expected" | wc -l) headings, all rendered"
+
+text=$(cat "$readme")
+for golden in "$(dirname "$readme")"/tests/golden/screen1.txt "$(dirname "$readme")"/tests/golden/screen2.txt; do
+  block=$(printf '```\n%s\n```' "$(cat "$golden")")
+  if [[ $text != *"$block"* ]]; then
+    echo "README.md does not show ${golden#"$(dirname "$readme")"/} whole in a code block" >&2
+    exit 1
+  fi
+done
+echo "README.md: both golden screens shown"

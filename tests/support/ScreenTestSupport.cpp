@@ -48,25 +48,36 @@ void TypeKeys(MemoryHost& host, std::string_view script) {
   for (KeyWord k : ScriptKeyWords(script)) host.Keys({k});
 }
 
-namespace {
-char Shown(unsigned char b) {
-  switch (b) {
-    case 0xC4: case 0xCD: return '-';
-    case 0xB3: case 0xBA: return '|';
-    case 0xDA: case 0xBF: case 0xC0: case 0xD9: case 0xD5: case 0xB8: case 0xD4: case 0xBE: return '+';
-    default: return b >= 0x20 && b <= 0x7E ? static_cast<char>(b) : '.';
+ScreenPicture PictureOfCells(const Cell* cells, int col, int row) {
+  ScreenPicture p;
+  for (int r = 0; r < ScreenHeight; ++r) {
+    std::string text;
+    std::vector<std::uint8_t> attrs;
+    for (int c = 0; c < ScreenWidth; ++c) {
+      const Cell& cell = cells[r * ScreenWidth + c];
+      text += CellGlyph(cell.Ch);
+      attrs.push_back(cell.Attr);
+    }
+    p.rows.push_back(text);
+    p.attrs.push_back(attrs);
   }
+  if (row >= 1 && row <= ScreenHeight) {
+    p.cursorRow = row;
+    p.cursorCol = col;
+  }
+  return p;
 }
-}  // namespace
 
-std::string GoldenScreen() {
-  std::string out;
-  for (int r = 1; r <= ScreenHeight; ++r) {
-    for (char c : RowText(r)) out.push_back(Shown(static_cast<unsigned char>(c)));
-    out += "|\n";
-    if (r == CursorRow()) out += std::string(static_cast<std::size_t>(CursorColumn() > 0 ? CursorColumn() - 1 : 0), ' ') + "^\n";
-  }
-  return out;
+ScreenPicture ScreenNow() { return PictureOfCells(ScreenCells(), CursorColumn(), CursorRow()); }
+
+std::string GoldenScreen() { return GoldenForm(ScreenNow()); }
+
+::testing::AssertionResult PictureIsGolden(const ScreenPicture& picture, std::string_view name) {
+  const std::string differences = PictureDifferences(GoldenFile(name), picture);
+  if (differences.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the screen differs from " << GoldenFilePath(name) << ":\n"
+                                       << differences << "the screen in golden form:\n"
+                                       << GoldenForm(picture);
 }
 
 ::testing::AssertionResult ScreenRowsAre(int firstRow, const std::vector<std::string>& rows) {

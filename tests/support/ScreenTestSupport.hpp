@@ -1,11 +1,7 @@
 // Unit-test support: a fixture with every global reset and the screen
-// services started over a MemoryHost, and the golden form of the screen.
-//
-// Golden form: one line per row, the 80 characters of the row (bytes below
-// 0x20 or above 0x7E shown as '.', except that the code page 437 box
-// characters are shown as + - |), then '|' after the last column; the
-// cursor is marked by '^' on a line of its own under its row. Attributes are
-// compared separately, as two hex digits per cell.
+// services started over a MemoryHost, key scripts typed into the host, and
+// the screen in golden form (tests/support/GoldenForm.hpp) to compare and
+// print whole screens.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +12,7 @@
 
 #include "base/Allocator.hpp"
 #include "screen/MemoryHost.hpp"
+#include "tests/support/GoldenForm.hpp"
 #include "tests/support/ResetForTests.hpp"
 
 class ScreenTest : public ::testing::Test {
@@ -36,8 +33,17 @@ std::string RowAttrs(int row);
 unsigned AttrAt(int col, int row);
 // The byte of one cell.
 unsigned CharAt(int col, int row);
-// The whole screen in golden form, with the cursor line.
+// The picture of a frame of cells (ScreenWidth x ScreenHeight) with the
+// cursor at `col`, `row`.
+ScreenPicture PictureOfCells(const Cell* cells, int col, int row);
+// The picture of the physical screen and the cursor now.
+ScreenPicture ScreenNow();
+// The whole screen in golden form, ready to paste into a golden file.
 std::string GoldenScreen();
+// Compares `picture` with the golden screen tests/golden/<name>.txt; a
+// failure reports each row, cursor and attribute row that differs, expected
+// and actual, and the picture in golden form.
+::testing::AssertionResult PictureIsGolden(const ScreenPicture& picture, std::string_view name);
 // The PC key words of a key script (tests/support/KeyScript.hpp); a script
 // that does not parse fails the test.
 std::vector<KeyWord> ScriptKeyWords(std::string_view script);

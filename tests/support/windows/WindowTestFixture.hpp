@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "screen/Cells.hpp"
@@ -63,6 +66,29 @@ inline ::testing::AssertionResult EraseAllWindows() {
     if (TheWindowPile.Count >= count) return ::testing::AssertionFailure() << "an erase left its window on the pile";
   }
   return ::testing::AssertionFailure() << "the pile never emptied";
+}
+
+// A picture of what changed between two snapshots of the screen, one line
+// of ScreenWidth characters per row: '.' for a cell that did not change,
+// and for one that did what `mark` makes of its new cell.
+inline std::string ChangedCells(const std::vector<Cell>& before, const std::vector<Cell>& after,
+                                const std::function<char(const Cell&)>& mark) {
+  std::string out;
+  for (int r = 0; r < ScreenHeight; ++r) {
+    for (int c = 0; c < ScreenWidth; ++c) {
+      const std::size_t i = static_cast<std::size_t>(r * ScreenWidth + c);
+      out += before[i] == after[i] ? '.' : mark(after[i]);
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// The rows of a picture, as ChangedCells writes them.
+inline std::string Picture(std::initializer_list<std::string_view> rows) {
+  std::string out;
+  for (std::string_view row : rows) (out += row) += '\n';
+  return out;
 }
 
 // The rows (1-based) that contain at least one differing cell.
