@@ -32,15 +32,11 @@ constexpr Place PX{14, 6, 30, 10, 'x', 0x2F};
 constexpr Place PY{36, 6, 56, 10, 'y', 0x4A};
 constexpr Place PQ{50, 12, 75, 22, 'q', 0x5B};
 
-class ChildTest : public WindowTest {
+class ChildTest : public PatternedWindowTest {
  protected:
+  ChildTest() { cursorColumn = 3; }
   void SetUp() override {
-    WindowTest::SetUp();
-    FillPattern();
-    CursorTo(3, 24);
-    SetCursorKind(ckInsert);
-    original = Snapshot();
-    originalCursor = GetCursorState();
+    PatternedWindowTest::SetUp();
     ASSERT_TRUE(p.Init(PP, Painted));
     ASSERT_TRUE(x.Init(PX, Painted | OptAltFrame));
     ASSERT_TRUE(y.Init(PY, Painted | OptAltFrame));
@@ -53,7 +49,7 @@ class ChildTest : public WindowTest {
     x.Done();
     y.Done();
     p.Done();
-    WindowTest::TearDown();
+    PatternedWindowTest::TearDown();
   }
   void Family() {
     ASSERT_TRUE(p.AddChild(x));
@@ -99,8 +95,6 @@ class ChildTest : public WindowTest {
   }
 
   PaintedWindow p, x, y, q;
-  std::vector<Cell> original;
-  CursorState originalCursor;
 };
 
 TEST_F(ChildTest, ChildrenAreDrawnAndErasedWithTheirParent) {

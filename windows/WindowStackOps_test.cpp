@@ -37,17 +37,8 @@ constexpr Place PB{20, 6, 45, 14, 'b', 0x2F};
 constexpr Place PC{40, 12, 70, 20, 'c', 0x4A};
 constexpr Place PD{60, 2, 75, 6, 'd', 0x5B};
 
-class StackTest : public WindowTest {
+class StackTest : public PatternedWindowTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    FillPattern();
-    SetOutputWindow(1, 1, 80, 25);
-    CursorTo(7, 24);
-    SetCursorKind(ckInsert);
-    original = Snapshot();
-    originalCursor = GetCursorState();
-  }
   void TearDown() override {
     // Erase whatever is left from the top down, then destroy.
     while (StackedWindow* top = TheWindowPile.TopWindow()) {
@@ -55,7 +46,7 @@ class StackTest : public WindowTest {
       top->Erase();
     }
     windows.clear();
-    WindowTest::TearDown();
+    PatternedWindowTest::TearDown();
   }
   PaintedWindow& Make(const Place& p, WindowOptions options = Painted) {
     windows.push_back(Owned());
@@ -105,8 +96,6 @@ class StackTest : public WindowTest {
   }
 
   std::vector<std::unique_ptr<PaintedWindow>> windows;
-  std::vector<Cell> original;
-  CursorState originalCursor;
 };
 
 // ---- Writing to a covered window ----

@@ -88,16 +88,8 @@ struct SweepCase {
   SweepWindow Scene::*moved;  // the window a failing run must leave where it was, or null
 };
 
-class SweepTest : public WindowTest {
+class SweepTest : public PatternedWindowTest {
  protected:
-  void SetUp() override {
-    WindowTest::SetUp();
-    FillPattern();
-    CursorTo(7, 24);
-    SetCursorKind(ckInsert);
-    original = Snapshot();
-    originalCursor = GetCursorState();
-  }
 
   // Builds and draws the scene, with nothing failing.
   void Build(Scene& s) {
@@ -195,8 +187,6 @@ class SweepTest : public WindowTest {
     }
   }
 
-  std::vector<Cell> original;
-  CursorState originalCursor;
 };
 
 const SweepCase sweepCases[] = {

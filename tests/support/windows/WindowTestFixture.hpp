@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "screen/Cells.hpp"
+#include "screen/Cursor.hpp"
 #include "screen/Screen.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
 #include "windows/StackedWindow.hpp"
@@ -35,6 +36,25 @@ inline void FillPattern() {
 inline std::vector<Cell> Snapshot() {
   return std::vector<Cell>(ScreenCells(), ScreenCells() + ScreenWidth * ScreenHeight);
 }
+
+// The fixture of the tests that rearrange windows over a screen that must
+// come back: the screen filled with FillPattern, the cursor in row 24 (in
+// column `cursorColumn`, 7 unless a test sets another before SetUp) in the
+// insert shape, and both kept from before the first window is drawn.
+class PatternedWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    FillPattern();
+    CursorTo(cursorColumn, 24);
+    SetCursorKind(ckInsert);
+    original = Snapshot();
+    originalCursor = GetCursorState();
+  }
+  int cursorColumn = 7;
+  std::vector<Cell> original;
+  CursorState originalCursor;
+};
 
 // The cells that differ between two snapshots, as "col,row" words.
 inline std::string DiffCells(const std::vector<Cell>& a, const std::vector<Cell>& b) {
