@@ -11,11 +11,10 @@
 
 namespace {
 
-// `keys` typed `n` times.
-std::string Repeated(const std::string& keys, int n) {
-  std::string all;
-  for (int i = 0; i < n; ++i) all += keys;
-  return all;
+// `start`, then `keys` `n` times.
+std::string Repeated(std::string start, const std::string& keys, int n) {
+  for (int i = 0; i < n; ++i) start += keys;
+  return start;
 }
 
 using Clock = PtySession::Clock;
@@ -146,7 +145,7 @@ const std::map<std::string, Stage>& Stages() {
       {"memo message",
        {plain,
         [=](PtySession& s) {
-          return memo(s, "") && typed(s, "x" + Repeated("{Enter}", 15), "Limit on number of lines has been reached");
+          return memo(s, "") && typed(s, Repeated("x", "{Enter}", 15), "Limit on number of lines has been reached");
         },
         {"\r\n"}, {fifteen}}},
       {"memo after ^P",
