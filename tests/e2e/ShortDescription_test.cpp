@@ -26,6 +26,16 @@ namespace {
 constexpr int FieldRow = 11;
 constexpr int FieldCol = 20;
 
+// Leaves the memo at once (Escape without a change saves nothing) and waits
+// for the end of the program.
+void FinishFromScreenTwo(PtySession& s) {
+  ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  s.Type("{Esc}");
+  ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+}
+
 class ShortDescriptionE2E : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -47,11 +57,7 @@ class ShortDescriptionE2E : public ::testing::Test {
   // and returns what Short_D.txt holds.
   std::string FinishAndRead(std::string_view key) {
     s.Type(key);
-    EXPECT_TRUE(s.WaitForText("Press ESCAPE")) << s.ScreenText();
-    EXPECT_TRUE(s.WaitSettled()) << s.ScreenText();
-    s.Type("{Esc}");
-    EXPECT_TRUE(s.WaitExit()) << s.ScreenText();
-    EXPECT_EQ(s.ExitCode(), 0);
+    FinishFromScreenTwo(s);
     return ReadFile(dir.File(kShortFile));
   }
 
@@ -170,16 +176,6 @@ TEST_F(ShortDescriptionE2E, LiteralControlCharacterIsWrittenAsItsByte) {
   EXPECT_EQ(FieldText(4), "aAb ");
   EXPECT_EQ(FinishAndRead("{Enter}"), "a\x01"
                                       "b\r\n");
-}
-
-// Leaves the memo at once (Escape without a change saves nothing) and waits
-// for the end of the program.
-void FinishFromScreenTwo(PtySession& s) {
-  ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
-  ASSERT_TRUE(s.WaitSettled());
-  s.Type("{Esc}");
-  ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
-  EXPECT_EQ(s.ExitCode(), 0);
 }
 
 TEST(ShortDescription, EscapeAtOnceWritesAnEmptyLine) {
