@@ -14,7 +14,7 @@
 #include "flow/CommandLine.hpp"
 #include "flow/DescriptionFlow.hpp"
 #include "screen/Screen.hpp"
-#include "screen/TerminalHost.hpp"
+#include "terminal/TerminalHost.hpp"
 
 namespace {
 // Static, so that the exit and signal paths can still reach it.

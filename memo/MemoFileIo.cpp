@@ -12,7 +12,7 @@
 #include <cstring>
 
 #include "memo/DosErrors.hpp"
-#include "screen/Signals.hpp"
+#include "screen/SignalsHeld.hpp"
 
 namespace {
 // The DOS number of the errno left by the last call on `path`.

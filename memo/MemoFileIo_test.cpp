@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/Signals.hpp"
+#include "screen/SignalsHeld.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -288,7 +288,17 @@ TEST(WriteFileReplacing, InPlaceTheBackupIsACopyAndALimitChangesNothing) {
 }
 
 // A signal that ends the program in the middle of a save (here SIGQUIT,
-// which is not held back) finds the temporary file and removes it first.
+// which is not held back) finds the temporary file set for removal. The
+// handler here does what the terminal host's handlers do before the
+// signal's own action (terminal/Signals_test.cpp shows that they do).
+namespace {
+void RemoveAndEnd(int sig) {
+  RemoveFileOfSignal();
+  ::signal(sig, SIG_DFL);
+  ::raise(sig);
+}
+}  // namespace
+
 TEST(WriteFileReplacing, ASignalThatEndsTheSaveRemovesTheTemporaryFile) {
   TempDir dir;
   const std::string path = dir / "big.TXT";
@@ -296,7 +306,7 @@ TEST(WriteFileReplacing, ASignalThatEndsTheSaveRemovesTheTemporaryFile) {
   if (pid == 0) {
     rlimit none{0, 0};
     ::setrlimit(RLIMIT_CORE, &none);
-    InstallSignalHandlers();
+    ::signal(SIGQUIT, RemoveAndEnd);
     const std::string text(64 << 20, 'x');
     std::thread watch([&] {
       sigset_t all;

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "screen/Cursor.hpp"
-#include "screen/CursorStyle.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
 
 namespace {
@@ -42,8 +41,8 @@ TEST_F(ScreenStartTest, TheSizeUsedIsWhatTheArrayHoldsAndTheHostIsTold) {
 
 // The cursor kinds take the scan lines of the display: 14-line cells on the
 // monochrome display, 8-line cells of 43 and 50 rows, the 25-row colour
-// shapes otherwise; each maps back to its kind and to the same terminal
-// cursor style.
+// shapes otherwise; each maps back to its kind (the terminal cursor style
+// of each: terminal/CursorStyle_test.cpp).
 TEST_F(ScreenStartTest, CursorShapesFollowTheDisplay) {
   struct Case {
     const char* display;
@@ -63,13 +62,11 @@ TEST_F(ScreenStartTest, CursorShapesFollowTheDisplay) {
     StartScreen(&display);
     EXPECT_EQ(CursorShape(), c.normal) << "the start shape is the normal kind's";
     const std::uint16_t expected[3] = {c.normal, c.insert, c.block};
-    const TermCursor styles[3] = {TermCursor::Underline, TermCursor::Bar, TermCursor::Block};
     for (int kind = 0; kind < 3; ++kind) {
       SetCursorKind(kind);
       EXPECT_EQ(CursorShape(), expected[kind]) << kind;
       EXPECT_EQ(ShapeOfKind(kind), expected[kind]) << kind;
       EXPECT_EQ(GetCursorKind(), kind);
-      EXPECT_EQ(TermCursorOfShape(CursorShape()), styles[kind]) << kind;
     }
     SetCursorKind(ckHidden);
     EXPECT_EQ(CursorShape(), 0x2000);

@@ -1,6 +1,6 @@
 // The keyboard's UTF-8 decoding: every byte value amid text, the edges of
 // the well-formed ranges, and sequences cut short.
-#include "screen/Utf8Decoder.hpp"
+#include "terminal/Utf8Decoder.hpp"
 
 #include <gtest/gtest.h>
 

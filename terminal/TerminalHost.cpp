@@ -5,7 +5,7 @@
 // byte, which a key, the end of the input or a signal (a resize, a break, a
 // resume) ends at once. A key thus costs the read that wakes and one write
 // of the update.
-#include "screen/TerminalHost.hpp"
+#include "terminal/TerminalHost.hpp"
 
 #include <curses.h>
 #include <langinfo.h>
@@ -21,10 +21,10 @@
 #include <ctime>
 #include <initializer_list>
 
-#include "screen/CursorStyle.hpp"
+#include "terminal/CursorStyle.hpp"
 #include "screen/KeyCodes.hpp"
-#include "screen/Signals.hpp"
-#include "screen/Utf8Decoder.hpp"
+#include "terminal/Signals.hpp"
+#include "terminal/Utf8Decoder.hpp"
 
 // term.h defines macros for every capability name; these clash with ours.
 #undef lines

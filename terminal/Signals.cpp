@@ -1,7 +1,7 @@
 // The handlers and their shared state. Everything a handler touches is a
 // volatile sig_atomic_t flag or memory filled before the handlers can read
 // it (the restore strings are filled while `restoreSet` is 0).
-#include "screen/Signals.hpp"
+#include "terminal/Signals.hpp"
 
 #include <signal.h>
 #include <sys/time.h>
@@ -13,18 +13,11 @@
 
 namespace {
 
-constexpr int breakSignals[] = {SIGHUP, SIGTERM, SIGINT};
-// Every other signal whose default action ends the process: the faults,
-// and those that only a sender outside would send.
+// Every signal other than the break signals whose default action ends the
+// process: the faults, and those that only a sender outside would send.
 constexpr int fatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT, SIGQUIT, SIGTRAP, SIGSYS,
                                 SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE};
-// The faults: raised by the instruction that runs, never held back (a
-// fault while held would end the program without its handler).
-constexpr int faultSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-constexpr int allSignals[] = {SIGHUP,  SIGTERM, SIGINT,  SIGSEGV, SIGBUS,    SIGFPE,  SIGILL,  SIGABRT,
-                              SIGQUIT, SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ,   SIGUSR1, SIGUSR2, SIGALRM,
-                              SIGVTALRM, SIGPROF, SIGPIPE, SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int signalCount = sizeof allSignals / sizeof allSignals[0];
+constexpr int signalCount = sizeof HandledSignals / sizeof HandledSignals[0];
 
 struct sigaction previous[signalCount];
 bool installed = false;
@@ -56,11 +49,6 @@ char leaveBytes[stringRoom];
 std::size_t leaveLen = 0;
 char enterBytes[stringRoom];
 std::size_t enterLen = 0;
-
-// A file to remove should the program end by a signal (a temporary file of
-// a save), with room for a full path.
-volatile sig_atomic_t removeSet = 0;
-char removePath[4096];
 
 // After a handler has left an event: a signal that came just before the
 // host's read began would leave it asleep until the next key, so a timer
@@ -94,7 +82,7 @@ void TakeTerminalAgain() noexcept {
 // Ends the process by signal `sig` with its default action, after removing
 // the file the program asked to be removed then.
 void DieBy(int sig) noexcept {
-  if (removeSet != 0) unlink(removePath);
+  RemoveFileOfSignal();
   signal(sig, SIG_DFL);
   sigset_t set;
   sigemptyset(&set);
@@ -212,9 +200,9 @@ bool InstallSignalHandlers() noexcept {
   breakAsKey = 0;
   stopCame = 0;
   for (int i = 0; i < signalCount; ++i) {
-    const int sig = allSignals[i];
+    const int sig = HandledSignals[i];
     void (*handler)(int) = OnResize;
-    for (int s : breakSignals)
+    for (int s : BreakSignalSet)
       if (s == sig) handler = OnBreak;
     for (int s : fatalSignals)
       if (s == sig) handler = OnCrash;
@@ -248,7 +236,7 @@ void RemoveSignalHandlers() noexcept {
   if (!installed) return;
   blockingWait = 0;
   CancelTimer();
-  for (int i = 0; i < signalCount; ++i) sigaction(allSignals[i], &previous[i], nullptr);
+  for (int i = 0; i < signalCount; ++i) sigaction(HandledSignals[i], &previous[i], nullptr);
   installed = false;
   breakAsKey = 0;
 }
@@ -316,32 +304,3 @@ void RestoreTerminalNow() noexcept {
   terminalGiven = 1;
   errno = saved;
 }
-
-void SetRemoveOnSignal(const char* path) noexcept {
-  removeSet = 0;
-  if (path == nullptr) return;
-  const std::size_t n = std::strlen(path);
-  if (n >= sizeof removePath) return;
-  std::memcpy(removePath, path, n + 1);
-  removeSet = 1;
-}
-
-void ClearRemoveOnSignal() noexcept { removeSet = 0; }
-
-SignalsHeld::SignalsHeld(Which which) noexcept {
-  sigset_t held;
-  sigemptyset(&held);
-  if (which == BreakSignals) {
-    for (int sig : breakSignals) sigaddset(&held, sig);
-  } else {
-    for (int sig : allSignals) {
-      bool fault = false;
-      for (int f : faultSignals)
-        if (f == sig) fault = true;
-      if (!fault) sigaddset(&held, sig);
-    }
-  }
-  sigprocmask(SIG_BLOCK, &held, &before_);
-}
-
-SignalsHeld::~SignalsHeld() { sigprocmask(SIG_SETMASK, &before_, nullptr); }

@@ -1,5 +1,5 @@
 // UTF-8 decoding, one byte at a time; the rules are in Utf8Decoder.hpp.
-#include "screen/Utf8Decoder.hpp"
+#include "terminal/Utf8Decoder.hpp"
 
 Utf8Decoder::Step Utf8Decoder::Feed(std::uint8_t b, char32_t& out) noexcept {
   if (need_ > 0) {

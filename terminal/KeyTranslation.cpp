@@ -1,11 +1,11 @@
 // The key table and the grouping of Escape sequences. Inputs and key words
 // are described in KeyTranslation.hpp.
-#include "screen/KeyTranslation.hpp"
+#include "terminal/KeyTranslation.hpp"
 
 #include <cstdio>
 #include <cstring>
 
-#include "screen/Cp437.hpp"
+#include "terminal/Cp437.hpp"
 #include "screen/KeyCodes.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // Cursor shapes to terminal cursor styles; the shape encoding is in CursorStyle.hpp.
-#include "screen/CursorStyle.hpp"
+#include "terminal/CursorStyle.hpp"
 
 #include "screen/Cursor.hpp"
 

@@ -4,9 +4,12 @@
 //
 // Model: handlers only set flags, which the host takes after its read of
 // the terminal, which the signal interrupts (handlers never restart system
-// calls); or, where the program ends or stops at once, they restore the terminal themselves with nothing but
-// async-signal-safe calls (tcsetattr and write of byte strings prepared
-// beforehand from the terminal description).
+// calls); or, where the program ends or stops at once, they restore the
+// terminal themselves with nothing but async-signal-safe calls (tcsetattr
+// and write of byte strings prepared beforehand from the terminal
+// description); one that ends the program then removes the file a save
+// set for removal (screen/SignalsHeld.hpp, where the signals are listed and
+// held back).
 //  - SIGHUP, SIGTERM, SIGINT: a pending break key while SetBreakSignalsAsKey
 //    is on (the host decides when; see TerminalHost::UpdateBreakSignals),
 //    and for good once one has come so; otherwise restore and end with the
@@ -24,6 +27,8 @@
 
 #include <signal.h>
 #include <termios.h>
+
+#include "screen/SignalsHeld.hpp"
 
 struct SignalEvents {
   bool breakKey = false;  // a break signal to deliver as Ctrl-Break
@@ -68,28 +73,3 @@ void ClearTerminalRestore() noexcept;
 // Gives the terminal back now; async-signal-safe, harmless when nothing is
 // set or it has already been given back.
 void RestoreTerminalNow() noexcept;
-
-// A file that must not outlive the program (the temporary file of a save):
-// should a signal end the program while it is set, the handler removes it
-// first. The path is copied; one file at a time.
-void SetRemoveOnSignal(const char* path) noexcept;
-void ClearRemoveOnSignal() noexcept;
-
-// Holds back signals for the life of the object (they are delivered when it
-// ends, the signal mask given back as it was found):
-//  - BreakSignals: hangup, terminate, interrupt, so that a file being
-//    replaced is whole or as it was when one of them ends the program;
-//  - AsynchronousSignals: every signal the handlers take except the faults,
-//    so that no handler runs while the terminal is being taken or given
-//    back, and each one finds the terminal in a known state.
-class SignalsHeld {
- public:
-  enum Which : unsigned char { BreakSignals, AsynchronousSignals };
-  explicit SignalsHeld(Which which) noexcept;
-  ~SignalsHeld();
-  SignalsHeld(const SignalsHeld&) = delete;
-  SignalsHeld& operator=(const SignalsHeld&) = delete;
-
- private:
-  sigset_t before_;
-};

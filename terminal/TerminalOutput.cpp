@@ -13,7 +13,7 @@
 // cursor's place and back (typically to the status row) may be bracketed by
 // it instead of a move back; every such split is tried and the shortest
 // result is sent.
-#include "screen/TerminalOutput.hpp"
+#include "terminal/TerminalOutput.hpp"
 
 #include <curses.h>
 #include <term.h>
@@ -23,7 +23,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "screen/Cp437.hpp"
+#include "terminal/Cp437.hpp"
 
 // term.h defines macros for every capability name; these clash with ours.
 #undef lines

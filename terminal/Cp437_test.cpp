@@ -1,6 +1,6 @@
 // The code page 437 table: the glyphs that matter most on this system's
 // screens, the round trip through Unicode, and the non-UTF-8 fallbacks.
-#include "screen/Cp437.hpp"
+#include "terminal/Cp437.hpp"
 
 #include <gtest/gtest.h>
 

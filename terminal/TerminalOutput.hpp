@@ -39,8 +39,8 @@
 #include <cstring>
 
 #include "base/Types.hpp"
-#include "screen/ColorMap.hpp"
-#include "screen/CursorStyle.hpp"
+#include "terminal/ColorMap.hpp"
+#include "terminal/CursorStyle.hpp"
 
 class TerminalOutput {
  public:

@@ -1,13 +1,16 @@
 // The signal handlers around the terminal read that only a signal can wake.
-#include "screen/Signals.hpp"
+#include "terminal/Signals.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <thread>
+
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
@@ -98,6 +101,43 @@ TEST(SignalsDeathTest, BreakSignalsStayKeysOnceOneHasCome) {
         std::_Exit(0);
       },
       ::testing::KilledBySignal(SIGTERM), "");
+}
+
+// A program that SIGQUIT ends leaves no core file behind.
+void NoCoreDump() {
+  const rlimit none{0, 0};
+  setrlimit(RLIMIT_CORE, &none);
+}
+
+// A signal that ends the program (a break signal with the check on, or any
+// other that nobody handles) removes the file a save set for removal
+// before the signal's own action; once cleared, the file is left alone.
+TEST(SignalsDeathTest, ASignalThatEndsTheProgramRemovesTheFileSetForRemoval) {
+  TempDir dir;
+  for (int sig : {SIGTERM, SIGQUIT}) {
+    dir.Write("save.tmp", "half");
+    EXPECT_EXIT(
+        {
+          NoCoreDump();
+          InstallSignalHandlers();
+          SetRemoveOnSignal((dir / "save.tmp").c_str());
+          raise(sig);
+          std::_Exit(0);
+        },
+        ::testing::KilledBySignal(sig), "");
+    EXPECT_FALSE(dir.Exists("save.tmp")) << sig;
+  }
+  dir.Write("kept.txt", "whole");
+  EXPECT_EXIT(
+      {
+        InstallSignalHandlers();
+        SetRemoveOnSignal((dir / "kept.txt").c_str());
+        ClearRemoveOnSignal();
+        raise(SIGTERM);
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGTERM), "");
+  EXPECT_EQ(dir.Read("kept.txt"), "whole");
 }
 
 TEST(SignalsDeathTest, AnAlarmFromOutsideEndsTheProgram) {

@@ -4,7 +4,7 @@
 // terminal on the other side: it sends bytes as a terminal would, reads what
 // the host sent, and sends signals. No terminal emulator is involved: the
 // tests check the key words, the bytes sent and the terminal's modes.
-#include "screen/TerminalHost.hpp"
+#include "terminal/TerminalHost.hpp"
 
 #include <gtest/gtest.h>
 #include <poll.h>

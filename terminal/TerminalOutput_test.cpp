@@ -7,7 +7,7 @@
 // other control byte. Its cells are 0-based; after every update the test
 // compares each of them with the look the program's cell should have, and
 // the model's cursor with the program's.
-#include "screen/TerminalOutput.hpp"
+#include "terminal/TerminalOutput.hpp"
 
 #include <curses.h>
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/ColorMap.hpp"
-#include "screen/Cp437.hpp"
+#include "terminal/ColorMap.hpp"
+#include "terminal/Cp437.hpp"
 
 #undef lines
 #undef columns

@@ -1,6 +1,6 @@
 // The key table and the Escape grouping, without a terminal: every key word
 // the editors rely on, Alt in both its forms, UTF-8 characters and refusals.
-#include "screen/KeyTranslation.hpp"
+#include "terminal/KeyTranslation.hpp"
 
 #include <gtest/gtest.h>
 

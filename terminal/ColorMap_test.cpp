@@ -1,6 +1,6 @@
 // The attribute look: PC colour order, bright foregrounds, blink, the
 // monochrome looks, and the pair numbering the host sets up.
-#include "screen/ColorMap.hpp"
+#include "terminal/ColorMap.hpp"
 
 #include <curses.h>
 #include <gtest/gtest.h>

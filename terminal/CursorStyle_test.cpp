@@ -1,5 +1,5 @@
 // Cursor shapes of every display kind become the terminal's cursor styles.
-#include "screen/CursorStyle.hpp"
+#include "terminal/CursorStyle.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The code page 437 table and its two derived maps. See Cp437.hpp for the
 // data model.
-#include "screen/Cp437.hpp"
+#include "terminal/Cp437.hpp"
 
 namespace {
 

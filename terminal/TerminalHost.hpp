@@ -37,10 +37,10 @@
 
 #include <cstdint>
 
-#include "screen/ColorMap.hpp"
+#include "terminal/ColorMap.hpp"
 #include "screen/Host.hpp"
-#include "screen/KeyTranslation.hpp"
-#include "screen/TerminalOutput.hpp"
+#include "terminal/KeyTranslation.hpp"
+#include "terminal/TerminalOutput.hpp"
 
 class TerminalHost final : public Host {
  public:

@@ -1,5 +1,5 @@
 // The PC attribute to curses look mapping; numbering in ColorMap.hpp.
-#include "screen/ColorMap.hpp"
+#include "terminal/ColorMap.hpp"
 
 #include <curses.h>
 
