@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds filedesc and runs every test, through the presets of
-# CMakePresets.json, all with warnings as errors:
+# CMakePresets.json, all with warnings as errors, after the layer check
+# (scripts/layer-check.sh):
 #   dev      the unit tests (build/, the program ./run.sh starts)
 #   asan     the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
 #   clang    every target built with clang++, and the unit tests
@@ -25,6 +26,9 @@ build() {
   cmake --preset "$1" >/dev/null
   cmake --build --preset "$1"
 }
+
+step "layer check: no include against the layers, no terminal library outside terminal/"
+scripts/layer-check.sh
 
 step "build (gcc, optimised with debug information)"
 build dev
