@@ -52,28 +52,16 @@ int EscapeDelay() noexcept {
   return 25;
 }
 
-// A string capability, or null when the terminal lacks it.
-const char* StringCap(const char* name) noexcept {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
-  return s;
-}
-
-// Appends capability `s` to `out` (room bytes in all), without the padding
-// marks ("$<5>") that only tputs understands.
+// Appends capability `s` to `out` (room bytes in all), without padding
+// marks.
 void AppendCap(char* out, int room, const char* s) noexcept {
   if (s == nullptr) return;
-  int n = static_cast<int>(std::strlen(out));
-  for (const char* p = s; *p != '\0' && n < room - 1; ++p) {
-    if (p[0] == '$' && p[1] == '<') {
-      const char* close = std::strchr(p, '>');
-      if (close != nullptr) {
-        p = close;
-        continue;
-      }
-    }
-    out[n++] = *p;
-  }
+  const std::size_t n = std::strlen(out);
+  TermCaps::CopyWithoutPadding(out + n, static_cast<std::size_t>(room) - n, s);
+}
+void AppendCap(char* out, int room, const CapSequence& s) noexcept {
+  std::size_t n = std::strlen(out);
+  for (std::size_t i = 0; i < s.len && n + 1 < static_cast<std::size_t>(room); ++i) out[n++] = s.bytes[i];
   out[n] = '\0';
 }
 
@@ -224,14 +212,14 @@ bool TerminalHost::Init() noexcept {
     return false;
   }
   TERMINAL* description = cur_term;
-  if (StringCap("cup") == nullptr) {
+  caps_.Fetch();
+  if (caps_.cup == nullptr) {
     // A terminal that cannot place the cursor (TERM=dumb) cannot show the
     // program's screen at all.
     GiveUpInit(description);
     failure_ = "the terminal type (TERM) cannot place the cursor";
     return false;
   }
-  styleCap_ = StringCap("Ss");
   {
     char leave[256] = "";
     char enter[256] = "";
@@ -252,8 +240,6 @@ bool TerminalHost::Init() noexcept {
   screen_ = sp;
   set_term(sp);
   if (description != cur_term) del_curterm(description);
-  // Again, from the description curses keeps (the first one is gone).
-  styleCap_ = StringCap("Ss");
 
   // Raw keys: every control key reaches the program (no flow control, no
   // signal keys, no literal-next or discard keys, CR not turned into LF).
@@ -297,12 +283,11 @@ bool TerminalHost::Init() noexcept {
   // the colours themselves, so curses' colour set-up is not started.
   mode_ = ColorMode{false, false};
   // NO_COLOR counts when it is set and not empty, as that convention says.
-  const int colors = tigetnum("colors");
   const char* noColor = std::getenv("NO_COLOR");
-  if ((noColor == nullptr || *noColor == '\0') && colors >= 8 && StringCap("setaf") != nullptr &&
-      StringCap("setab") != nullptr) {
+  if ((noColor == nullptr || *noColor == '\0') && caps_.colors >= 8 && caps_.setaf != nullptr &&
+      caps_.setab != nullptr) {
     mode_.color = true;
-    mode_.brightPairs = colors >= 16;
+    mode_.brightPairs = caps_.colors >= 16;
   }
   // Curses' one update: the alternate screen, keypad mode, a clear. After
   // it curses believes the screen blank and the cursor at the top left, and
@@ -313,7 +298,7 @@ bool TerminalHost::Init() noexcept {
   wnoutrefresh(stdscr);
   wnoutrefresh(input);
   doupdate();
-  output_.Setup(STDOUT_FILENO, utf8_, mode_);
+  output_.Setup(STDOUT_FILENO, utf8_, mode_, caps_);
 
   SetUpKeys();
   output_.Write(modesOn_);
@@ -389,8 +374,8 @@ void TerminalHost::GiveUpInit(void* description) noexcept {
 //    setting is saved first and restored at the end.
 void TerminalHost::BuildRestoreStrings(char* leave, char* enter, int room) noexcept {
   modesOn_[0] = modesOff_[0] = '\0';
-  const char* pasteOn = StringCap("BE");
-  const char* pasteOff = StringCap("BD");
+  const char* pasteOn = caps_.BE;
+  const char* pasteOff = caps_.BD;
   if ((pasteOn == nullptr || pasteOff == nullptr) && TermIs({"xterm", "tmux", "screen"})) {
     pasteOn = "\033[?2004h";
     pasteOff = "\033[?2004l";
@@ -404,20 +389,21 @@ void TerminalHost::BuildRestoreStrings(char* leave, char* enter, int room) noexc
     AppendCap(modesOff_, modeRoom_, "\033[?1036r");
   }
 
-  AppendCap(leave, room, StringCap("sgr0"));
-  AppendCap(leave, room, StringCap("cnorm"));
+  AppendCap(leave, room, caps_.sgr0);
+  AppendCap(leave, room, caps_.cnorm);
   // The terminal's own cursor style (style 0), not the description's Se,
   // which is one fixed style (a steady block for xterm). Only Ss sets a
   // style, so without it there is none to put back.
-  if (styleCap_ != nullptr) AppendCap(leave, room, tiparm(styleCap_, 0));
+  CapSequence style;
+  if (caps_.Style(style, 0)) AppendCap(leave, room, style);
   AppendCap(leave, room, modesOff_);
-  AppendCap(leave, room, StringCap("rmkx"));
+  AppendCap(leave, room, caps_.rmkx);
   // Without an alternate screen the program's screen would stay under the
   // shell's output: it is cleared instead.
-  if (StringCap("smcup") == nullptr) AppendCap(leave, room, StringCap("clear"));
-  AppendCap(leave, room, StringCap("rmcup"));
-  AppendCap(enter, room, StringCap("smcup"));
-  AppendCap(enter, room, StringCap("smkx"));
+  if (caps_.smcup == nullptr) AppendCap(leave, room, caps_.clear);
+  AppendCap(leave, room, caps_.rmcup);
+  AppendCap(enter, room, caps_.smcup);
+  AppendCap(enter, room, caps_.smkx);
   AppendCap(enter, room, modesOn_);
 }
 
@@ -448,9 +434,9 @@ void TerminalHost::SetUpKeys() noexcept {
     define(e->sequence, e->name);
   }
   // The paste brackets as the description gives them, where they differ.
-  const char* const pasteCaps[][2] = {{"PS", "PasteBegin"}, {"PE", "PasteEnd"}};
+  const char* const pasteCaps[][2] = {{caps_.PS, "PasteBegin"}, {caps_.PE, "PasteEnd"}};
   for (const auto& cap : pasteCaps) {
-    const char* seq = StringCap(cap[0]);
+    const char* seq = cap[0];
     if (seq != nullptr && seq[0] == '\033' && key_defined(seq) == 0) define(seq, cap[1]);
   }
 }
@@ -469,7 +455,7 @@ int TerminalHost::CodeForName(const char* name) noexcept {
     }
     return 0;
   }
-  const char* seq = StringCap(name);
+  const char* seq = TermCaps::Lookup(name);
   if (seq == nullptr) return 0;
   const int code = key_defined(seq);
   return code > 0 ? code : 0;

@@ -40,6 +40,7 @@
 #include "terminal/ColorMap.hpp"
 #include "screen/Host.hpp"
 #include "terminal/KeyTranslation.hpp"
+#include "terminal/TermCaps.hpp"
 #include "terminal/TerminalOutput.hpp"
 
 class TerminalHost final : public Host {
@@ -132,8 +133,8 @@ class TerminalHost final : public Host {
   termios programModes_{};
   bool utf8_ = false;
   ColorMode mode_{false, false};
-  const char* styleCap_ = nullptr;  // Ss: set the cursor style
 
+  TermCaps caps_;
   TerminalOutput output_;
   Cell frame_[cellCount_]{};
   int cursorCol_ = 1, cursorRow_ = 1;

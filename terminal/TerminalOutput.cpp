@@ -7,91 +7,22 @@
 // differ are sent. A run of equal cells is written once and repeated (rep),
 // or, when blank, erased (ech, where erasing fills with the current
 // background) and stepped over, when that is shorter than writing them all;
-// blanks to the end of a row are erased to its end (el with bce). A blank only shows its background, so for one the
-// foreground, bold and blink are left as they are. When the terminal's
+// blanks to the end of a row are erased to its end (el with bce). A blank
+// only shows its background, so for one the foreground, bold and blink are
+// left as they are. When the terminal's
 // save/restore cursor also keeps the rendition, a trip away from the
 // cursor's place and back (typically to the status row) may be bracketed by
 // it instead of a move back; every such split is tried and the shortest
 // result is sent.
 #include "terminal/TerminalOutput.hpp"
 
-#include <curses.h>
-#include <term.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <cwchar>
 
-#include "terminal/Cp437.hpp"
-
-// term.h defines macros for every capability name; these clash with ours.
-#undef lines
-#undef columns
-
-namespace {
-
-// A string capability, or null when the terminal lacks it.
-const char* StringCap(const char* name) noexcept {
-  char* s = tigetstr(name);
-  if (s == nullptr || s == reinterpret_cast<char*>(-1) || *s == '\0') return nullptr;
-  return s;
-}
-
-bool FlagCap(const char* name) noexcept { return tigetflag(name) > 0; }
-
-// The character that the terminal's line-drawing set shows for the VT100
-// letter `acs`, from the acsc pairs; 0 when it has none.
-char AcsCharOf(const char* acsc, char acs) noexcept {
-  if (acsc == nullptr) return 0;
-  for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2)
-    if (p[0] == acs) return p[1] > 0x20 && p[1] < 0x7F ? p[1] : 0;
-  return 0;
-}
-
-// UTF-8 form of `u` into `out` (room 4); its length.
-int EncodeUtf8(char32_t u, char* out) noexcept {
-  if (u < 0x80) {
-    out[0] = static_cast<char>(u);
-    return 1;
-  }
-  if (u < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (u >> 6));
-    out[1] = static_cast<char>(0x80 | (u & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (u >> 12));
-  out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (u & 0x3F));
-  return 3;
-}
-
-}  // namespace
-
-// A small buffer for one candidate cursor move.
-struct TerminalOutput::Move {
-  char bytes[64];
-  std::size_t len = 0;
-  // Sets the move to capability `cap` (padding marks dropped); false when
-  // there is no such capability or it does not fit.
-  bool Set(const char* cap) noexcept {
-    len = 0;
-    if (cap == nullptr) return false;
-    for (const char* p = cap; *p != '\0'; ++p) {
-      if (p[0] == '$' && p[1] == '<') {
-        const char* close = std::strchr(p, '>');
-        if (close != nullptr) {
-          p = close;
-          continue;
-        }
-      }
-      if (len == sizeof bytes) return false;
-      bytes[len++] = *p;
-    }
-    return len > 0;
-  }
-};
-
+// A candidate cursor move, or any other capability text being sent.
+using Move = CapSequence;
 
 void TerminalOutput::Out::Put(const char* s, std::size_t n) noexcept {
   if (len + n > room) {
@@ -110,129 +41,20 @@ void TerminalOutput::Out::Put(const char* s, std::size_t n) noexcept {
   len += n;
 }
 
-void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode) noexcept {
+void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode, const TermCaps& caps) noexcept {
   fd_ = fd;
   utf8_ = utf8;
   mode_ = mode;
-  cup_ = StringCap("cup");
-  hpa_ = StringCap("hpa");
-  vpa_ = StringCap("vpa");
-  cuf_ = StringCap("cuf");
-  cuf1_ = StringCap("cuf1");
-  cub1_ = StringCap("cub1");
-  cuu1_ = StringCap("cuu1");
-  cr_ = StringCap("cr");
-  home_ = StringCap("home");
-  clear_ = StringCap("clear");
-  csr_ = StringCap("csr");
-  altScreen_ = StringCap("smcup") != nullptr;
-  el_ = StringCap("el");
-  elLength_ = CapLength(el_);
-  ech_ = StringCap("ech");
-  // rep repeats a character given as a parameter, a single byte; a glyph of
-  // several bytes is written itself and followed by what rep sends after
-  // its character, the repeat of the character before (as the ECMA-48 REP
-  // it is). Only a rep that begins with its character can be split so.
-  rep_ = StringCap("rep");
-  if (rep_ != nullptr) {
-    const char* probe = tiparm(rep_, 'x', 3);
-    if (probe == nullptr || probe[0] != 'x') rep_ = nullptr;
-  }
-  sc_ = StringCap("sc");
-  rc_ = StringCap("rc");
-  sgr0_ = StringCap("sgr0");
-  bold_ = StringCap("bold");
-  blink_ = StringCap("blink");
-  rev_ = StringCap("rev");
-  smul_ = StringCap("smul");
-  smacs_ = StringCap("smacs");
-  rmacs_ = StringCap("rmacs");
-  setaf_ = StringCap("setaf");
-  setab_ = StringCap("setab");
-  civis_ = StringCap("civis");
-  cnorm_ = StringCap("cnorm");
-  styleSet_ = StringCap("Ss");
-  bel_ = StringCap("bel");
-  if (bel_ == nullptr) bel_ = StringCap("flash");
-  if (setaf_ == nullptr || setab_ == nullptr) mode_.color = false;
-  backColorErase_ = FlagCap("bce");
-  lastCellScrolls_ = FlagCap("am") && !FlagCap("xenl");
-  // The VT100's save and restore cursor (ESC 7, ESC 8) keep the rendition
-  // and the character sets with the position; the description does not say
-  // so, so it is recognised by its strings. Any other pair is only trusted
-  // with the position, and is then not used at all (see Update).
-  restoreKeepsPen_ = sc_ != nullptr && rc_ != nullptr && std::strcmp(sc_, "\0337") == 0 &&
-                     std::strcmp(rc_, "\0338") == 0;
-
-  for (CapText& t : cupText_) t.len = -1;
-  for (CapText& t : hpaText_) t.len = -1;
-  for (CapText& t : cufText_) t.len = -1;
-  for (CapText& t : vpaText_) t.len = -1;
-  for (CapText& t : setafText_) t.len = -1;
-  for (CapText& t : setabText_) t.len = -1;
-  for (CapText& t : repText_) t.len = -1;
-  for (CapText& t : echText_) t.len = -1;
+  caps_ = &caps;
+  if (caps.setaf == nullptr || caps.setab == nullptr) mode_.color = false;
+  elLength_ = caps.el != nullptr ? std::strlen(caps.el) : 0;
   {
     Move m;
-    cupLeast_ = Param(m, cupText_, 0, cup_, 0, 0) ? m.len : 0;
-    homeLength_ = m.Set(home_) ? m.len : 0;
+    cupLeast_ = caps.Cup(m, 0, 0) ? m.len : 0;
+    homeLength_ = m.Set(caps.home) ? m.len : 0;
   }
-  for (int a = 0; a < 256; ++a) {
-    const CursesLook l = LookOfAttribute(static_cast<std::uint8_t>(a), mode_);
-    Look& look = looks_[a];
-    look = Look{};
-    if ((l.attrs & A_BOLD) != 0) look.flags |= fBold;
-    if ((l.attrs & A_BLINK) != 0) look.flags |= fBlink;
-    if ((l.attrs & A_REVERSE) != 0) look.flags |= fReverse;
-    if ((l.attrs & A_UNDERLINE) != 0) look.flags |= fUnderline;
-    look.blank = l.blank;
-    if (mode_.color) {
-      short fg = 0, bg = 0;
-      if (PairColors(mode_, l.pair, fg, bg)) {
-        look.fg = fg;
-        look.bg = bg;
-      }
-    }
-  }
-  const bool acsUsable = !utf8_ && smacs_ != nullptr && rmacs_ != nullptr;
-  const char* acsc = StringCap("acsc");
-  for (int b = 0; b < 256; ++b) {
-    Glyph& g = glyphs_[b];
-    g = Glyph{};
-    const Cp437Fallback f = Cp437FallbackOf(static_cast<std::uint8_t>(b));
-    g.bytes[0] = f.ascii;
-    if (utf8_) {
-      const char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(b));
-      if (wcwidth(static_cast<wchar_t>(u)) == 1) g.len = static_cast<std::uint8_t>(EncodeUtf8(u, g.bytes));
-    } else if (acsUsable && f.acs != 0) {
-      const char shown = AcsCharOf(acsc, f.acs);
-      if (shown != 0) {
-        g.bytes[0] = shown;
-        g.acs = true;
-      }
-    }
-  }
+  glyphs_.Build(utf8_, mode_, caps);
   Invalidate();
-}
-
-// Sets `m` to parameterised capability `cap` with p1 (and p2), kept in
-// cache[index]; false when the terminal lacks it.
-bool TerminalOutput::Param(Move& m, CapText* cache, int index, const char* cap, int p1, int p2) const noexcept {
-  if (cap == nullptr) return false;
-  CapText& t = cache[index];
-  if (t.len > 0) {
-    std::memcpy(m.bytes, t.bytes, static_cast<std::size_t>(t.len));
-    m.len = static_cast<std::size_t>(t.len);
-    return true;
-  }
-  if (!m.Set(tiparm(cap, p1, p2))) return false;
-  if (t.len < 0 && m.len <= sizeof t.bytes) {
-    std::memcpy(t.bytes, m.bytes, m.len);
-    t.len = static_cast<std::int8_t>(m.len);
-  } else {
-    t.len = 0;
-  }
-  return true;
 }
 
 void TerminalOutput::SetTerminalSize(int rows, int cols) noexcept {
@@ -271,28 +93,16 @@ void TerminalOutput::Flush(Out& out) noexcept {
   out.len = 0;
 }
 
-// Appends capability `cap` without its padding marks ("$<5>"), which only
-// matter to terminals slower than any that runs this program.
+// Appends capability `cap` as it is kept (without padding marks).
 void TerminalOutput::PutCap(Out& out, const char* cap) noexcept {
-  Move m;
-  if (m.Set(cap)) out.Put(m.bytes, m.len);
-}
-
-std::size_t TerminalOutput::CapLength(const char* cap) noexcept {
-  Move m;
-  return m.Set(cap) ? m.len : 0;
-}
-
-// The glyph a cell is written with.
-const TerminalOutput::Glyph& TerminalOutput::GlyphOf(const Cell& c) const noexcept {
-  return looks_[c.Attr].blank ? space_ : glyphs_[c.Ch];
+  if (cap != nullptr) out.Put(cap, std::strlen(cap));
 }
 
 // Whether writing `c` with `pen` shows it right, with no change of pen.
 bool TerminalOutput::PenFits(const Pen& pen, const Cell& c) const noexcept {
   if (!pen.known) return false;
-  const Look& look = looks_[c.Attr];
-  const Glyph& g = GlyphOf(c);
+  const GlyphTable::Look& look = glyphs_.LookOf(c.Attr);
+  const GlyphTable::Glyph& g = glyphs_.GlyphOf(c);
   if (pen.flags != look.flags) return false;
   if (mode_.color && (pen.bg != look.bg || pen.fg != look.fg)) return false;
   if (!utf8_ && pen.acs != (g.acs ? 1 : 0)) return false;
@@ -303,51 +113,51 @@ bool TerminalOutput::PenFits(const Pen& pen, const Cell& c) const noexcept {
 // rendition of attribute `clearedAttr` (-1: plain, the terminal's own
 // colours).
 bool TerminalOutput::CanSkipAfterClear(const Cell& c, int clearedAttr) const noexcept {
-  if (!IsPlainSpace(GlyphOf(c))) return false;
-  const Look& look = looks_[c.Attr];
+  if (!GlyphTable::IsPlainSpace(glyphs_.GlyphOf(c))) return false;
+  const GlyphTable::Look& look = glyphs_.LookOf(c.Attr);
   if (clearedAttr < 0) return !mode_.color && look.flags == 0;
-  const Look& cleared = looks_[clearedAttr];
+  const GlyphTable::Look& cleared = glyphs_.LookOf(clearedAttr);
   return look.fg == cleared.fg && look.bg == cleared.bg && look.flags == cleared.flags;
 }
 
 // All attributes off; the colours and the line-drawing set are then
 // unknown (the description does not promise what sgr0 does to them).
 void TerminalOutput::ResetPen(Out& out, State& st) const noexcept {
-  PutCap(out, sgr0_);
+  PutCap(out, caps_->sgr0);
   st.pen = Pen{};
   st.pen.known = true;
   st.pen.fg = st.pen.bg = mode_.color ? -2 : -1;
-  st.pen.acs = (!utf8_ && smacs_ != nullptr && rmacs_ != nullptr) ? -1 : 0;
+  st.pen.acs = (!utf8_ && caps_->smacs != nullptr && caps_->rmacs != nullptr) ? -1 : 0;
 }
 
 // Changes the rendition to that of cell `c`, sending only what differs.
 void TerminalOutput::SetPen(Out& out, State& st, const Cell& c) const noexcept {
-  const Look& look = looks_[c.Attr];
-  const Glyph& g = GlyphOf(c);
+  const GlyphTable::Look& look = glyphs_.LookOf(c.Attr);
+  const GlyphTable::Glyph& g = glyphs_.GlyphOf(c);
   Pen& p = st.pen;
   // The description has no way to switch bold or blink off alone.
   if (!p.known || (p.flags & ~look.flags) != 0) ResetPen(out, st);
   const std::uint8_t add = look.flags & ~p.flags;
-  if ((add & fBold) != 0) PutCap(out, bold_);
-  if ((add & fBlink) != 0) PutCap(out, blink_);
-  if ((add & fReverse) != 0) PutCap(out, rev_);
-  if ((add & fUnderline) != 0) PutCap(out, smul_);
+  if ((add & GlyphTable::fBold) != 0) PutCap(out, caps_->bold);
+  if ((add & GlyphTable::fBlink) != 0) PutCap(out, caps_->blink);
+  if ((add & GlyphTable::fReverse) != 0) PutCap(out, caps_->rev);
+  if ((add & GlyphTable::fUnderline) != 0) PutCap(out, caps_->smul);
   p.flags |= add;
   if (mode_.color) {
     Move m;
     if (p.bg != look.bg) {
-      if (Param(m, setabText_, look.bg & 15, setab_, look.bg)) out.Put(m.bytes, m.len);
+      if (caps_->Setab(m, look.bg)) out.Put(m.bytes, m.len);
       p.bg = look.bg;
     }
     if (p.fg != look.fg) {
-      if (Param(m, setafText_, look.fg & 15, setaf_, look.fg)) out.Put(m.bytes, m.len);
+      if (caps_->Setaf(m, look.fg)) out.Put(m.bytes, m.len);
       p.fg = look.fg;
     }
   }
   if (!utf8_) {
     const std::int8_t acs = g.acs ? 1 : 0;
     if (p.acs != acs) {
-      PutCap(out, acs != 0 ? smacs_ : rmacs_);
+      PutCap(out, acs != 0 ? caps_->smacs : caps_->rmacs);
       p.acs = acs;
     }
   }
@@ -359,11 +169,11 @@ void TerminalOutput::PutCell(Out& out, State& st, int index) const noexcept {
   const int col = index % cols_;
   // Where writing the terminal's last cell would scroll it, that cell is
   // left as it is.
-  if (lastCellScrolls_ && row == termRows_ - 1 && col == termCols_ - 1) return;
+  if (caps_->lastCellScrolls && row == termRows_ - 1 && col == termCols_ - 1) return;
   const Cell& c = frame_[index];
   MoveTo(out, st, row, col);
   SetPen(out, st, c);
-  const Glyph& g = GlyphOf(c);
+  const GlyphTable::Glyph& g = glyphs_.GlyphOf(c);
   out.Put(g.bytes, g.len);
   if (col + 1 >= termCols_) {
     // At the right margin the cursor waits for the next character, or has
@@ -380,15 +190,15 @@ void TerminalOutput::PutCell(Out& out, State& st, int index) const noexcept {
 // when neither applies. The run never takes the terminal's last cell where
 // writing it would scroll.
 int TerminalOutput::WriteRun(Out& out, State& st, int index) const noexcept {
-  if (rep_ == nullptr && (ech_ == nullptr || !backColorErase_)) return 0;
+  if (caps_->rep == nullptr && (caps_->ech == nullptr || !caps_->bce)) return 0;
   const int row = index / cols_;
   const int col = index % cols_;
   const Cell& first = frame_[index];
   int end = col + 1;
   while (end < cols_ && frame_[row * cols_ + end] == first) ++end;
-  if (lastCellScrolls_ && row == termRows_ - 1 && end >= termCols_) end = termCols_ - 1;
-  const Glyph& g = GlyphOf(first);
-  const bool blank = IsPlainSpace(g) && looks_[first.Attr].flags == 0;
+  if (caps_->lastCellScrolls && row == termRows_ - 1 && end >= termCols_) end = termCols_ - 1;
+  const GlyphTable::Glyph& g = glyphs_.GlyphOf(first);
+  const bool blank = GlyphTable::IsPlainSpace(g) && glyphs_.LookOf(first.Attr).flags == 0;
   // A repeat ends short of the terminal's last column: some emulators
   // (libvterm) take one that leaves the cursor there as having reached the
   // margin, and would wrap the next character. The rest is written as it is.
@@ -402,14 +212,13 @@ int TerminalOutput::WriteRun(Out& out, State& st, int index) const noexcept {
   // The run repeated: the glyph, then rep's repeat of it (`repeated` times
   // in all).
   std::size_t byRepeat = 0;
-  if (rep_ != nullptr && repeated >= 3 && Param(repeat, repText_, repeated, rep_, 'x', repeated)) {
+  if (caps_->rep != nullptr && repeated >= 3 && caps_->Rep(repeat, repeated)) {
     std::memmove(repeat.bytes, repeat.bytes + 1, --repeat.len);
     byRepeat = g.len + repeat.len;
   }
   // Blanks erased, and the cursor stepped over them.
   std::size_t byErase = 0;
-  if (ech_ != nullptr && backColorErase_ && blank && Param(erase, echText_, n, ech_, n) &&
-      Param(step, cufText_, n, cuf_, n))
+  if (caps_->ech != nullptr && caps_->bce && blank && caps_->Ech(erase, n) && caps_->Cuf(step, n))
     byErase = erase.len + step.len;
   const bool useRepeat =
       byRepeat > 0 && byRepeat < each && (byErase == 0 || byRepeat + (n - repeated) * g.len <= byErase);
@@ -440,22 +249,22 @@ int TerminalOutput::WriteRun(Out& out, State& st, int index) const noexcept {
 void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcept {
   if (st.row == row && st.col == col) return;
   Move best, m;
-  Param(best, cupText_, row * cols_ + col, cup_, row, col);
+  caps_->Cup(best, row, col);
   const auto consider = [&](const Move& candidate) {
     if (candidate.len > 0 && candidate.len < best.len) best = candidate;
   };
-  if (row == 0 && col == 0 && m.Set(home_)) consider(m);
+  if (row == 0 && col == 0 && m.Set(caps_->home)) consider(m);
   if (st.row == row && st.col >= 0) {
-    if (Param(m, hpaText_, col, hpa_, col)) consider(m);
-    if (col == 0 && m.Set(cr_)) consider(m);
-    if (col < st.col && cub1_ != nullptr) {
-      const std::size_t one = CapLength(cub1_);
+    if (caps_->Hpa(m, col)) consider(m);
+    if (col == 0 && m.Set(caps_->cr)) consider(m);
+    if (col < st.col && caps_->cub1 != nullptr) {
+      const std::size_t one = std::strlen(caps_->cub1);
       const int n = st.col - col;
       if (one > 0 && static_cast<std::size_t>(n) * one < best.len) {
         m.len = 0;
         for (int i = 0; i < n; ++i) {
           Move b;
-          b.Set(cub1_);
+          b.Set(caps_->cub1);
           std::memcpy(m.bytes + m.len, b.bytes, b.len);
           m.len += b.len;
         }
@@ -463,14 +272,14 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
       }
     }
     if (col > st.col) {
-      if (col == st.col + 1 && m.Set(cuf1_)) consider(m);
-      if (Param(m, cufText_, col - st.col, cuf_, col - st.col)) consider(m);
+      if (col == st.col + 1 && m.Set(caps_->cuf1)) consider(m);
+      if (caps_->Cuf(m, col - st.col)) consider(m);
       // The cells in between, as they are, when the pen suits them all.
       m.len = 0;
       bool fits = true;
       for (int c = st.col; c < col && fits; ++c) {
         const Cell& cell = frame_[row * cols_ + c];
-        const Glyph& g = GlyphOf(cell);
+        const GlyphTable::Glyph& g = glyphs_.GlyphOf(cell);
         fits = PenFits(st.pen, cell) && m.len + g.len < best.len;
         if (fits) {
           std::memcpy(m.bytes + m.len, g.bytes, g.len);
@@ -481,8 +290,8 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
     }
   }
   if (st.col == col && st.row >= 0) {
-    if (Param(m, vpaText_, row, vpa_, row)) consider(m);
-    if (row == st.row - 1 && m.Set(cuu1_)) consider(m);
+    if (caps_->Vpa(m, row)) consider(m);
+    if (row == st.row - 1 && m.Set(caps_->cuu1)) consider(m);
   }
   out.Put(best.bytes, best.len);
   st.row = row;
@@ -496,7 +305,7 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
 // them; else those that changed since the last update). Only where the program's screen is as wide as the
 // terminal, whose row the erase clears to its end.
 int TerminalOutput::EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept {
-  if (el_ == nullptr || !backColorErase_ || termCols_ != cols_) return 0;
+  if (caps_->el == nullptr || !caps_->bce || termCols_ != cols_) return 0;
   const int row = index / cols_;
   const int col = index % cols_;
   const int n = cols_ - col;
@@ -509,7 +318,7 @@ int TerminalOutput::EraseToRowEnd(Out& out, State& st, int index, bool full) con
   if (writes <= elLength_ + 1) return 0;
   MoveTo(out, st, row, col);
   SetPen(out, st, first);
-  PutCap(out, el_);
+  PutCap(out, caps_->el);
   return n;
 }
 
@@ -521,12 +330,14 @@ int TerminalOutput::BlankTailStart(int row) const noexcept {
   int& start = blankTail_[row];
   if (start >= 0) return start;
   const Cell* cells = frame_ + row * cols_;
-  const Look& last = looks_[cells[cols_ - 1].Attr];
+  const GlyphTable::Look& last = glyphs_.LookOf(cells[cols_ - 1].Attr);
   int c = cols_;
   while (c > 0) {
     const Cell& cell = cells[c - 1];
-    const Look& look = looks_[cell.Attr];
-    if (!IsPlainSpace(GlyphOf(cell)) || look.flags != 0 || look.fg != last.fg || look.bg != last.bg) break;
+    const GlyphTable::Look& look = glyphs_.LookOf(cell.Attr);
+    if (!GlyphTable::IsPlainSpace(glyphs_.GlyphOf(cell)) || look.flags != 0 || look.fg != last.fg ||
+        look.bg != last.bg)
+      break;
     --c;
   }
   start = c;
@@ -572,7 +383,7 @@ bool TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, in
     if (frame_[i] == sent_[i]) continue;
     if (splitRow >= 0 && !saved && i / cols_ >= splitRow) {
       MoveTo(out, st, row, col);
-      PutCap(out, sc_);
+      PutCap(out, caps_->sc);
       savedPen = st.pen;
       saved = true;
     }
@@ -585,7 +396,7 @@ bool TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, in
     }
   }
   if (saved) {
-    PutCap(out, rc_);
+    PutCap(out, caps_->rc);
     st.pen = savedPen;
     st.row = row;
     st.col = col;
@@ -604,15 +415,17 @@ void TerminalOutput::BuildFull(Out& out, State& st) const noexcept {
   // Scrolling over the whole terminal, whatever region was set before (the
   // program never scrolls the terminal, but a shell or curses' start-up may
   // have left a region); setting it moves the cursor.
-  if (csr_ != nullptr && termRows_ > 1) {
-    PutCap(out, tiparm(csr_, 0, termRows_ - 1));
+  if (caps_->csr != nullptr && termRows_ > 1) {
+    Move m;
+    if (caps_->Csr(m, 0, termRows_ - 1)) out.Put(m.bytes, m.len);
     st.row = st.col = -1;
   }
   int clearedAttr = -1;
-  if (mode_.color && backColorErase_ && termRows_ == rows_ && termCols_ == cols_) {
+  if (mode_.color && caps_->bce && termRows_ == rows_ && termCols_ == cols_) {
     int count[256] = {};
     for (int i = 0; i < cellCount_; ++i)
-      if (IsPlainSpace(GlyphOf(frame_[i])) && looks_[frame_[i].Attr].flags == 0) ++count[frame_[i].Attr];
+      if (GlyphTable::IsPlainSpace(glyphs_.GlyphOf(frame_[i])) && glyphs_.LookOf(frame_[i].Attr).flags == 0)
+        ++count[frame_[i].Attr];
     int most = -1;
     for (int a = 0; a < 256; ++a)
       if (count[a] > 0 && (most < 0 || count[a] > count[most])) most = a;
@@ -621,9 +434,9 @@ void TerminalOutput::BuildFull(Out& out, State& st) const noexcept {
       clearedAttr = most;
     }
   }
-  const bool cleared = clear_ != nullptr;
+  const bool cleared = caps_->clear != nullptr;
   if (cleared) {
-    PutCap(out, clear_);
+    PutCap(out, caps_->clear);
     st.row = st.col = 0;
   }
   for (int i = 0; i < cellCount_; ++i) {
@@ -643,11 +456,12 @@ void TerminalOutput::SetCursor(Out& out, TermCursor cursor) noexcept {
   const int kind = static_cast<int>(cursor);
   if (kind == cursorShown_) return;
   if (cursor == TermCursor::Hidden) {
-    PutCap(out, civis_);
+    PutCap(out, caps_->civis);
   } else {
-    if (cursorShown_ < 0 || cursorShown_ == static_cast<int>(TermCursor::Hidden)) PutCap(out, cnorm_);
-    if (styleSet_ != nullptr) {
-      PutCap(out, tiparm(styleSet_, CursorStyleParameter(cursor)));
+    if (cursorShown_ < 0 || cursorShown_ == static_cast<int>(TermCursor::Hidden)) PutCap(out, caps_->cnorm);
+    if (caps_->Ss != nullptr) {
+      Move m;
+      if (caps_->Style(m, CursorStyleParameter(cursor))) out.Put(m.bytes, m.len);
       styleUsed_ = true;
     }
   }
@@ -655,7 +469,7 @@ void TerminalOutput::SetCursor(Out& out, TermCursor cursor) noexcept {
 }
 
 void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor cursor) noexcept {
-  if (frame == nullptr || cup_ == nullptr) return;
+  if (frame == nullptr || caps_ == nullptr || caps_->cup == nullptr) return;
   frame_ = frame;
   for (int& t : blankTail_) t = -1;
   Out out = Writer();
@@ -690,7 +504,7 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
     changesKnown = true;
     int splits[4] = {-1, -1, -1, -1};
     int splitCount = 1;
-    if (visible && restoreKeepsPen_)
+    if (visible && caps_->restoreKeepsPen)
       for (int k = n - 3 < 1 ? 1 : n - 3; k < n; ++k) splits[splitCount++] = changed[k];
     // The trips are built first and the plain update last, only as far as
     // it can still be the shortest (on equal length it is the one sent): its
@@ -744,44 +558,50 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
 }
 
 void TerminalOutput::ShowNotice(const char* text) noexcept {
+  if (caps_ == nullptr) return;  // not set up
   Out out = Writer();
   State st;
   ResetPen(out, st);
-  PutCap(out, clear_);
-  if (clear_ == nullptr) PutCap(out, tiparm(cup_, 0, 0));
+  PutCap(out, caps_->clear);
+  Move home;
+  if (caps_->clear == nullptr && caps_->Cup(home, 0, 0)) out.Put(home.bytes, home.len);
   for (int i = 0; text[i] != '\0' && i < termCols_; ++i)
     if (text[i] >= 0x20 && text[i] < 0x7F) out.Put(text + i, 1);
-  PutCap(out, civis_);
+  PutCap(out, caps_->civis);
   Flush(out);
   Invalidate();
   cursorShown_ = static_cast<int>(TermCursor::Hidden);
 }
 
 void TerminalOutput::Bell() noexcept {
+  if (caps_ == nullptr) return;  // not set up
   Out out = Writer();
-  PutCap(out, bel_);
+  PutCap(out, caps_->bel);
   Flush(out);
 }
 
 void TerminalOutput::Leave() noexcept {
+  if (caps_ == nullptr) return;  // not set up
   Out out = Writer();
   State st;
   ResetPen(out, st);
-  if (!utf8_ && smacs_ != nullptr) PutCap(out, rmacs_);
-  PutCap(out, cnorm_);
+  if (!utf8_ && caps_->smacs != nullptr) PutCap(out, caps_->rmacs);
+  PutCap(out, caps_->cnorm);
   if (styleUsed_) {
     // The terminal's own style (0), not the description's Se, which is one
     // fixed style (xterm's a steady block).
-    PutCap(out, tiparm(styleSet_, 0));
+    Move m;
+    if (caps_->Style(m, 0)) out.Put(m.bytes, m.len);
     styleUsed_ = false;
   }
   // A terminal without an alternate screen keeps what the program showed
   // under the shell's next output: leave it cleared, as the program's last
   // screen is.
-  if (!altScreen_ && clear_ != nullptr)
-    PutCap(out, clear_);
-  else
-    PutCap(out, tiparm(cup_, 0, 0));
+  Move home;
+  if (caps_->smcup == nullptr && caps_->clear != nullptr)
+    PutCap(out, caps_->clear);
+  else if (caps_->Cup(home, 0, 0))
+    out.Put(home.bytes, home.len);
   Flush(out);
   Invalidate();
 }

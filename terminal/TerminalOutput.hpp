@@ -13,10 +13,8 @@
 // update; the terminal is put back to plain only by Leave (at exit, before
 // a stop) and before the size notice.
 //
-// Every cell is one column wide: each of the 256 cell bytes has one glyph of
-// width 1 (its Unicode form in a UTF-8 locale, else a line-drawing symbol
-// or a plain ASCII stand-in), chosen once in Setup. No control byte is ever
-// sent as a glyph.
+// Every cell is one column wide, and no control byte is ever sent as a
+// glyph (GlyphTable). The capabilities come from TermCaps.
 //
 // Why the host sends its own differences rather than through the terminal
 // library's doupdate(): doupdate() puts the terminal back to plain
@@ -41,6 +39,8 @@
 #include "base/Types.hpp"
 #include "terminal/ColorMap.hpp"
 #include "terminal/CursorStyle.hpp"
+#include "terminal/GlyphTable.hpp"
+#include "terminal/TermCaps.hpp"
 
 class TerminalOutput {
  public:
@@ -51,11 +51,11 @@ class TerminalOutput {
   TerminalOutput(const TerminalOutput&) = delete;
   TerminalOutput& operator=(const TerminalOutput&) = delete;
 
-  // Reads the capabilities of the terminal the library has set up, and
-  // chooses the glyphs: `utf8` says whether the locale is UTF-8, `mode`
-  // how attributes become colours. Everything about the terminal is
-  // unknown afterwards, so the first update redraws it all.
-  void Setup(int fd, bool utf8, ColorMode mode) noexcept;
+  // Takes the terminal's capabilities (`caps`, which must outlive the
+  // output) and chooses the glyphs: `utf8` says whether the locale is
+  // UTF-8, `mode` how attributes become colours. Everything about the
+  // terminal is unknown afterwards, so the first update redraws it all.
+  void Setup(int fd, bool utf8, ColorMode mode, const TermCaps& caps) noexcept;
   void SetSink(void* context, Sink sink) noexcept {
     sinkContext_ = context;
     sink_ = sink;
@@ -91,9 +91,6 @@ class TerminalOutput {
   static constexpr std::size_t bufferRoom_ = 16384;
   static constexpr std::size_t trialRoom_ = 2048;
 
-  // Rendition flags.
-  static constexpr std::uint8_t fBold = 1, fBlink = 2, fReverse = 4, fUnderline = 8;
-
   // The terminal's rendition as far as it is known. Colours: -2 unknown,
   // -1 the terminal's own, else a colour number; acs: -1 unknown.
   struct Pen {
@@ -107,18 +104,6 @@ class TerminalOutput {
   struct State {
     Pen pen;
     int row = -1, col = -1;  // the cursor; -1 unknown
-  };
-  // How one attribute byte looks.
-  struct Look {
-    short fg = -1, bg = -1;
-    std::uint8_t flags = 0;
-    bool blank = false;
-  };
-  // How one cell byte is written.
-  struct Glyph {
-    char bytes[4] = {' ', 0, 0, 0};
-    std::uint8_t len = 1;
-    bool acs = false;
   };
   // Bytes being built: into the output buffer (flushed when full) or into a
   // trial buffer (marked overflowed when full).
@@ -140,23 +125,9 @@ class TerminalOutput {
     return out;
   }
 
-  // A parameterised capability as sent: built by tiparm once, then kept
-  // (len -1: not built yet; 0: the terminal lacks it or it is too long to
-  // keep, and it is built each time).
-  struct CapText {
-    std::int8_t len = -1;
-    char bytes[15];
-  };
-  struct Move;
-  bool Param(Move& m, CapText* cache, int index, const char* cap, int p1, int p2 = 0) const noexcept;
-
   void Send(const char* s, std::size_t n) noexcept;
   void Flush(Out& out) noexcept;
   static void PutCap(Out& out, const char* cap) noexcept;
-  static std::size_t CapLength(const char* cap) noexcept;
-
-  const Glyph& GlyphOf(const Cell& c) const noexcept;
-  static bool IsPlainSpace(const Glyph& g) noexcept { return !g.acs && g.len == 1 && g.bytes[0] == ' '; }
   bool PenFits(const Pen& pen, const Cell& c) const noexcept;
   bool CanSkipAfterClear(const Cell& c, int clearedAttr) const noexcept;
   void SetPen(Out& out, State& st, const Cell& c) const noexcept;
@@ -178,47 +149,12 @@ class TerminalOutput {
   ColorMode mode_{false, false};
   int termRows_ = rows_, termCols_ = cols_;
 
-  // Capabilities (null when the terminal lacks one).
-  const char* cup_ = nullptr;
-  const char* hpa_ = nullptr;
-  const char* vpa_ = nullptr;
-  const char* cuf_ = nullptr;
-  const char* cuf1_ = nullptr;
-  const char* cub1_ = nullptr;
-  const char* cuu1_ = nullptr;
-  const char* cr_ = nullptr;
-  const char* home_ = nullptr;
-  const char* clear_ = nullptr;
-  const char* csr_ = nullptr;
+  const TermCaps* caps_ = nullptr;  // null until Setup: nothing is sent
   // The fewest bytes of a move to another row and column: cup's text at the
   // top left, where its numbers are smallest (or home, where it is shorter).
   std::size_t cupLeast_ = 0, homeLength_ = 0;
-  bool altScreen_ = true;  // the terminal has an alternate screen (smcup)
-  const char* el_ = nullptr;
-  const char* ech_ = nullptr;
-  const char* rep_ = nullptr;  // null too where it cannot repeat a glyph of several bytes
-  const char* sc_ = nullptr;
-  const char* rc_ = nullptr;
-  const char* sgr0_ = nullptr;
-  const char* bold_ = nullptr;
-  const char* blink_ = nullptr;
-  const char* rev_ = nullptr;
-  const char* smul_ = nullptr;
-  const char* smacs_ = nullptr;
-  const char* rmacs_ = nullptr;
-  const char* setaf_ = nullptr;
-  const char* setab_ = nullptr;
-  const char* civis_ = nullptr;
-  const char* cnorm_ = nullptr;
-  const char* styleSet_ = nullptr;  // Ss
-  const char* bel_ = nullptr;
-  bool backColorErase_ = false;  // bce: clearing fills with the current background
-  bool lastCellScrolls_ = false;  // am without xenl: the bottom-right cell is not written
-  bool restoreKeepsPen_ = false;  // rc brings back the rendition saved by sc
-
-  Look looks_[256];
-  Glyph glyphs_[256];
-  Glyph space_;
+  std::size_t elLength_ = 0;  // bytes of el
+  GlyphTable glyphs_;
 
   Cell sent_[cellCount_]{};
   bool sentValid_ = false;
@@ -229,23 +165,10 @@ class TerminalOutput {
   int changedFirst_[rows_]{};
   int changedLast_[rows_]{};
   mutable int blankTail_[rows_]{};
-  std::size_t elLength_ = 0;  // bytes of el without padding marks
   State state_;
   int cursorShown_ = -1;  // TermCursor shown, -1 unknown
   bool styleUsed_ = false;
   std::size_t lastUpdate_ = 0;
-
-  // Kept parameterised capabilities: cup by cell, hpa and cuf by column,
-  // vpa by row, setaf and setab by colour, rep (with its character) and ech
-  // by count.
-  mutable CapText cupText_[cellCount_];
-  mutable CapText hpaText_[cols_];
-  mutable CapText cufText_[cols_ + 1];
-  mutable CapText vpaText_[rows_];
-  mutable CapText setafText_[16];
-  mutable CapText setabText_[16];
-  mutable CapText repText_[cols_ + 1];
-  mutable CapText echText_[cols_ + 1];
 
   char buffer_[bufferRoom_];
   char trial_[2][trialRoom_];

@@ -302,7 +302,8 @@ class TerminalOutputTest : public ::testing::Test {
     rows_ = rows;
     cols_ = cols;
     model_ = std::make_unique<TermModel>(rows, cols);
-    out_.Setup(-1, utf8, mode);
+    caps_.Fetch();
+    out_.Setup(-1, utf8, mode, caps_);
     out_.SetSink(this, [](void* self, const char* b, std::size_t n) {
       static_cast<TerminalOutputTest*>(self)->sent_.append(b, n);
     });
@@ -344,6 +345,7 @@ class TerminalOutputTest : public ::testing::Test {
     for (int i = 0; text[i] != '\0'; ++i) frame_[row * 80 + col + i] = Cell{static_cast<std::uint8_t>(text[i]), attr};
   }
 
+  TermCaps caps_;
   TerminalOutput out_;
   Cell frame_[2000];
   std::unique_ptr<TermModel> model_;
@@ -520,9 +522,11 @@ TEST(TerminalOutputLeave, ATerminalWithoutAnAlternateScreenIsLeftCleared) {
     const bool alt = tigetstr(const_cast<char*>("smcup")) != nullptr &&
                      tigetstr(const_cast<char*>("smcup")) != reinterpret_cast<char*>(-1);
     ASSERT_NE(clear, nullptr);
+    TermCaps caps;
+    caps.Fetch();
     TerminalOutput out;
     std::string sent;
-    out.Setup(-1, true, ColorMode{true, true});
+    out.Setup(-1, true, ColorMode{true, true}, caps);
     out.SetSink(&sent, [](void* self, const char* b, std::size_t n) { static_cast<std::string*>(self)->append(b, n); });
     out.SetTerminalSize(25, 80);
     out.Leave();
