@@ -1,28 +1,25 @@
 // The terminal output: cell differences to terminfo bytes. Model and
 // coordinates (0-based inside the program's 80 x 25): TerminalOutput.hpp.
 //
-// An update is built in cell order. Before each changed cell the cursor is
-// moved the cheapest way the description offers (or not at all when writing
-// the previous cell left it there), and only the parts of the rendition that
+// An update is built in cell order from the steps in
+// TerminalOutputSteps.cpp. Before each changed cell the cursor is moved the
+// cheapest way the description offers (or not at all when writing the
+// previous cell left it there), and only the parts of the rendition that
 // differ are sent. A run of equal cells is written once and repeated (rep),
 // or, when blank, erased (ech, where erasing fills with the current
 // background) and stepped over, when that is shorter than writing them all;
 // blanks to the end of a row are erased to its end (el with bce). A blank
 // only shows its background, so for one the foreground, bold and blink are
-// left as they are. When the terminal's
-// save/restore cursor also keeps the rendition, a trip away from the
-// cursor's place and back (typically to the status row) may be bracketed by
-// it instead of a move back; every such split is tried and the shortest
-// result is sent.
+// left as they are. When the terminal's save/restore cursor also keeps the
+// rendition, a trip away from the cursor's place and back (typically to the
+// status row) may be bracketed by it instead of a move back; every such
+// split is tried and the shortest result is sent.
 #include "terminal/TerminalOutput.hpp"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-// A candidate cursor move, or any other capability text being sent.
-using Move = CapSequence;
 
 void TerminalOutput::Out::Put(const char* s, std::size_t n) noexcept {
   if (len + n > room) {
@@ -93,262 +90,6 @@ void TerminalOutput::Flush(Out& out) noexcept {
   out.len = 0;
 }
 
-// Appends capability `cap` as it is kept (without padding marks).
-void TerminalOutput::PutCap(Out& out, const char* cap) noexcept {
-  if (cap != nullptr) out.Put(cap, std::strlen(cap));
-}
-
-// Whether writing `c` with `pen` shows it right, with no change of pen.
-bool TerminalOutput::PenFits(const Pen& pen, const Cell& c) const noexcept {
-  if (!pen.known) return false;
-  const GlyphTable::Look& look = glyphs_.LookOf(c.Attr);
-  const GlyphTable::Glyph& g = glyphs_.GlyphOf(c);
-  if (pen.flags != look.flags) return false;
-  if (mode_.color && (pen.bg != look.bg || pen.fg != look.fg)) return false;
-  if (!utf8_ && pen.acs != (g.acs ? 1 : 0)) return false;
-  return true;
-}
-
-// Whether `c` already shows right on a terminal just cleared with the
-// rendition of attribute `clearedAttr` (-1: plain, the terminal's own
-// colours).
-bool TerminalOutput::CanSkipAfterClear(const Cell& c, int clearedAttr) const noexcept {
-  if (!GlyphTable::IsPlainSpace(glyphs_.GlyphOf(c))) return false;
-  const GlyphTable::Look& look = glyphs_.LookOf(c.Attr);
-  if (clearedAttr < 0) return !mode_.color && look.flags == 0;
-  const GlyphTable::Look& cleared = glyphs_.LookOf(clearedAttr);
-  return look.fg == cleared.fg && look.bg == cleared.bg && look.flags == cleared.flags;
-}
-
-// All attributes off; the colours and the line-drawing set are then
-// unknown (the description does not promise what sgr0 does to them).
-void TerminalOutput::ResetPen(Out& out, State& st) const noexcept {
-  PutCap(out, caps_->sgr0);
-  st.pen = Pen{};
-  st.pen.known = true;
-  st.pen.fg = st.pen.bg = mode_.color ? -2 : -1;
-  st.pen.acs = (!utf8_ && caps_->smacs != nullptr && caps_->rmacs != nullptr) ? -1 : 0;
-}
-
-// Changes the rendition to that of cell `c`, sending only what differs.
-void TerminalOutput::SetPen(Out& out, State& st, const Cell& c) const noexcept {
-  const GlyphTable::Look& look = glyphs_.LookOf(c.Attr);
-  const GlyphTable::Glyph& g = glyphs_.GlyphOf(c);
-  Pen& p = st.pen;
-  // The description has no way to switch bold or blink off alone.
-  if (!p.known || (p.flags & ~look.flags) != 0) ResetPen(out, st);
-  const std::uint8_t add = look.flags & ~p.flags;
-  if ((add & GlyphTable::fBold) != 0) PutCap(out, caps_->bold);
-  if ((add & GlyphTable::fBlink) != 0) PutCap(out, caps_->blink);
-  if ((add & GlyphTable::fReverse) != 0) PutCap(out, caps_->rev);
-  if ((add & GlyphTable::fUnderline) != 0) PutCap(out, caps_->smul);
-  p.flags |= add;
-  if (mode_.color) {
-    Move m;
-    if (p.bg != look.bg) {
-      if (caps_->Setab(m, look.bg)) out.Put(m.bytes, m.len);
-      p.bg = look.bg;
-    }
-    if (p.fg != look.fg) {
-      if (caps_->Setaf(m, look.fg)) out.Put(m.bytes, m.len);
-      p.fg = look.fg;
-    }
-  }
-  if (!utf8_) {
-    const std::int8_t acs = g.acs ? 1 : 0;
-    if (p.acs != acs) {
-      PutCap(out, acs != 0 ? caps_->smacs : caps_->rmacs);
-      p.acs = acs;
-    }
-  }
-}
-
-// Writes cell `index` of the frame being sent.
-void TerminalOutput::PutCell(Out& out, State& st, int index) const noexcept {
-  const int row = index / cols_;
-  const int col = index % cols_;
-  // Where writing the terminal's last cell would scroll it, that cell is
-  // left as it is.
-  if (caps_->lastCellScrolls && row == termRows_ - 1 && col == termCols_ - 1) return;
-  const Cell& c = frame_[index];
-  MoveTo(out, st, row, col);
-  SetPen(out, st, c);
-  const GlyphTable::Glyph& g = glyphs_.GlyphOf(c);
-  out.Put(g.bytes, g.len);
-  if (col + 1 >= termCols_) {
-    // At the right margin the cursor waits for the next character, or has
-    // wrapped already: which, the output does not rely on.
-    st.row = st.col = -1;
-  } else {
-    st.col = col + 1;
-  }
-}
-
-// When cell `index` begins a run of equal cells on its row (at least
-// three), writes the run by rep, or by ech when it is blank, where that is
-// shorter than writing each cell, and gives the number of cells written; 0
-// when neither applies. The run never takes the terminal's last cell where
-// writing it would scroll.
-int TerminalOutput::WriteRun(Out& out, State& st, int index) const noexcept {
-  if (caps_->rep == nullptr && (caps_->ech == nullptr || !caps_->bce)) return 0;
-  const int row = index / cols_;
-  const int col = index % cols_;
-  const Cell& first = frame_[index];
-  int end = col + 1;
-  while (end < cols_ && frame_[row * cols_ + end] == first) ++end;
-  if (caps_->lastCellScrolls && row == termRows_ - 1 && end >= termCols_) end = termCols_ - 1;
-  const GlyphTable::Glyph& g = glyphs_.GlyphOf(first);
-  const bool blank = GlyphTable::IsPlainSpace(g) && glyphs_.LookOf(first.Attr).flags == 0;
-  // A repeat ends short of the terminal's last column: some emulators
-  // (libvterm) take one that leaves the cursor there as having reached the
-  // margin, and would wrap the next character. The rest is written as it is.
-  int repeatEnd = end;
-  if (repeatEnd > termCols_ - 2) repeatEnd = termCols_ - 2;
-  const int n = end - col;
-  const int repeated = repeatEnd - col;
-  if (n < 3) return 0;
-  const std::size_t each = static_cast<std::size_t>(repeated) * g.len;
-  Move repeat, erase, step;
-  // The run repeated: the glyph, then rep's repeat of it (`repeated` times
-  // in all).
-  std::size_t byRepeat = 0;
-  if (caps_->rep != nullptr && repeated >= 3 && caps_->Rep(repeat, repeated)) {
-    std::memmove(repeat.bytes, repeat.bytes + 1, --repeat.len);
-    byRepeat = g.len + repeat.len;
-  }
-  // Blanks erased, and the cursor stepped over them.
-  std::size_t byErase = 0;
-  if (caps_->ech != nullptr && caps_->bce && blank && caps_->Ech(erase, n) && caps_->Cuf(step, n))
-    byErase = erase.len + step.len;
-  const bool useRepeat =
-      byRepeat > 0 && byRepeat < each && (byErase == 0 || byRepeat + (n - repeated) * g.len <= byErase);
-  const bool useErase = !useRepeat && byErase > 0 && byErase < static_cast<std::size_t>(n) * g.len;
-  if (!useRepeat && !useErase) return 0;
-  MoveTo(out, st, row, col);
-  SetPen(out, st, first);
-  if (useRepeat) {
-    out.Put(g.bytes, g.len);
-    out.Put(repeat.bytes, repeat.len);
-    st.col = repeatEnd;
-    return repeated;
-  }
-  out.Put(erase.bytes, erase.len);
-  out.Put(step.bytes, step.len);
-  if (end >= termCols_) {
-    st.row = st.col = -1;  // at the right margin: see PutCell
-  } else {
-    st.col = end;
-  }
-  return n;
-}
-
-// Moves the cursor to (row, col) the cheapest way: not at all, along the
-// row (hpa, a few cub1, cuf, cr, or the cells in between written again when
-// they need no change of rendition), along the column (vpa, cuu1), or by
-// cup.
-void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcept {
-  if (st.row == row && st.col == col) return;
-  Move best, m;
-  caps_->Cup(best, row, col);
-  const auto consider = [&](const Move& candidate) {
-    if (candidate.len > 0 && candidate.len < best.len) best = candidate;
-  };
-  if (row == 0 && col == 0 && m.Set(caps_->home)) consider(m);
-  if (st.row == row && st.col >= 0) {
-    if (caps_->Hpa(m, col)) consider(m);
-    if (col == 0 && m.Set(caps_->cr)) consider(m);
-    if (col < st.col && caps_->cub1 != nullptr) {
-      const std::size_t one = std::strlen(caps_->cub1);
-      const int n = st.col - col;
-      if (one > 0 && static_cast<std::size_t>(n) * one < best.len) {
-        m.len = 0;
-        for (int i = 0; i < n; ++i) {
-          Move b;
-          b.Set(caps_->cub1);
-          std::memcpy(m.bytes + m.len, b.bytes, b.len);
-          m.len += b.len;
-        }
-        consider(m);
-      }
-    }
-    if (col > st.col) {
-      if (col == st.col + 1 && m.Set(caps_->cuf1)) consider(m);
-      if (caps_->Cuf(m, col - st.col)) consider(m);
-      // The cells in between, as they are, when the pen suits them all.
-      m.len = 0;
-      bool fits = true;
-      for (int c = st.col; c < col && fits; ++c) {
-        const Cell& cell = frame_[row * cols_ + c];
-        const GlyphTable::Glyph& g = glyphs_.GlyphOf(cell);
-        fits = PenFits(st.pen, cell) && m.len + g.len < best.len;
-        if (fits) {
-          std::memcpy(m.bytes + m.len, g.bytes, g.len);
-          m.len += g.len;
-        }
-      }
-      if (fits) consider(m);
-    }
-  }
-  if (st.col == col && st.row >= 0) {
-    if (caps_->Vpa(m, row)) consider(m);
-    if (row == st.row - 1 && m.Set(caps_->cuu1)) consider(m);
-  }
-  out.Put(best.bytes, best.len);
-  st.row = row;
-  st.col = col;
-}
-
-// When cell `index` and all after it on its row are blanks of one look,
-// erases them with el (which fills with the current rendition where the
-// terminal has bce) and gives their count; 0 when that does not apply or
-// would not be shorter than writing those that need it (`full`: all of
-// them; else those that changed since the last update). Only where the program's screen is as wide as the
-// terminal, whose row the erase clears to its end.
-int TerminalOutput::EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept {
-  if (caps_->el == nullptr || !caps_->bce || termCols_ != cols_) return 0;
-  const int row = index / cols_;
-  const int col = index % cols_;
-  const int n = cols_ - col;
-  if (static_cast<std::size_t>(n) <= elLength_ + 1) return 0;
-  if (col < BlankTailStart(row)) return 0;
-  const Cell& first = frame_[index];
-  std::size_t writes = 0;
-  for (int i = index; i < index + n; ++i)
-    if (full || !(frame_[i] == sent_[i])) ++writes;
-  if (writes <= elLength_ + 1) return 0;
-  MoveTo(out, st, row, col);
-  SetPen(out, st, first);
-  PutCap(out, caps_->el);
-  return n;
-}
-
-// The first column of the run of blanks that ends row `row` of the frame
-// being sent: plain spaces with no rendition flags, all in the colours of
-// the row's last cell (cols_ when its last cell is not such a blank). Worked
-// out once per row and update, as every changed cell of the row asks.
-int TerminalOutput::BlankTailStart(int row) const noexcept {
-  int& start = blankTail_[row];
-  if (start >= 0) return start;
-  const Cell* cells = frame_ + row * cols_;
-  const GlyphTable::Look& last = glyphs_.LookOf(cells[cols_ - 1].Attr);
-  int c = cols_;
-  while (c > 0) {
-    const Cell& cell = cells[c - 1];
-    const GlyphTable::Look& look = glyphs_.LookOf(cell.Attr);
-    if (!GlyphTable::IsPlainSpace(glyphs_.GlyphOf(cell)) || look.flags != 0 || look.fg != last.fg ||
-        look.bg != last.bg)
-      break;
-    --c;
-  }
-  start = c;
-  return start;
-}
-
-// The changed cells in order, ending with the cursor at (row, col) (-1: the
-// cursor is hidden and may stay anywhere). From the first changed cell on
-// `splitRow` or below (-1: none), the cursor goes to (row, col) first and
-// the rest is bracketed by save and restore cursor, which also ends it
-// there with the rendition it had.
 // At least how many bytes MoveTo takes from `st` to (row, col). Along a row
 // or a column shorter moves may serve (counted as none); to another row and
 // column only cup, or home, can go.
@@ -359,8 +100,9 @@ std::size_t TerminalOutput::LeastMove(const State& st, int row, int col) const n
 }
 
 // The changed cells in order, and the cursor moved to (row, col) at the
-// end; from `splitRow` on (when not -1) bracketed by a saved trip from the
-// cursor's place. With `beat` (not 0) the build is given up, false, before
+// end (row -1: the cursor is hidden and may stay anywhere); from `splitRow`
+// on (when not -1) bracketed by a saved trip from the cursor's place, whose
+// restore ends it there with the rendition it had. With `beat` (not 0) the build is given up, false, before
 // its last move when it can no longer come to `beat` bytes or fewer.
 bool TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, int col,
                                   std::size_t beat) const noexcept {

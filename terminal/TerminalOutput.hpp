@@ -125,6 +125,9 @@ class TerminalOutput {
     return out;
   }
 
+  // A candidate cursor move, or any other capability text being sent.
+  using Move = CapSequence;
+
   void Send(const char* s, std::size_t n) noexcept;
   void Flush(Out& out) noexcept;
   static void PutCap(Out& out, const char* cap) noexcept;
