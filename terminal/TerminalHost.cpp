@@ -3,8 +3,8 @@
 // Reads from curses are non-blocking (nodelay), but for the one that waits:
 // when nothing has arrived, the host sleeps in curses' read of the next
 // byte, which a key, the end of the input or a signal (a resize, a break, a
-// resume) ends at once. A key thus costs the read that wakes and one write
-// of the update.
+// resume) ends at once (TerminalInput). A key thus costs the read that
+// wakes and one write of the update.
 #include "terminal/TerminalHost.hpp"
 
 #include <curses.h>
@@ -19,14 +19,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <initializer_list>
 
+#include "base/ScopeGuard.hpp"
 #include "terminal/CursorStyle.hpp"
-#include "screen/KeyCodes.hpp"
 #include "terminal/Signals.hpp"
-#include "terminal/Utf8Decoder.hpp"
 
-// term.h defines macros for every capability name; these clash with ours.
+// term.h defines macros for the long capability names; these clash with ours.
 #undef lines
 #undef columns
 
@@ -51,42 +49,6 @@ int EscapeDelay() noexcept {
   }
   return 25;
 }
-
-// Appends capability `s` to `out` (room bytes in all), without padding
-// marks.
-void AppendCap(char* out, int room, const char* s) noexcept {
-  if (s == nullptr) return;
-  const std::size_t n = std::strlen(out);
-  TermCaps::CopyWithoutPadding(out + n, static_cast<std::size_t>(room) - n, s);
-}
-void AppendCap(char* out, int room, const CapSequence& s) noexcept {
-  std::size_t n = std::strlen(out);
-  for (std::size_t i = 0; i < s.len && n + 1 < static_cast<std::size_t>(room); ++i) out[n++] = s.bytes[i];
-  out[n] = '\0';
-}
-
-// Whether the terminal type named in TERM starts with one of `names`.
-bool TermIs(std::initializer_list<const char*> names) noexcept {
-  const char* term = std::getenv("TERM");
-  if (term == nullptr) return false;
-  for (const char* n : names)
-    if (std::strncmp(term, n, std::strlen(n)) == 0) return true;
-  return false;
-}
-
-// A steady clock in milliseconds.
-long long NowMs() noexcept {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-// How long the rest of a UTF-8 character is waited for once its first byte
-// has come (its bytes are sent together; this covers a slow link).
-constexpr int characterWaitMs = 100;
-// A paste whose closing bracket does not come is taken as ended when none
-// of it has come for this long.
-constexpr int pasteStallMs = 1000;
 
 // A terminal size given in the environment (LINES, COLUMNS), or 0.
 int EnvironmentSize(const char* name) noexcept {
@@ -142,25 +104,7 @@ SCREEN* NewCursesScreen() noexcept {
   return newterm(nullptr, stdout, stdin);
 }
 
-// Curses' standard key codes by the names KeyTranslation uses for them,
-// so that finding one costs no search through every key name.
-struct NamedCode {
-  const char* name;
-  int code;
-};
-constexpr NamedCode standardKeyCodes[] = {
-    {"KEY_UP", KEY_UP},       {"KEY_DOWN", KEY_DOWN},     {"KEY_LEFT", KEY_LEFT},     {"KEY_RIGHT", KEY_RIGHT},
-    {"KEY_HOME", KEY_HOME},   {"KEY_END", KEY_END},       {"KEY_IC", KEY_IC},         {"KEY_DC", KEY_DC},
-    {"KEY_PPAGE", KEY_PPAGE}, {"KEY_NPAGE", KEY_NPAGE},   {"KEY_BTAB", KEY_BTAB},     {"KEY_ENTER", KEY_ENTER},
-    {"KEY_SLEFT", KEY_SLEFT}, {"KEY_SRIGHT", KEY_SRIGHT}, {"KEY_SR", KEY_SR},         {"KEY_SF", KEY_SF},
-    {"KEY_F(1)", KEY_F(1)},   {"KEY_F(2)", KEY_F(2)},     {"KEY_F(3)", KEY_F(3)},     {"KEY_F(4)", KEY_F(4)},
-    {"KEY_F(5)", KEY_F(5)},   {"KEY_F(6)", KEY_F(6)},     {"KEY_F(7)", KEY_F(7)},     {"KEY_F(8)", KEY_F(8)},
-    {"KEY_F(9)", KEY_F(9)},   {"KEY_F(10)", KEY_F(10)},   {"KEY_F(11)", KEY_F(11)},   {"KEY_F(12)", KEY_F(12)},
-};
-
-// Our own key codes, for sequences whose key the terminal description does
-// not name; far above the codes curses hands out.
-constexpr int ownCodeBase = 0x6000;
+SCREEN* Screen(void* screen) noexcept { return static_cast<SCREEN*>(screen); }
 
 // Keys typed while the terminal is too small are dropped: the user cannot
 // see what they would act on.
@@ -173,99 +117,113 @@ TerminalHost::~TerminalHost() { Done(); }
 bool TerminalHost::Init() noexcept {
   if (active_) return true;
   failure_ = "";
-  if (runningHost != nullptr) {
-    failure_ = "another terminal host is running";
-    return false;
-  }
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    failure_ = "standard input and output must be a terminal";
-    return false;
-  }
-  if (tcgetattr(STDIN_FILENO, &userModes_) != 0) {
-    failure_ = "cannot read the terminal's modes";
-    return false;
-  }
-  const char* codeset = nl_langinfo(CODESET);
-  utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  if (!CanTakeTerminal()) return false;
 
   // Until the terminal is fully taken, no signal handler runs (the faults
   // aside): a signal that comes meanwhile is delivered at the end of Init,
   // when the handlers know everything there is to give back. And what they
   // give back is set before each change it undoes: the user's modes first,
   // the screen's bytes before curses enters the alternate screen.
+  // Each step that a later failure must undo arms a guard that undoes it;
+  // they run in the reverse order, and are dismissed once the terminal is
+  // taken.
   const SignalsHeld held(SignalsHeld::AsynchronousSignals);
   SetTerminalRestore(STDOUT_FILENO, userModes_);
+  ScopeExit forgetRestore(ClearTerminalRestore);
   // Ours first, so that curses installs none of its own.
-  if (!InstallSignalHandlers()) {
-    ClearTerminalRestore();
-    failure_ = "cannot set up signal handling";
-    return false;
-  }
+  if (!InstallSignalHandlers()) return Refuse("cannot set up signal handling");
+  // From here curses may change the modes.
+  ScopeExit userModesBack([this] { tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_); });
+  ScopeExit handlersOff(RemoveSignalHandlers);
+
   // The terminal's description, read before curses starts: a terminal
   // that cannot be used is refused with nothing sent and no mode changed,
   // and the bytes that give the screen back are known before it is taken.
   use_extended_names(TRUE);
   int setupError = 0;
-  if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) {
-    GiveUpInit(nullptr);
-    failure_ = "the terminal type (TERM) is not known";
-    return false;
-  }
+  if (setupterm(nullptr, STDOUT_FILENO, &setupError) != OK) return Refuse("the terminal type (TERM) is not known");
   TERMINAL* description = cur_term;
+  ScopeExit dropDescription([description] { del_curterm(description); });
   caps_.Fetch();
-  if (caps_.cup == nullptr) {
-    // A terminal that cannot place the cursor (TERM=dumb) cannot show the
-    // program's screen at all.
-    GiveUpInit(description);
-    failure_ = "the terminal type (TERM) cannot place the cursor";
-    return false;
-  }
-  {
-    char leave[256] = "";
-    char enter[256] = "";
-    BuildRestoreStrings(leave, enter, static_cast<int>(sizeof leave));
-    SetScreenRestore(leave, enter);
-  }
+  // A terminal that cannot place the cursor (TERM=dumb) cannot show the
+  // program's screen at all.
+  if (caps_.cup == nullptr) return Refuse("the terminal type (TERM) cannot place the cursor");
+  modes_.Build(caps_, std::getenv("TERM"));
+  SetScreenRestore(modes_.leave, modes_.enter);
 
+  if (!StartCurses()) return Refuse("the terminal type (TERM) is not known");
+  // Curses keeps a description of its own: the first one goes.
+  if (description != cur_term) del_curterm(description);
+  dropDescription.Dismiss();
+  ScopeExit endCurses([this] {
+    endwin();
+    delscreen(Screen(screen_));
+    screen_ = nullptr;
+  });
+  if (!input_.Open(utf8_, EscapeDelay())) return Refuse("not enough memory for the terminal");
+  SetRawModes();
+  ChooseColors();
+  FirstUpdate();
+
+  endCurses.Dismiss();
+  handlersOff.Dismiss();
+  userModesBack.Dismiss();
+  forgetRestore.Dismiss();
+  runningHost = this;
+  if (!atexitRegistered) atexitRegistered = std::atexit(RestoreAtExit) == 0;
+  active_ = true;
+  haveReady_ = false;
+  stopping_ = false;
+  stopReads_ = 0;
+  breakCheck_ = true;
+  UpdateBreakSignals();
+  for (Cell& c : frame_) c = Cell{' ', 0x07};
+  CheckSize();
+  force_ = true;
+  return true;
+}
+
+bool TerminalHost::Refuse(const char* why) noexcept {
+  failure_ = why;
+  return false;
+}
+
+// Whether the terminal can be taken at all: no other host running,
+// standard input and output a terminal whose modes can be read. Notes the
+// user's modes and whether the locale is UTF-8.
+bool TerminalHost::CanTakeTerminal() noexcept {
+  if (runningHost != nullptr) return Refuse("another terminal host is running");
+  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0)
+    return Refuse("standard input and output must be a terminal");
+  if (tcgetattr(STDIN_FILENO, &userModes_) != 0) return Refuse("cannot read the terminal's modes");
+  const char* codeset = nl_langinfo(CODESET);
+  utf8_ = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+  return true;
+}
+
+// Starts curses over the terminal, with raw keys: every control key
+// reaches the program (no flow control, no signal keys, no literal-next or
+// discard keys, CR not turned into LF); its screen never places the
+// cursor. False when curses cannot start.
+bool TerminalHost::StartCurses() noexcept {
   // The terminal's size should the terminal not tell it: taken before
   // curses is started with its one-cell images (NewCursesScreen).
   fallbackRows_ = EnvironmentSize("LINES");
   fallbackCols_ = EnvironmentSize("COLUMNS");
   SCREEN* sp = NewCursesScreen();
-  if (sp == nullptr) {
-    GiveUpInit(description);
-    failure_ = "the terminal type (TERM) is not known";
-    return false;
-  }
+  if (sp == nullptr) return false;
   screen_ = sp;
   set_term(sp);
-  if (description != cur_term) del_curterm(description);
-
-  // Raw keys: every control key reaches the program (no flow control, no
-  // signal keys, no literal-next or discard keys, CR not turned into LF).
   raw();
   noecho();
   nonl();
-  WINDOW* input = newwin(1, 1, 0, 0);
-  if (input == nullptr) {
-    endwin();
-    delscreen(sp);
-    screen_ = nullptr;
-    GiveUpInit(nullptr);
-    failure_ = "not enough memory for the terminal";
-    return false;
-  }
-  inputWin_ = input;
-  intrflush(input, FALSE);
-  keypad(input, TRUE);
-  // meta() is not called: curses already reads 8-bit input on an 8-bit line,
-  // and meta(TRUE) would switch xterm to sending Alt+key as one 8-bit
-  // character, which in UTF-8 cannot be told from a typed accented letter.
-  nodelay(input, TRUE);
   leaveok(stdscr, TRUE);
-  leaveok(input, TRUE);
-  scrollok(input, FALSE);
-  set_escdelay(EscapeDelay());
+  return true;
+}
+
+// The program's terminal modes beyond curses' raw mode, kept for the
+// handlers to take again after a stop.
+void TerminalHost::SetRawModes() noexcept {
   termios t{};
   if (tcgetattr(STDIN_FILENO, &t) == 0) {
     t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK | PARMRK);
@@ -277,10 +235,12 @@ bool TerminalHost::Init() noexcept {
   def_prog_mode();
   tcgetattr(STDIN_FILENO, &programModes_);
   SetProgramModes(programModes_);
+}
 
-  // Colours, unless the terminal has too few or the user asked for none.
-  // The pairs are only an encoding of two colours here: TerminalOutput sends
-  // the colours themselves, so curses' colour set-up is not started.
+// Colours, unless the terminal has too few or the user asked for none.
+// The pairs are only an encoding of two colours here: TerminalOutput sends
+// the colours themselves, so curses' colour set-up is not started.
+void TerminalHost::ChooseColors() noexcept {
   mode_ = ColorMode{false, false};
   // NO_COLOR counts when it is set and not empty, as that convention says.
   const char* noColor = std::getenv("NO_COLOR");
@@ -289,37 +249,22 @@ bool TerminalHost::Init() noexcept {
     mode_.color = true;
     mode_.brightPairs = caps_.colors >= 16;
   }
-  // Curses' one update: the alternate screen, keypad mode, a clear. After
-  // it curses believes the screen blank and the cursor at the top left, and
-  // is never asked to update again (Done puts the cursor back there first).
-  // The scroll region it sets for its one-cell screen is set back to the
-  // whole terminal by TerminalOutput's first full repaint.
+}
+
+// Curses' one update: the alternate screen, keypad mode, a clear. After it
+// curses believes the screen blank and the cursor at the top left, and is
+// never asked to update again (Done puts the cursor back there first). The
+// scroll region it sets for its one-cell screen is set back to the whole
+// terminal by TerminalOutput's first full repaint. Then the output and the
+// keys are set up, and the modes beyond curses' own are entered.
+void TerminalHost::FirstUpdate() noexcept {
   wmove(stdscr, 0, 0);
   wnoutrefresh(stdscr);
-  wnoutrefresh(input);
+  input_.MarkForUpdate();
   doupdate();
   output_.Setup(STDOUT_FILENO, utf8_, mode_, caps_);
-
-  SetUpKeys();
-  output_.Write(modesOn_);
-
-  runningHost = this;
-  if (!atexitRegistered) atexitRegistered = std::atexit(RestoreAtExit) == 0;
-  active_ = true;
-  queued_ = 0;
-  codeAhead_ = -1;
-  haveReady_ = false;
-  repeats_ = 0;
-  pasteOpen_ = false;
-  pasteRepeats_ = 0;
-  stopping_ = false;
-  stopReads_ = 0;
-  breakCheck_ = true;
-  UpdateBreakSignals();
-  for (Cell& c : frame_) c = Cell{' ', 0x07};
-  CheckSize();
-  force_ = true;
-  return true;
+  input_.SetUpKeys(caps_);
+  output_.Write(modes_.on);
 }
 
 void TerminalHost::Done() noexcept {
@@ -333,139 +278,16 @@ void TerminalHost::Done() noexcept {
     // stop request is only noted). The handlers go last.
     const SignalsHeld held(SignalsHeld::AsynchronousSignals);
     output_.Leave();
-    output_.Write(modesOff_);
+    output_.Write(modes_.off);
     endwin();
-    delwin(static_cast<WINDOW*>(inputWin_));
-    inputWin_ = nullptr;
-    delscreen(static_cast<SCREEN*>(screen_));
+    input_.Close();
+    delscreen(Screen(screen_));
     screen_ = nullptr;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
     ClearTerminalRestore();
   }
   RemoveSignalHandlers();
   if (runningHost == this) runningHost = nullptr;
-}
-
-// Undoes a start-up that cannot go on: the terminal description read
-// beforehand (when given) is dropped, the handlers removed, the user's modes
-// put back (curses may have changed them) and the restore data forgotten.
-void TerminalHost::GiveUpInit(void* description) noexcept {
-  if (description != nullptr) del_curterm(static_cast<TERMINAL*>(description));
-  RemoveSignalHandlers();
-  tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
-  ClearTerminalRestore();
-}
-
-// The modes the program sets and what puts them back, in one place: the
-// signal handlers send `leave` to give the user's screen back (plain
-// attributes, the cursor shown in the terminal's own style, the modes
-// below put back, keypad off, main screen) and `enter` to take the
-// program's again (alternate screen, keypad on, the modes). modesOn_ and
-// modesOff_ are the modes beyond what the library sets itself, which Init
-// and Done send. Built from the terminal description alone, before curses
-// starts and enters the alternate screen, so that the handlers know every
-// mode the host enters before it is entered.
-//  - Bracketed paste, so that pasted text can be told from typing: the
-//    description's BE and BD, or where it lacks them the xterm family's
-//    mode 2004, which tmux and screen take too.
-//  - xterm's metaSendsEscape (mode 1036, which no description names): with
-//    xterm's default settings Alt+key sends the 8-bit meta character, which
-//    in UTF-8 cannot be told from a typed accented letter. The user's
-//    setting is saved first and restored at the end.
-void TerminalHost::BuildRestoreStrings(char* leave, char* enter, int room) noexcept {
-  modesOn_[0] = modesOff_[0] = '\0';
-  const char* pasteOn = caps_.BE;
-  const char* pasteOff = caps_.BD;
-  if ((pasteOn == nullptr || pasteOff == nullptr) && TermIs({"xterm", "tmux", "screen"})) {
-    pasteOn = "\033[?2004h";
-    pasteOff = "\033[?2004l";
-  }
-  if (pasteOn != nullptr && pasteOff != nullptr) {
-    AppendCap(modesOn_, modeRoom_, pasteOn);
-    AppendCap(modesOff_, modeRoom_, pasteOff);
-  }
-  if (TermIs({"xterm"})) {
-    AppendCap(modesOn_, modeRoom_, "\033[?1036s\033[?1036h");
-    AppendCap(modesOff_, modeRoom_, "\033[?1036r");
-  }
-
-  AppendCap(leave, room, caps_.sgr0);
-  AppendCap(leave, room, caps_.cnorm);
-  // The terminal's own cursor style (style 0), not the description's Se,
-  // which is one fixed style (a steady block for xterm). Only Ss sets a
-  // style, so without it there is none to put back.
-  CapSequence style;
-  if (caps_.Style(style, 0)) AppendCap(leave, room, style);
-  AppendCap(leave, room, modesOff_);
-  AppendCap(leave, room, caps_.rmkx);
-  // Without an alternate screen the program's screen would stay under the
-  // shell's output: it is cleared instead.
-  if (caps_.smcup == nullptr) AppendCap(leave, room, caps_.clear);
-  AppendCap(leave, room, caps_.rmcup);
-  AppendCap(enter, room, caps_.smcup);
-  AppendCap(enter, room, caps_.smkx);
-  AppendCap(enter, room, modesOn_);
-}
-
-// Teaches curses the key sequences of KeyTranslation's list that the
-// terminal description does not already define, and those the list says
-// replace the description's; and undoes the description's names for
-// single control bytes, so that each arrives as its control key (the Linux
-// console's ^Z would otherwise be a "suspend" key the system has no word
-// for, and the memo's ^Z dead).
-void TerminalHost::SetUpKeys() noexcept {
-  ownCount_ = 0;
-  for (int c = 0x01; c <= 0x7F; ++c) {
-    if ((c >= 0x20 && c < 0x7F) || c == 0x1B) continue;
-    const char one[2] = {static_cast<char>(c), '\0'};
-    if (key_defined(one) > 0) define_key(one, 0);
-  }
-  const auto define = [this](const char* sequence, const char* name) {
-    int code = CodeForName(name);
-    if (code <= 0) {
-      if (ownCount_ == ownCodeRoom_) return;
-      code = ownCodeBase + ownCount_;
-      ownCodes_[ownCount_++] = OwnCode{code, name};
-    }
-    define_key(sequence, code);
-  };
-  for (const ExtraKeySequence* e = ExtraKeySequences; e->sequence != nullptr; ++e) {
-    if (!e->replaces && key_defined(e->sequence) != 0) continue;  // known, or a prefix of a known one
-    define(e->sequence, e->name);
-  }
-  // The paste brackets as the description gives them, where they differ.
-  const char* const pasteCaps[][2] = {{caps_.PS, "PasteBegin"}, {caps_.PE, "PasteEnd"}};
-  for (const auto& cap : pasteCaps) {
-    const char* seq = cap[0];
-    if (seq != nullptr && seq[0] == '\033' && key_defined(seq) == 0) define(seq, cap[1]);
-  }
-}
-
-// The curses key code of a key name: a standard KEY_ name, a terminfo
-// extended key name, or one of our own; 0 when there is none yet.
-int TerminalHost::CodeForName(const char* name) noexcept {
-  for (int i = 0; i < ownCount_; ++i)
-    if (std::strcmp(ownCodes_[i].name, name) == 0) return ownCodes_[i].code;
-  if (std::strncmp(name, "KEY_", 4) == 0) {
-    for (const NamedCode& k : standardKeyCodes)
-      if (std::strcmp(k.name, name) == 0) return k.code;
-    for (int c = KEY_MIN; c <= KEY_MAX; ++c) {
-      const char* n = keyname(c);
-      if (n != nullptr && std::strcmp(n, name) == 0) return c;
-    }
-    return 0;
-  }
-  const char* seq = TermCaps::Lookup(name);
-  if (seq == nullptr) return 0;
-  const int code = key_defined(seq);
-  return code > 0 ? code : 0;
-}
-
-// The name KeyTranslation knows a curses key code by.
-const char* TerminalHost::NameOfCode(int code) noexcept {
-  for (int i = 0; i < ownCount_; ++i)
-    if (ownCodes_[i].code == code) return ownCodes_[i].name;
-  return keyname(code);
 }
 
 // Takes what the signal handlers left: a stop request, size changes,
@@ -540,247 +362,47 @@ void TerminalHost::Present(const Cell* cells, int cursorCol, int cursorRow, std:
   if (!tooSmall_) Draw();
 }
 
-// The next byte or curses key code, without waiting: the one read ahead,
-// else curses'.
-bool TerminalHost::TakeCode(int& c) noexcept {
-  if (codeAhead_ >= 0) {
-    c = codeAhead_;
-    codeAhead_ = -1;
-    return true;
-  }
-  c = wgetch(static_cast<WINDOW*>(inputWin_));
-  return c != ERR;
-}
-
-// Whether input becomes readable within `ms`; a signal cuts the wait short.
-// (Curses reads the terminal a byte at a time, so what it has not read is
-// still there to be polled.)
-bool TerminalHost::WaitForMore(int ms) noexcept {
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
-  return poll(&fd, 1, ms) > 0 && (fd.revents & POLLIN) != 0;
-}
-
-// The next input, from those put back or from curses, without waiting but
-// for the rest of a character begun. Curses gives bytes, not characters:
-// its wide-character read gives up the rest of a burst at an invalid byte.
-// In a UTF-8 locale the host decodes them itself; a byte or fragment that
-// is no character becomes U+FFFD, which no key has, so that it is refused
-// alone and what follows it is read afresh. Elsewhere a byte above 0x7F is
-// given as it is (the 8-bit meta keys).
-bool TerminalHost::TakeInput(RawInput& in) noexcept {
-  if (queued_ > 0) {
-    in = queue_[0];
-    --queued_;
-    std::memmove(queue_, queue_ + 1, sizeof(RawInput) * static_cast<std::size_t>(queued_));
-    return true;
-  }
-  int c = 0;
-  if (!TakeCode(c)) return false;
-  in.named = c >= KEY_MIN;
-  in.value = c;
-  if (in.named || c < 0x80 || !utf8_) return true;
-  Utf8Decoder decoder;
-  char32_t u = 0;
-  Utf8Decoder::Step step = decoder.Feed(static_cast<std::uint8_t>(c), u);
-  while (step == Utf8Decoder::Step::More) {
-    int next = 0;
-    if (!TakeCode(next) && !(WaitForMore(characterWaitMs) && TakeCode(next))) break;  // cut short
-    if (next >= KEY_MIN) {
-      codeAhead_ = next;
-      break;
-    }
-    step = decoder.Feed(static_cast<std::uint8_t>(next), u);
-    if (step == Utf8Decoder::Step::Retry) codeAhead_ = next;
-  }
-  in.value = step == Utf8Decoder::Step::Char ? static_cast<int>(u) : 0xFFFD;
-  return true;
-}
-
-// Puts inputs back before those still queued.
-void TerminalHost::PushFront(const RawInput* in, int n) noexcept {
-  if (n <= 0) return;
-  if (n + queued_ > queueRoom_) n = queueRoom_ - queued_;
-  std::memmove(queue_ + n, queue_, sizeof(RawInput) * static_cast<std::size_t>(queued_));
-  std::memcpy(queue_, in, sizeof(RawInput) * static_cast<std::size_t>(n));
-  queued_ += n;
-}
-
-// An input as KeyTranslation takes it: a character, or a key by its name.
-KeyInput TerminalHost::KeyInputOf(const RawInput& raw) noexcept {
-  KeyInput in;
-  in.isNamed = raw.named;
-  in.ch = raw.named ? 0 : static_cast<char32_t>(raw.value);
-  in.name = raw.named ? NameOfCode(raw.value) : nullptr;
-  return in;
-}
-
-// Decodes the next key from the input that has arrived, without waiting.
-// False when no input is waiting; otherwise what it is (a key, a refused
-// key, a paste bracket or nothing).
-bool TerminalHost::DecodeNext(KeyResult& result) noexcept {
-  constexpr int room = 16;
-  RawInput raw[room];
-  if (!TakeInput(raw[0])) return false;
-  int n = 1;
-  // After an Escape, what arrived with it belongs to it (Alt+key, or a
-  // sequence curses does not know). Curses has already waited the escape
-  // delay for the next byte, so what is not here yet is another key.
-  if (!raw[0].named && raw[0].value == 0x1B && TakeInput(raw[1])) {
-    n = 2;
-    const bool csi = !raw[1].named && raw[1].value == '[';
-    const bool ss3 = !raw[1].named && raw[1].value == 'O';
-    if (csi || ss3) {
-      const auto inSequence = [](const RawInput& r) { return !r.named && r.value >= 0x20 && r.value <= 0x3F; };
-      bool open = true;
-      while (n < room && TakeInput(raw[n])) {
-        open = inSequence(raw[n++]);
-        if (ss3 || !open) break;
-      }
-      // A sequence longer than the room: its tail is dropped with it, up to
-      // and with its final byte, rather than typed.
-      RawInput extra;
-      while (csi && n == room && open && TakeInput(extra)) open = inSequence(extra);
-    }
-  }
-  KeyInput in[room];
-  for (int i = 0; i < n; ++i) in[i] = KeyInputOf(raw[i]);
-  const DecodedKey d = DecodeKey(in, n, !utf8_);
-  PushFront(raw + d.used, n - d.used);
-  result = d.result;
-  return true;
-}
-
 // The next deliverable key that has arrived, without waiting; refused keys
-// beep on the way. The start of a paste is the key kb::Paste; the rest of a
-// paste that nobody reads (ReadPasted) is dropped up to its end. Keys are
+// beep on the way (the bell alone: no tone is left sounding). Keys are
 // dropped while the terminal is too small.
 bool TerminalHost::NextKey(KeyWord& key) noexcept {
-  if (repeats_ > 0) {
-    --repeats_;
-    key = repeatKey_;
-    return true;
+  for (;;) {
+    switch (input_.NextKey(key, tooSmall_)) {
+      case TerminalInput::Got::Key: return true;
+      case TerminalInput::Got::Refused: output_.Bell(); break;
+      case TerminalInput::Got::Nothing: return false;
+    }
   }
-  if (pasteOpen_ && NowMs() - pasteInputAt_ >= pasteStallMs) pasteOpen_ = false;
-  KeyResult r;
-  while (DecodeNext(r)) {
-    if (pasteOpen_) {
-      NotePasteInput();
-      if (r.action == KeyAction::PasteEnd) pasteOpen_ = false;
-      continue;
-    }
-    if (r.action == KeyAction::PasteStart) {
-      pasteOpen_ = true;
-      pasteRepeats_ = 0;
-      NotePasteInput();
-      if (tooSmall_) continue;
-      key = kb::Paste;
-      return true;
-    }
-    if (tooSmall_) continue;
-    if (r.action == KeyAction::Refuse) {
-      output_.Bell();  // the bell alone: no tone is left sounding
-      continue;
-    }
-    if (r.action != KeyAction::Deliver) continue;  // not a key
-    key = r.key;
-    if (r.count > 1) {
-      repeatKey_ = r.key;
-      repeats_ = r.count - 1;
-    }
-    return true;
-  }
-  return false;
 }
 
-void TerminalHost::NotePasteInput() noexcept { pasteInputAt_ = NowMs(); }
-
-// The next character of the paste being read. What is no text (a control
-// byte, a key's sequence, a character without a code page 437 form) is
-// refused on the way with a bell, as when typed; line breaks and tabs come
-// as they are. Waits for the rest of the paste as it arrives; false at its
-// closing bracket, when it has stalled, and once the run is stopping (a
-// break signal, the end of the input: the next ReadKey gives Ctrl-Break).
+// The next character of the paste being read; refused inputs beep on the
+// way. Waits for the rest of the paste as it arrives; false at its closing
+// bracket, when it has stalled, and once the run is stopping (a break
+// signal, the end of the input: the next ReadKey gives Ctrl-Break).
 bool TerminalHost::ReadPasted(std::uint8_t& ch) noexcept {
   bool readable = false;  // the last wait found input readable
   for (;;) {
-    if (pasteRepeats_ > 0) {
-      --pasteRepeats_;
-      ch = pasteRepeat_;
-      return true;
-    }
-    if (!active_ || !pasteOpen_) return false;
-    RawInput raw;
-    if (!TakeInput(raw)) {
-      // Readable, yet nothing to read: the input has ended.
-      if (readable && InputHasEnded()) NoteInputEnded();
-      ProcessEvents();
-      if (stopping_) return false;
-      const long long left = pasteInputAt_ + pasteStallMs - NowMs();
-      if (left <= 0) {
-        pasteOpen_ = false;
-        return false;
-      }
-      readable = WaitForMore(static_cast<int>(left));
+    if (input_.TakePasteRepeat(ch)) return true;
+    if (!active_) return false;
+    const TerminalInput::Pasted got = input_.NextPasted(ch);
+    if (got == TerminalInput::Pasted::Char) return true;
+    if (got == TerminalInput::Pasted::Ended) return false;
+    if (got == TerminalInput::Pasted::Refused) output_.Bell();
+    if (got != TerminalInput::Pasted::Nothing) {
+      readable = false;
       continue;
     }
-    readable = false;
-    NotePasteInput();
-    if (!raw.named && (raw.value == '\r' || raw.value == '\n' || raw.value == '\t')) {
-      ch = static_cast<std::uint8_t>(raw.value);
-      return true;
-    }
-    const KeyResult r = TranslateKey(KeyInputOf(raw), false, !utf8_);
-    if (r.action == KeyAction::PasteEnd) {
-      pasteOpen_ = false;
+    // Readable, yet nothing to read: the input has ended.
+    if (readable && input_.InputHasEnded()) NoteInputEnded();
+    ProcessEvents();
+    if (stopping_) return false;
+    const long long left = input_.PasteTimeLeft();
+    if (left <= 0) {
+      input_.EndPaste();
       return false;
     }
-    const std::uint8_t c = static_cast<std::uint8_t>(r.key & 0xFF);
-    if (r.action == KeyAction::Deliver && c >= 0x20 && c != 0x7F) {
-      ch = c;
-      pasteRepeat_ = c;
-      pasteRepeats_ = r.count - 1;
-      return true;
-    }
-    if (r.action != KeyAction::Ignore) output_.Bell();
+    readable = input_.WaitForMore(static_cast<int>(left));
   }
-}
-
-// Sleeps until input or a signal event arrives; notes the end of the input
-// when the read finds it.
-void TerminalHost::WaitForInput() noexcept {
-  // Asleep in curses' read of the next byte, as a key wakes it: a wait in
-  // poll() and then a read would cost the key a second system call. The
-  // byte (or key code) is kept for TakeInput, which reads the rest of a
-  // character after it. A signal interrupts the read (see SetBlockingWait
-  // for one that comes just before it).
-  SetBlockingWait(true);
-  if (SignalEventsPending()) {
-    SetBlockingWait(false);
-    return;
-  }
-  WINDOW* w = static_cast<WINDOW*>(inputWin_);
-  nodelay(w, FALSE);
-  errno = 0;
-  const int c = wgetch(w);
-  const int error = errno;
-  nodelay(w, TRUE);
-  SetBlockingWait(false);
-  if (c != ERR) {
-    codeAhead_ = c;
-    return;
-  }
-  if (error == EINTR) return;  // a signal: its event is taken next round
-  if (InputHasEnded()) NoteInputEnded();
-}
-
-// Whether standard input, whose read gave nothing though no signal came, is
-// at its end: readable with nothing to read, or gone.
-bool TerminalHost::InputHasEnded() noexcept {
-  pollfd fd{STDIN_FILENO, POLLIN, 0};
-  if (poll(&fd, 1, 0) <= 0) return false;
-  if ((fd.revents & (POLLERR | POLLNVAL)) != 0) return true;
-  int avail = 0;
-  return ioctl(STDIN_FILENO, FIONREAD, &avail) != 0 || avail <= 0;
 }
 
 // The input has ended: the run is asked to stop, as by a break signal. The
@@ -824,7 +446,7 @@ KeyWord TerminalHost::ReadKey() noexcept {
       break;
     }
     if (NextKey(key)) break;
-    WaitForInput();
+    if (input_.WaitForInput()) NoteInputEnded();
   }
   return key;
 }

@@ -14,15 +14,9 @@
 // sends, and the decoding of the keys' sequences. It draws nothing itself
 // after start-up: its own screen update puts the terminal back to plain
 // attributes at the end of every update, which would cost a dozen bytes on
-// every key. Keys are read from a 1 x 1 window that is never drawn into, so
-// that reading never makes the library update the screen.
-//
-// Keys: the library decodes the terminal's key sequences (terminfo, plus
-// the sequences of KeyTranslation's list that the description lacks, and
-// the keypad's whatever the description says), and gives every other byte
-// as it came; the host decodes UTF-8 itself (Utf8Decoder), gathers what
-// arrives after an Escape, and KeyTranslation turns it into key words. A
-// control byte is always its control key: the description's names for
+// every key. The capabilities are read once (TermCaps); the keys are read
+// and decoded by TerminalInput, from a window that is never drawn into.
+// A control byte is always its control key: the description's names for
 // single control bytes (the Linux console calls ^Z "suspend") are undone.
 //
 // Modes: while the program runs the terminal is in bracketed paste mode
@@ -37,10 +31,11 @@
 
 #include <cstdint>
 
-#include "terminal/ColorMap.hpp"
 #include "screen/Host.hpp"
-#include "terminal/KeyTranslation.hpp"
+#include "terminal/ColorMap.hpp"
 #include "terminal/TermCaps.hpp"
+#include "terminal/TerminalInput.hpp"
+#include "terminal/TerminalModes.hpp"
 #include "terminal/TerminalOutput.hpp"
 
 class TerminalHost final : public Host {
@@ -86,49 +81,29 @@ class TerminalHost final : public Host {
   static constexpr int cols_ = 80;
   static constexpr int rows_ = 25;
   static constexpr int cellCount_ = cols_ * rows_;
-  static constexpr int queueRoom_ = 32;
-  static constexpr int ownCodeRoom_ = 64;
-  static constexpr int modeRoom_ = 64;
 
-  // One input as curses delivered it.
-  struct RawInput {
-    bool named = false;
-    int value = 0;  // the character, or the curses key code
-  };
-  struct OwnCode {
-    int code;
-    const char* name;
-  };
-
-  void SetUpKeys() noexcept;
-  int CodeForName(const char* name) noexcept;
-  const char* NameOfCode(int code) noexcept;
-  void BuildRestoreStrings(char* leave, char* enter, int room) noexcept;
-  void GiveUpInit(void* description) noexcept;
+  // The steps of Init, in order.
+  bool CanTakeTerminal() noexcept;
+  bool StartCurses() noexcept;
+  void SetRawModes() noexcept;
+  void ChooseColors() noexcept;
+  void FirstUpdate() noexcept;
+  // Init's failure: false, with Failure() saying `why`.
+  bool Refuse(const char* why) noexcept;
 
   void TakeEvents() noexcept;
   void ProcessEvents() noexcept;
   void CheckSize() noexcept;
   void Draw() noexcept;
 
-  bool TakeCode(int& c) noexcept;
-  bool TakeInput(RawInput& in) noexcept;
-  bool WaitForMore(int ms) noexcept;
-  void PushFront(const RawInput* in, int n) noexcept;
-  KeyInput KeyInputOf(const RawInput& raw) noexcept;
-  bool DecodeNext(KeyResult& result) noexcept;
   bool NextKey(KeyWord& key) noexcept;
-  void NotePasteInput() noexcept;
-  void WaitForInput() noexcept;
-  bool InputHasEnded() noexcept;
   void NoteInputEnded() noexcept;
   void UpdateBreakSignals() noexcept;
 
   bool active_ = false;
   bool toneOn_ = false;  // between SoundOn and SoundOff
   const char* failure_ = "";
-  void* screen_ = nullptr;    // the curses SCREEN
-  void* inputWin_ = nullptr;  // the curses WINDOW keys are read from
+  void* screen_ = nullptr;  // the curses SCREEN
   termios userModes_{};
   termios programModes_{};
   bool utf8_ = false;
@@ -144,26 +119,12 @@ class TerminalHost final : public Host {
   int termRows_ = rows_, termCols_ = cols_;
   int fallbackRows_ = 0, fallbackCols_ = 0;  // LINES and COLUMNS at start-up, or 0
 
-  // The modes set beyond the library's own, and what puts them back
-  // (BuildRestoreStrings).
-  char modesOn_[modeRoom_] = "";
-  char modesOff_[modeRoom_] = "";
+  TerminalModes modes_;
 
-  RawInput queue_[queueRoom_];
-  int queued_ = 0;
-  int codeAhead_ = -1;  // a byte or key code read before its turn, or -1
-  bool haveReady_ = false;
+  TerminalInput input_;
+  bool haveReady_ = false;  // a key KeyReady has read ahead
   KeyWord ready_ = 0;
-  KeyWord repeatKey_ = 0;  // a key delivered more than once (an ellipsis's full stops)
-  int repeats_ = 0;
-  bool pasteOpen_ = false;  // inside a paste: its closing bracket has not come
-  long long pasteInputAt_ = 0;  // when the paste's last input came (ms)
-  std::uint8_t pasteRepeat_ = 0;
-  int pasteRepeats_ = 0;
   bool stopping_ = false;  // a break signal came as a key, or the input ended
   unsigned stopReads_ = 0;  // reads since then
   bool breakCheck_ = true;
-
-  OwnCode ownCodes_[ownCodeRoom_]{};
-  int ownCount_ = 0;
 };

@@ -28,7 +28,7 @@
 // memo (the character, the changed status digit and the moves between them),
 // and screen 1 under xterm 454 bytes. No escape sequence is written into the
 // program but the terminal modes no description names (see
-// TerminalHost::BuildRestoreStrings). The library still reads terminfo and
+// TerminalModes). The library still reads terminfo and
 // decodes the keys' escape sequences; after start-up it draws nothing.
 #pragma once
 
