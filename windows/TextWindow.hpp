@@ -17,6 +17,10 @@
 // current keeps its cursor in CursorX/CursorY and its mouse state in
 // MouseX/MouseY/MouseShown; SaveState and RestoreState move these between
 // the window and the screen services.
+//
+// The class is one family of files: TextWindow.cpp (construction, the plain
+// forms of the operations), TextWindowMove.cpp (the moves) and
+// WindowDrawing.cpp (the drawing steps and the screen state they keep).
 #pragma once
 
 #include <cstdint>
@@ -245,6 +249,11 @@ class TextWindow : public WindowArea {
   // (the common part of SetRect without the checks of the levels above),
   // with the steps of its family when given.
   void MoveTo(int nx1, int ny1, int nx2, int ny2, const FamilyMove* family = nullptr) noexcept;
+  // The move proper, with the buffers it needs held for its length: false,
+  // with nothing changed, when their memory cannot be had. `offScreen`:
+  // the window was drawn again in an off-screen copy of the screen, now
+  // written back.
+  bool MoveWithBuffers(int nx1, int ny1, int nx2, int ny2, const FamilyMove* family, bool& offScreen) noexcept;
   // Moves a window that is not drawn by (dx, dy), its size unchanged: the
   // interior, both frames, the buffers (their memory and saved cells kept)
   // and the cursor. Nothing is allocated: a move that keeps the size changes

@@ -175,11 +175,11 @@ TEST_F(TextWindowTest, CursorTypeIsShownOnlyByTheCurrentWindow) {
   TextWindow w;
   ASSERT_TRUE(w.Init(10, 5, 20, 10, DefaultColors, 0));
   SetCursorKind(0);
-  w.SetCursorType(3);
+  w.SetCursorType(ckHidden);
   EXPECT_EQ(w.CursorType, 3);
   EXPECT_EQ(CursorShape(), ShapeOfKind(0));
   w.SetCurrent();
-  w.SetCursorType(3);
+  w.SetCursorType(ckHidden);
   EXPECT_EQ(CursorShape(), 0x2000);
 
   // SaveState keeps a kind it can name and ignores a shape it cannot.

@@ -73,7 +73,7 @@ bool WindowPile::ActivateStack() noexcept {
   }
   if (StackedWindow* top = TopWindow(); top != nullptr && top == CurrentWindow) {
     SaveWithContents(*top);
-    SetCursorKind(3);
+    SetCursorKind(ckHidden);
   }
   Buffer.GrabFromScreen(1, 1);
   if (!Buffer.Redirect()) {  // a buffer of the screen's size is always accepted
