@@ -5,13 +5,13 @@
 //
 // Model: each capability is a field named by its terminfo name, null (or
 // false, or 0) when the terminal lacks it. Strings sent as they stand have
-// their padding marks ("$<5>", which only tputs understands and only
-// terminals slower than any that runs this program need) stripped once
-// here; the parameterised ones (cup, hpa, vpa, cuf, csr, ech, rep, setaf,
-// setab, Ss), the line-drawing pairs (acsc) and the paste brackets the
-// terminal sends (PS, PE) are kept as the description gives them. The parameterised texts the output sends over
-// and over (a move to a cell of the 80 x 25 screen, a colour, a count) are
-// built once each and kept; 0-based rows and columns.
+// their padding marks ("$<5>", which only tputs understands and only terminals
+// slower than any that runs this program need) stripped once here; the
+// parameterised ones (cup, hpa, vpa, cuf, csr, ech, rep, setaf, setab, Ss),
+// the line-drawing pairs (acsc) and the paste brackets the terminal sends (PS,
+// PE) are kept as the description gives them. The parameterised texts the
+// output sends over and over (a move to a cell of the 80 x 25 screen, a
+// colour, a count) are built once each and kept; 0-based rows and columns.
 #pragma once
 
 #include <cstddef>

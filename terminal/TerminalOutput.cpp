@@ -99,11 +99,12 @@ std::size_t TerminalOutput::LeastMove(const State& st, int row, int col) const n
   return cupLeast_;
 }
 
-// The changed cells in order, and the cursor moved to (row, col) at the
-// end (row -1: the cursor is hidden and may stay anywhere); from `splitRow`
-// on (when not -1) bracketed by a saved trip from the cursor's place, whose
-// restore ends it there with the rendition it had. With `beat` (not 0) the build is given up, false, before
-// its last move when it can no longer come to `beat` bytes or fewer.
+// The changed cells in order, and the cursor moved to (row, col) at the end
+// (row -1: the cursor is hidden and may stay anywhere); from `splitRow` on
+// (when not -1) bracketed by a saved trip from the cursor's place, whose
+// restore ends it there with the rendition it had. With `beat` (not 0) the
+// build is given up, false, before its last move when it can no longer come to
+// `beat` bytes or fewer.
 bool TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, int col,
                                   std::size_t beat) const noexcept {
   bool saved = false;

@@ -213,12 +213,12 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
   st.col = col;
 }
 
-// When cell `index` and all after it on its row are blanks of one look,
-// erases them with el (which fills with the current rendition where the
-// terminal has bce) and gives their count; 0 when that does not apply or
-// would not be shorter than writing those that need it (`full`: all of
-// them; else those that changed since the last update). Only where the program's screen is as wide as the
-// terminal, whose row the erase clears to its end.
+// When cell `index` and all after it on its row are blanks of one look, erases
+// them with el (which fills with the current rendition where the terminal has
+// bce) and gives their count; 0 when that does not apply or would not be
+// shorter than writing those that need it (`full`: all of them; else those
+// that changed since the last update). Only where the program's screen is as
+// wide as the terminal, whose row the erase clears to its end.
 int TerminalOutput::EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept {
   if (caps_->el == nullptr || !caps_->bce || termCols_ != cols_) return 0;
   const int row = index / cols_;
