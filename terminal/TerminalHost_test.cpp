@@ -167,7 +167,15 @@ class HostRun {
       for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
       std::setlocale(LC_ALL, "C.UTF-8");
       TerminalHost host;
-      if (!host.Init()) _exit(3);
+      if (!host.Init()) {
+        // Why, and whether the handlers are gone again (SIGTERM's action is
+        // the default one).
+        struct sigaction now {};
+        sigaction(SIGTERM, nullptr, &now);
+        const std::string why = std::string(host.Failure()) + (now.sa_handler == SIG_DFL ? "" : " (handlers left)") + "\n";
+        if (write(fds[1], why.data(), why.size()) < 0) _exit(4);
+        _exit(3);
+      }
       StartScreen(&host);
       EchoKeys(fds[1], breakCheck);
       host.Done();
@@ -744,6 +752,28 @@ TEST(TerminalHost, ModesAreSetAndPutBackOnEveryWayOut) {
     ASSERT_TRUE(WIFSIGNALED(status));
     for (const char* mode : {"\x1b[?2004l", "\x1b[?1036r", "\x1b[0 q"})
       EXPECT_NE(run.output.find(mode, before), std::string::npos) << "when a signal ends it: " << mode + 1;
+  }
+}
+
+// A terminal type that is not known, or that cannot place the cursor, is
+// refused: nothing is sent, the modes and the signal handlers are as they
+// were, and Failure() says why.
+TEST(TerminalHost, AnUnusableTerminalTypeIsRefusedWithNothingChanged) {
+  const struct {
+    const char* term;
+    const char* why;
+  } cases[] = {{"no-such-terminal", "the terminal type (TERM) is not known"},
+               {"dumb", "the terminal type (TERM) cannot place the cursor"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term);
+    HostRun run;
+    ASSERT_TRUE(run.Start(false, {{"TERM", c.term}}, 80, 25, ""));  // no screen to wait for
+    const int status = run.WaitExit();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(run.keys, Words{c.why});
+    EXPECT_EQ(run.output, "");
+    EXPECT_TRUE(run.ModesAsBefore());
   }
 }
 
