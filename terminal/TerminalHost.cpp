@@ -132,7 +132,8 @@ bool TerminalHost::Init() noexcept {
   ScopeExit forgetRestore(ClearTerminalRestore);
   // Ours first, so that curses installs none of its own.
   if (!InstallSignalHandlers()) return Refuse("cannot set up signal handling");
-  // From here curses may change the modes.
+  // Should a later step fail, the handlers go and the user's modes are put
+  // back (curses may have changed them).
   ScopeExit userModesBack([this] { tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_); });
   ScopeExit handlersOff(RemoveSignalHandlers);
 
