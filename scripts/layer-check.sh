@@ -33,23 +33,12 @@ if [ ${#folders[@]} -eq 0 ] || [ -z "${program// /}" ]; then
   exit 1
 fi
 
-# Files of the subsystems' folders that are test code but not yet in
-# tests/support (a listed file that is gone must leave the list).
-pending_support=(memo/MemoTestSupport.hpp memo/MemoSessionSupport.hpp windows/WindowTestFixture.hpp
-                 windows/PaintedTestWindow.hpp)
-for f in "${pending_support[@]}"; do
-  [ -e "$f" ] || offence "$f is no longer there: take it off pending_support in $0"
-done
-
 for dir in "${folders[@]}"; do
   for f in "$dir"/*.hpp "$dir"/*.cpp; do
     [ -e "$f" ] || continue
     may="${allowed[$dir]}"
     [ "$f" = flow/main.cpp ] && may="$program"
-    case "$f" in
-      *_test.cpp) may+=" tests" ;;
-      *) for p in "${pending_support[@]}"; do [ "$f" = "$p" ] && may+=" tests"; done ;;
-    esac
+    [[ "$f" == *_test.cpp ]] && may+=" tests"
     while IFS=: read -r line folder; do
       [[ " $may " == *" $folder "* ]] || offence "$f:$line includes $folder/, which $dir may not"
     done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[a-z]+/' "$f" |
