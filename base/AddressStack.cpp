@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "ErrorCodes.hpp"
+
 bool AddressStack::Init(std::uint16_t capacity) noexcept {
   Items = nullptr;
   Count = 0;
@@ -11,12 +13,12 @@ bool AddressStack::Init(std::uint16_t capacity) noexcept {
   if (capacity == 0) return true;
   if (capacity > MaxCapacity) {
     Done();
-    ConstructionStatus = 8501;
+    ConstructionStatus = errStackTooLarge;
     return false;
   }
   if (!AllocChecked(Items, sizeof(void*) * capacity)) {
     Done();
-    ConstructionStatus = 8;
+    ConstructionStatus = errNoMemory;
     return false;
   }
   Capacity = capacity;
@@ -36,7 +38,7 @@ bool AddressStack::Resize(std::uint16_t m) noexcept {
   void** fresh = nullptr;
   if (m != 0) {
     if (!AllocChecked(fresh, sizeof(void*) * m)) {
-      SetError(8);
+      SetError(errNoMemory);
       return false;
     }
     std::memset(static_cast<void*>(fresh), 0, sizeof(void*) * m);
@@ -54,7 +56,7 @@ void AddressStack::Push(void* r) noexcept {
     // A stack already at MaxCapacity cannot grow: the push is dropped and
     // recorded as a lack of memory, like any other growth that fails.
     if (Capacity >= MaxCapacity) {
-      SetError(8);
+      SetError(errNoMemory);
       return;
     }
     const std::uint16_t grown = Capacity == 0 ? 8 : (Capacity >= 8190 ? MaxCapacity : static_cast<std::uint16_t>(2 * Capacity));

@@ -15,7 +15,8 @@ class AddressStack : public BaseObject {
 
   AddressStack() noexcept = default;
   // Builds the slot array of `capacity` references (not cleared). Fails with
-  // ConstructionStatus 8501 above MaxCapacity and 8 when memory is short.
+  // ConstructionStatus errStackTooLarge (8501) above MaxCapacity and
+  // errNoMemory (8) when memory is short.
   bool Init(std::uint16_t capacity) noexcept;
   // Releases Items, zeroes Capacity and Count.
   void Done(bool dispose = false) noexcept override;

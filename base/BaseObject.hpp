@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "Allocator.hpp"
+#include "ErrorCodes.hpp"
 #include "Types.hpp"
 
 // The code left by the last construction: 0 on success, else the failure's
@@ -45,13 +46,14 @@ class BaseObject {
 };
 
 // Allocates a T, constructs it and runs its Init with `args`. On an
-// allocation failure ConstructionStatus is 8; on an Init failure the object is
-// destroyed and released (Init has set ConstructionStatus). Null in both cases.
+// allocation failure ConstructionStatus is errNoMemory; on an Init failure
+// the object is destroyed and released (Init has set ConstructionStatus).
+// Null in both cases.
 template <class T, class... Args>
 T* New(Args&&... args) noexcept {
   T* p = new (std::nothrow) T();
   if (p == nullptr) {
-    ConstructionStatus = 8;
+    ConstructionStatus = errNoMemory;
     return nullptr;
   }
   if (!p->Init(std::forward<Args>(args)...)) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "base/Allocator.hpp"
+#include "base/ErrorCodes.hpp"
 #include "screen/Attributes.hpp"
 #include "screen/Cells.hpp"
 #include "screen/Mouse.hpp"
@@ -22,7 +23,7 @@ bool FrameHeader::Init(std::string_view text, std::uint8_t color, std::uint8_t m
   TextSpace = 0;
   const std::size_t len = Clamp255(text.size());
   if (!AllocChecked(Text, len + 1)) {
-    ConstructionStatus = 8;
+    ConstructionStatus = errNoMemory;
     return false;
   }
   Text[0] = static_cast<std::uint8_t>(len);

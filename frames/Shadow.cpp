@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "base/Allocator.hpp"
+#include "base/ErrorCodes.hpp"
 #include "screen/Attributes.hpp"
 #include "screen/Cells.hpp"
 #include "screen/Mouse.hpp"
@@ -24,7 +25,7 @@ bool Shadow::Init(std::uint8_t ch, ColorPair colors, FramePos side, std::int16_t
   Height = std::max(0, height);
   const std::size_t cells = static_cast<std::size_t>(Width) * static_cast<std::size_t>(Height);
   if (!AllocChecked(Saved, cells * sizeof(Cell))) {
-    ConstructionStatus = 8;
+    ConstructionStatus = errNoMemory;
     return false;
   }
   Capacity = cells;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "base/ErrorCodes.hpp"
 #include "screen/Attributes.hpp"
 #include "screen/Cells.hpp"
 #include "screen/Mouse.hpp"
@@ -124,7 +125,7 @@ void WindowFrame::PutHeaderColored(std::string_view text, HeaderKind kind, std::
                                    std::uint8_t mono) noexcept {
   FrameHeader* h = NewNode<FrameHeader>(text, color, mono, std::int16_t{0}, std::int16_t{0}, kind, fpTopLeft);
   if (h == nullptr) {
-    SetError(8);
+    SetError(errNoMemory);
     return;
   }
   h->Place(X1, Y1, X2, Y2, HasBorder);
@@ -213,11 +214,11 @@ void WindowFrame::SetRect(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std
     if (h->Kind != hkEdgeLine) {
       h->Place(X1, Y1, X2, Y2, HasBorder);
     } else if (!RebuildEdgeLine(*h, old)) {
-      SetError(8);
+      SetError(errNoMemory);
       return;
     }
   }
-  if (!MoveDecorations(old)) SetError(8);
+  if (!MoveDecorations(old)) SetError(errNoMemory);
 }
 
 bool WindowFrame::MoveDecorations(const ScreenRect& old) noexcept {

@@ -1,4 +1,4 @@
-// The refused-key tone and the default error routine.
+// The refused-key tone.
 #include "keys/Beep.hpp"
 
 #include "screen/Sound.hpp"
@@ -10,8 +10,4 @@ void Beep() noexcept {
   SoundOn(BeepFrequency);
   DelayMs(BeepDuration);
   SoundOff();
-}
-
-void DefaultErrorRoutine(std::uint8_t /*unit*/, ErrorCode& code, std::string_view /*msg*/) noexcept {
-  if (code != 0) Beep();
 }

@@ -735,19 +735,12 @@ TEST_F(DispatcherTest, StartKeyDispatchers) {
   EXPECT_TRUE(StartKeyDispatchers());
 }
 
-TEST_F(DispatcherTest, BeepAndDefaultErrorRoutine) {
+TEST_F(DispatcherTest, BeepSoundsTheTone) {
   EXPECT_EQ(BeepFrequency, 700u);
   EXPECT_EQ(BeepDuration, 100u);
   Beep();
   EXPECT_EQ(host.beeps, 1u);
   EXPECT_EQ(host.delayed_ms, 100u);
-  ErrorCode none = 0;
-  DefaultErrorRoutine(1, none, "ignored");
-  EXPECT_EQ(host.beeps, 1u);
-  ErrorCode some = 18501;
-  DefaultErrorRoutine(1, some, "ignored");
-  EXPECT_EQ(host.beeps, 2u);
-  EXPECT_EQ(some, 18501);
 }
 
 }  // namespace

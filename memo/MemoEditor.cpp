@@ -4,6 +4,7 @@
 #include "memo/MemoEditor.hpp"
 
 #include "base/Allocator.hpp"
+#include "base/ErrorCodes.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "windows/TextWindow.hpp"
 
@@ -17,7 +18,7 @@ bool MemoEditor::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::ui
   // A buffer is needed to hold at least the end-of-text byte.
   if (buffer == nullptr || bufferSize == 0) {
     Done();
-    ConstructionStatus = 8100;
+    ConstructionStatus = errBadRect;
     return false;
   }
   // Ownership of the buffer is never inherited from the defaults: only the
@@ -68,10 +69,10 @@ void MemoEditor::SetRightMargin(std::uint8_t n) noexcept {
 
 std::string_view MemoEditor::MemoErrorMessage(ErrorCode code) noexcept {
   switch (code % 10000) {
-    case 7110: return "Edit buffer is full";
-    case 7111: return "Line too long, carriage return inserted";
-    case 7112: return "Limit on number of lines has been reached";
-    case 7113: return "Limit on number of lines has been exceeded";
+    case meBufferFull % 10000: return "Edit buffer is full";
+    case meLineTooLong % 10000: return "Line too long, carriage return inserted";
+    case meLineLimit % 10000: return "Limit on number of lines has been reached";
+    case meLinesExceeded % 10000: return "Limit on number of lines has been exceeded";
     default: return "Error";
   }
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/Allocator.hpp"
+#include "base/ErrorCodes.hpp"
 #include "memo/MemoFileIo.hpp"
 
 namespace {
@@ -21,7 +22,7 @@ bool MemoFile::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint
   FileName = PString();
   std::uint8_t* buffer = nullptr;
   if (!AllocChecked(buffer, bufferSize)) {
-    ConstructionStatus = 8;
+    ConstructionStatus = errNoMemory;
     return false;
   }
   buffer[0] = chEndOfText;

@@ -10,7 +10,6 @@
 
 #include <cstdint>
 
-#include "keys/Beep.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "screen/Keyboard.hpp"
 #include "screen/Mouse.hpp"

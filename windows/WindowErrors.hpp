@@ -1,4 +1,6 @@
-// Error codes of the window layer and their classes.
+// Error codes of the window layer and their classes. The codes that the
+// lower layers report too (errNoMemory, errBadRect, errStackTooLarge) are in
+// base/ErrorCodes.hpp.
 //
 // An ErrorCode's value mod 10000 is the error proper and its value div
 // 10000 its class. After a window's error routine has run, an error of class
@@ -9,12 +11,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "base/ErrorCodes.hpp"
 #include "base/Types.hpp"
 
-inline constexpr ErrorCode errNoMemory = 8;            // memory was not available
-inline constexpr ErrorCode errBadRect = 8100;          // rectangle invalid or off the screen
 inline constexpr ErrorCode errNoDispatcher = 8108;     // the window has no key dispatcher
-inline constexpr ErrorCode errStackTooLarge = 8501;    // pointer stack capacity above 16380
 inline constexpr ErrorCode errLimits = 18100;          // limits cannot hold the size; slider outside its track
 inline constexpr ErrorCode errNotDrawn = 18101;        // the window is not drawn
 inline constexpr ErrorCode errMoveNotCurrent = 18102;  // SetRect of a drawn window that is not current
@@ -32,6 +32,10 @@ inline constexpr std::string_view InsufficientMemoryMessage = "Insufficient memo
 // Shows an error: the window's UnitCode, the code (which the routine may
 // change) and a message of at most 255 characters.
 using ErrorRoutineProc = void (*)(std::uint8_t unitCode, ErrorCode& code, std::string_view message);
+
+// Beeps when `code` is not 0 and does nothing else: the message is not shown
+// and the code is left as it is. The command window's default error routine.
+void DefaultErrorRoutine(std::uint8_t unit, ErrorCode& code, std::string_view msg) noexcept;
 
 // 4 when code mod 10000 is 0; 0 when code is 40000 or more; else code div
 // 10000.

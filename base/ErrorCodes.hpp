@@ -1,0 +1,13 @@
+// The error codes that every layer shares: the object base, the frames,
+// the windows and the memo report them alike (the window layer adds its own
+// in windows/WindowErrors.hpp, the memo its file codes in memo/MemoFile.hpp).
+//
+// An ErrorCode's value mod 10000 is the error proper and its value div
+// 10000 its class (base/Types.hpp); these three are of class 0.
+#pragma once
+
+#include "Types.hpp"
+
+inline constexpr ErrorCode errNoMemory = 8;          // memory was not available
+inline constexpr ErrorCode errBadRect = 8100;        // rectangle invalid or off the screen
+inline constexpr ErrorCode errStackTooLarge = 8501;  // pointer stack capacity above 16380
