@@ -14,9 +14,9 @@
 #include <cstdint>
 
 #include "base/BaseObject.hpp"
+#include "base/ByteSet.hpp"
 #include "base/Types.hpp"
 #include "keys/Beep.hpp"
-#include "keys/CharSet.hpp"
 #include "keys/CommandCodes.hpp"
 #include "keys/KeyTable.hpp"
 

@@ -3,7 +3,7 @@
 // values (characters or command codes), one bit each.
 #pragma once
 
-#include "keys/CharSet.hpp"
+#include "base/ByteSet.hpp"
 #include "windows/CommandSet.hpp"
 
 // 0x09, 0x20, 0x21-0x24, 0x27, 0x28-0x2F, 0x3A-0x3F, 0x5B-0x5E, 0x7B, 0x7D;
