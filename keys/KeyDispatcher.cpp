@@ -151,7 +151,7 @@ CommandCode KeyDispatcher::Classify(const std::uint8_t* seq, unsigned n, unsigne
   if (keys == 1 && n == 2 && AltLetters != nullptr) {
     const std::uint8_t letter = AltScanToChar(seq[1]);
     key = static_cast<KeyWord>((key & 0xFF00) | letter);
-    if (letter != 0 && AltLetters->Has(letter)) return cmdAltLetter;
+    if (letter != 0 && AltLetters->Contains(letter)) return cmdAltLetter;
     key = static_cast<KeyWord>(key & 0xFF00);
     return cmdNone;
   }

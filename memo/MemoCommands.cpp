@@ -54,12 +54,12 @@ std::uint16_t Prev(std::uint16_t line) { return static_cast<std::uint16_t>(line 
 std::uint8_t Col(int c) { return static_cast<std::uint8_t>(std::clamp(c, 0, 255)); }
 
 // True for a byte that is part of a word.
-bool IsWordChar(std::uint8_t c) { return !WordDelimiters.Has(c); }
+bool IsWordChar(std::uint8_t c) { return !WordDelimiters.Contains(c); }
 
 // The class of a byte for delete word: 0 blank, 2 delimiter, 1 word.
 int CharClass(std::uint8_t c) {
   if (c == Blank) return 0;
-  return WordDelimiters.Has(c) ? 2 : 1;
+  return WordDelimiters.Contains(c) ? 2 : 1;
 }
 }  // namespace
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "windows/CommandSet.hpp"
+#include "base/ByteSet.hpp"
 #include "windows/StackedWindow.hpp"
 #include "windows/WindowErrors.hpp"
 
