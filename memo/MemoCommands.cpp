@@ -6,13 +6,12 @@
 // 1-based: column c is LineText.Data[c-1], "length" below is LineText.Len);
 // commands that touch other lines commit it first. Line numbers are 1-based;
 // the window shows Y2 - Y1 + 1 rows from TopLine.
-#include "memo/MemoCommands.hpp"
-
 #include <algorithm>
 
 #include "keys/Beep.hpp"
 #include "keys/CommandCodes.hpp"
 #include "keys/KeyDispatcher.hpp"
+#include "memo/MemoCommandSets.hpp"
 #include "memo/MemoEditor.hpp"
 #include "screen/Attributes.hpp"
 #include "screen/Cursor.hpp"
@@ -21,32 +20,6 @@
 #include "screen/Screen.hpp"
 
 namespace {
-constexpr CharSet MakeWordDelimiters() {
-  CharSet s;
-  s.Add(0x09);
-  s.Add(0x20);
-  for (int c = 0x21; c <= 0x24; ++c) s.Add(static_cast<std::uint8_t>(c));
-  s.Add(0x27);
-  for (int c = 0x28; c <= 0x2F; ++c) s.Add(static_cast<std::uint8_t>(c));
-  for (int c = 0x3A; c <= 0x3F; ++c) s.Add(static_cast<std::uint8_t>(c));
-  for (int c = 0x5B; c <= 0x5E; ++c) s.Add(static_cast<std::uint8_t>(c));
-  s.Add(0x7B);
-  s.Add(0x7D);
-  return s;
-}
-
-// The codes 85 to 116 that are not memo commands belong to the text-editor
-// key table; they are listed so that a dispatcher over that table cannot
-// edit a read-only memo either.
-CommandSet MakeReadOnlyCommands() {
-  CommandSet s;
-  for (CommandCode c : {1, 2, 3, 7, 24, 25, 26, 28, 29, 30, 32, 34, 35, 36, 37, 101, 113, 85, 87, 88, 89, 91, 92, 93,
-                        94, 95, 102, 104, 114, 115, 116})
-    s.Add(c);
-  s.Add(cmdPaste);  // pasted text is typing
-  return s;
-}
-
 constexpr std::uint8_t Blank = ' ';
 
 std::uint16_t Next(std::uint16_t line) { return static_cast<std::uint16_t>(line + 1); }
@@ -61,12 +34,7 @@ int CharClass(std::uint8_t c) {
   if (c == Blank) return 0;
   return WordDelimiters.Contains(c) ? 2 : 1;
 }
-}  // namespace
 
-CharSet WordDelimiters = MakeWordDelimiters();
-CommandSet ReadOnlyCommands = MakeReadOnlyCommands();
-
-namespace {
 // The commands, as free functions over the editor's public state.
 struct Commands {
   MemoEditor& m;

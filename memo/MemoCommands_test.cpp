@@ -3,7 +3,7 @@
 // text, the cursor and the messages afterwards.
 #include <gtest/gtest.h>
 
-#include "memo/MemoCommands.hpp"
+#include "memo/MemoCommandSets.hpp"
 #include "memo/MemoStatusLine.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/KeyCodes.hpp"

@@ -12,7 +12,7 @@
 #include "keys/Beep.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "keys/KeyTable.hpp"
-#include "memo/MemoCommands.hpp"
+#include "memo/MemoCommandSets.hpp"
 #include "memo/MemoErrorDisplay.hpp"
 #include "memo/MemoOptions.hpp"
 #include "memo/MemoStatusLine.hpp"
