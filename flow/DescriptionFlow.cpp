@@ -8,7 +8,7 @@
 #include "fieldedit/FieldEditor.hpp"
 #include "flow/FlowScreens.hpp"
 #include "flow/LongDescription.hpp"
-#include "memo/MemoFileIo.hpp"
+#include "files/FileIo.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "screen/ColorPalette.hpp"
 #include "screen/Attributes.hpp"

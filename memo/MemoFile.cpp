@@ -6,7 +6,7 @@
 
 #include "base/Allocator.hpp"
 #include "base/ErrorCodes.hpp"
-#include "memo/MemoFileIo.hpp"
+#include "files/FileIo.hpp"
 
 namespace {
 // Copies `name` into a NUL-terminated path (at most 255 bytes).

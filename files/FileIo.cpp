@@ -1,5 +1,5 @@
 // POSIX file operations of the memo's file, with DOS-numbered results.
-#include "memo/MemoFileIo.hpp"
+#include "files/FileIo.hpp"
 
 #include <fcntl.h>
 #include <limits.h>
@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "memo/DosErrors.hpp"
+#include "files/DosErrors.hpp"
 #include "screen/SignalsHeld.hpp"
 
 namespace {

@@ -1,5 +1,5 @@
 // errno -> DOS error numbers; the table is in DosErrors.hpp.
-#include "memo/DosErrors.hpp"
+#include "files/DosErrors.hpp"
 
 #include <sys/stat.h>
 

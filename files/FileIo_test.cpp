@@ -1,5 +1,5 @@
 // The memo's file operations against real files in a temporary directory.
-#include "memo/MemoFileIo.hpp"
+#include "files/FileIo.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The errno -> DOS number table, and the numbers that real failing file
 // operations give.
-#include "memo/DosErrors.hpp"
+#include "files/DosErrors.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
