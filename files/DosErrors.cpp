@@ -28,22 +28,22 @@ ErrorCode DosErrorOf(int err, const char* path) noexcept {
     case 0:
       return 0;
     case ENOENT:
-      return (path == nullptr || DirectoryOfExists(path)) ? 2 : 3;
+      return (path == nullptr || DirectoryOfExists(path)) ? dosFileNotFound : dosPathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
     case ELOOP:
-      return 3;
+      return dosPathNotFound;
     case EMFILE:
     case ENFILE:
-      return 4;
+      return dosTooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-      return 5;
+      return dosAccessDenied;
     default:
-      if (err < 0 || err > 8999) return 9999;
-      return static_cast<ErrorCode>(1000 + err);
+      if (err < 0 || err > dosHostErrorsLast - dosHostErrors) return dosHostErrorsLast;
+      return static_cast<ErrorCode>(dosHostErrors + err);
   }
 }

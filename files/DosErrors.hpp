@@ -1,5 +1,5 @@
 // The host's file-error numbers (errno) translated into the DOS numbering
-// that the memo's file error codes carry.
+// that the memo's file error codes carry, and the DOS numbers by name.
 //
 // The memo reports a failed file operation with a code built from a DOS
 // error number r (r, r + 10000, ...; see MemoFile). Two numbers have fixed
@@ -22,6 +22,15 @@
 #pragma once
 
 #include "base/Types.hpp"
+
+inline constexpr ErrorCode dosFileNotFound = 2;
+inline constexpr ErrorCode dosPathNotFound = 3;
+inline constexpr ErrorCode dosTooManyOpenFiles = 4;
+inline constexpr ErrorCode dosAccessDenied = 5;
+// A host number e with no DOS number of its own is passed through as
+// dosHostErrors + e, at most dosHostErrorsLast.
+inline constexpr ErrorCode dosHostErrors = 1000;
+inline constexpr ErrorCode dosHostErrorsLast = 9999;
 
 // The DOS number of host error `err` met on `path` (the path decides between
 // 2 and 3 for ENOENT; null means "the directory is known to exist").

@@ -1,4 +1,4 @@
-// POSIX file operations of the memo's file, with DOS-numbered results.
+// File operations over POSIX files, with DOS-numbered results.
 #include "files/FileIo.hpp"
 
 #include <fcntl.h>
@@ -86,22 +86,22 @@ void ForgetTemporary(const char* temp, bool remove) noexcept {
 // when they belong to the user or to root. `target` receives the path of
 // that file (`name` itself without a link), `present` whether it exists and
 // `st` its status. A dangling link and a link of anybody else are refused
-// with 5: replacing or creating what such a link names would let another
-// user choose the file written.
+// with dosAccessDenied: replacing or creating what such a link names would
+// let another user choose the file written.
 ErrorCode ResolveTarget(const char* name, char* target, std::size_t room, bool& present, struct stat& st) noexcept {
   present = false;
   if (std::strlen(name) >= room) return DosErrorOf(ENAMETOOLONG);
   std::strcpy(target, name);
   for (int depth = 0; depth < 40; ++depth) {
     if (::lstat(target, &st) != 0) {
-      if (errno == ENOENT && depth > 0) return 5;
+      if (errno == ENOENT && depth > 0) return dosAccessDenied;
       return errno == ENOENT ? ErrorCode{0} : LastError(target);
     }
     if (!S_ISLNK(st.st_mode)) {
       present = true;
       return 0;
     }
-    if (st.st_uid != ::geteuid() && st.st_uid != 0) return 5;
+    if (st.st_uid != ::geteuid() && st.st_uid != 0) return dosAccessDenied;
     char link[PATH_MAX];
     const ssize_t n = ::readlink(target, link, sizeof link - 1);
     if (n < 0) return LastError(target);
@@ -214,7 +214,7 @@ ErrorCode OpenForEdit(const char* name, int& fd, std::uint32_t& size) noexcept {
   }
   if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
     ::close(f);
-    return 5;
+    return dosAccessDenied;
   }
   fd = f;
   // A length beyond 32 bits is reported as the largest one; it is far too
@@ -279,10 +279,10 @@ ErrorCode WriteFileReplacing(const char* name, const void* data, std::size_t n, 
   if (r != 0) return r;
   // Only a regular file is replaced: never a directory, a FIFO or a device
   // (not even /dev/null by way of a link).
-  if (present && !S_ISREG(st.st_mode)) return 5;
+  if (present && !S_ISREG(st.st_mode)) return dosAccessDenied;
   // A read-only file is refused as its creation for writing would be; a
   // backup moves it aside instead.
-  if (present && !makeBackup && ((st.st_mode & 0222) == 0 || ::access(target, W_OK) != 0)) return 5;
+  if (present && !makeBackup && ((st.st_mode & 0222) == 0 || ::access(target, W_OK) != 0)) return dosAccessDenied;
 
   // A file with other links, or one whose owner or group a new file cannot
   // be given, or in a directory where no new file can be made, is written

@@ -1,11 +1,12 @@
-// The file operations of the memo's file, over POSIX files, each giving its
-// result as a DOS error number (DosErrors.hpp): 0 success, 2 file not found,
-// 3 path not found, 5 access denied, ...
+// File operations over POSIX files: opening, reading and closing the file
+// that the memo edits, and the safe replacement that writes both description
+// files. Each gives its result as a DOS error number (DosErrors.hpp): 0
+// success, dosFileNotFound, dosPathNotFound, dosAccessDenied, ...
 //
 // Names are NUL-terminated byte strings (at most 255 bytes), relative to the
 // current directory unless absolute. Sizes are in bytes. Nothing here
-// allocates; nothing here reports: the caller (MemoFile) turns the numbers
-// into its codes and messages.
+// allocates; nothing here reports: the caller (MemoFile, the flow) turns the
+// numbers into its codes and messages.
 #pragma once
 
 #include <cstddef>
@@ -15,11 +16,12 @@
 #include "screen/Strings.hpp"
 
 // Opens the existing file `name` for reading and writing, as the memo opens
-// the file it edits: a file that may not be written cannot be opened (5).
+// the file it edits: a file that may not be written cannot be opened
+// (dosAccessDenied).
 // On success fd is the open descriptor and size the file's length.
 //
 // A regular file without any write permission bit counts as read-only and
-// gives 5 even to a privileged user, who could otherwise open it: the
+// gives dosAccessDenied even to a privileged user, who could otherwise open it: the
 // read-only mark of a file binds every user of this program alike.
 ErrorCode OpenForEdit(const char* name, int& fd, std::uint32_t& size) noexcept;
 
@@ -48,7 +50,7 @@ enum class SaveStep : std::uint8_t { None, Open, Write, Close };
 //      to the user or to root is followed (the link stays a link, the file
 //      it names is written, in its own directory); a link of anybody else,
 //      a dangling link, and a name that is no regular file (a directory, a
-//      FIFO, a device) are refused with 5; so is a read-only file, unless
+//      FIFO, a device) are refused with dosAccessDenied; so is a read-only file, unless
 //      makeBackup moves it aside (step Open);
 //   2. a new file is created beside it under a temporary name with
 //      O_CREAT|O_EXCL (mode 0666 less the umask; for an existing file its

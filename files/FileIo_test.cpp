@@ -1,4 +1,4 @@
-// The memo's file operations against real files in a temporary directory.
+// The file operations against real files in a temporary directory.
 #include "files/FileIo.hpp"
 
 #include <fcntl.h>

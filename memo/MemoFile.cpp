@@ -6,6 +6,7 @@
 
 #include "base/Allocator.hpp"
 #include "base/ErrorCodes.hpp"
+#include "files/DosErrors.hpp"
 #include "files/FileIo.hpp"
 
 namespace {
@@ -46,10 +47,10 @@ void MemoFile::LoadFile(std::string_view name, std::int32_t& size) noexcept {
   int fd = -1;
   std::uint32_t length = 0;
   const ErrorCode opened = OpenForEdit(path, fd, length);
-  if (opened == 2) {
+  if (opened == dosFileNotFound) {
     length = 0;  // a new file: an empty text, no message
-  } else if (opened == 3) {
-    ReportError(3, "Path not found");
+  } else if (opened == dosPathNotFound) {
+    ReportError(dosPathNotFound, "Path not found");
     return;
   } else if (opened != 0) {
     ReportError(opened, "Unable to open file");
