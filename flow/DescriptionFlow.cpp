@@ -6,21 +6,19 @@
 #include <unistd.h>
 
 #include "fieldedit/FieldEditor.hpp"
+#include "files/FileIo.hpp"
+#include "flow/DescriptionFiles.hpp"
 #include "flow/FlowScreens.hpp"
 #include "flow/LongDescription.hpp"
-#include "files/FileIo.hpp"
 #include "keys/KeyDispatcher.hpp"
-#include "screen/ColorPalette.hpp"
 #include "screen/Attributes.hpp"
+#include "screen/ColorPalette.hpp"
 #include "screen/Console.hpp"
 #include "screen/Keyboard.hpp"
 #include "screen/Screen.hpp"
 #include "screen/Strings.hpp"
 
 namespace {
-constexpr const char* ShortDescriptionFile = "Short_D.txt";
-constexpr const char* LongDescriptionFile = "Long_D.TXT";
-
 // The short description; empty before the field is edited.
 PString ShortDescription;
 

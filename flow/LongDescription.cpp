@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "flow/DescriptionFiles.hpp"
 #include "flow/FlowScreens.hpp"
 #include "frames/FrameHeader.hpp"
 #include "keys/KeyDispatcher.hpp"
@@ -15,8 +16,6 @@
 #include "windows/WindowOptions.hpp"
 
 namespace {
-// The file the long description is read from and saved to.
-constexpr const char* LongDescriptionName = "Long_D.TXT";
 // The flow's memo, static for the whole run as the dispatchers are.
 MemoFile LongDescriptionMemo;
 // Receives the size LoadFile reports; nothing reads it afterwards.
@@ -95,7 +94,7 @@ void EditLongDescription() noexcept {
   memo.ClearOptions(moMakeBackup);
   memo.Frame.PutHeader(" Extended (long) file description ", hkTopCenter);
 
-  memo.LoadFile(LongDescriptionName, LongDescriptionSize);
+  memo.LoadFile(LongDescriptionFile, LongDescriptionSize);
   MemoDispatcher.AddBinding(cmdSaveFile, 1, 0x3C00, 0);  // F2
   MemoDispatcher.AddBinding(cmdUserF3, 1, 0x3D00, 0);    // F3
 
