@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "files/DosErrors.hpp"
+#include "files/UniqueFd.hpp"
 #include "screen/SignalsHeld.hpp"
 
 namespace {
@@ -48,38 +49,84 @@ void SyncDirectoryOf(const char* path) noexcept {
     std::memcpy(dir, path, n);
     dir[n] = '\0';
   }
-  const int fd = ::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  (void)::fsync(fd);
-  (void)::close(fd);
+  const UniqueFd fd(::open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd.Valid()) (void)::fsync(fd.Get());
 }
 
-// Creates a new file beside `name` under a name no other file has; fills
-// `temp` with that name, which the signal handlers remove should the
-// program end by a signal before ForgetTemporary. -1 and errno on failure.
-int CreateBeside(const char* name, char* temp, std::size_t tempSize) noexcept {
-  for (int k = 0; k < 100; ++k) {
-    if (std::snprintf(temp, tempSize, "%s.%ld-%d.tmp", name, static_cast<long>(::getpid()), k) >=
-        static_cast<int>(tempSize)) {
-      errno = ENAMETOOLONG;
-      return -1;
+// The new file of a save, made beside the file it is to replace under a
+// name no other file has. Until it has been renamed over that file it is
+// temporary: closed and removed when the scope is left, and removed by the
+// signal handlers should a signal end the program meanwhile. Each change of
+// what the handlers know (the file made, removed or renamed) happens with
+// no signal in between.
+class TemporaryFile {
+ public:
+  TemporaryFile() noexcept = default;
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+  ~TemporaryFile() { Discard(); }
+
+  // Creates the file beside `name`, open for writing. False with errno set
+  // when it cannot be made; Path() then holds the last name tried.
+  bool Create(const char* name) noexcept {
+    for (int k = 0; k < 100; ++k) {
+      if (std::snprintf(path_, sizeof path_, "%s.%ld-%d.tmp", name, static_cast<long>(::getpid()), k) >=
+          static_cast<int>(sizeof path_)) {
+        errno = ENAMETOOLONG;
+        return false;
+      }
+      const SignalsHeld held(SignalsHeld::AsynchronousSignals);
+      const int fd = ::open(path_, O_CREAT | O_EXCL | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
+      if (fd >= 0) {
+        SetRemoveOnSignal(path_);
+        fd_.Adopt(fd);
+        made_ = true;
+        return true;
+      }
+      if (errno != EEXIST) return false;
     }
-    // Created and noted for the handlers at once: no signal comes between.
-    const SignalsHeld held(SignalsHeld::AsynchronousSignals);
-    const int fd = ::open(temp, O_CREAT | O_EXCL | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd >= 0) SetRemoveOnSignal(temp);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    errno = EEXIST;
+    return false;
   }
-  errno = EEXIST;
-  return -1;
-}
 
-// The temporary file is gone (renamed over the name, or removed): the
-// handlers are told, with no signal in between.
-void ForgetTemporary(const char* temp, bool remove) noexcept {
-  const SignalsHeld held(SignalsHeld::AsynchronousSignals);
-  if (remove) (void)::unlink(temp);
-  ClearRemoveOnSignal();
+  int Fd() const noexcept { return fd_.Get(); }
+  const char* Path() const noexcept { return path_; }
+  // Closes the file, which stays: 0 or the errno of the failure.
+  int Close() noexcept { return fd_.Close(); }
+
+  // Closes and removes the file now (nothing when there is none).
+  void Discard() noexcept {
+    (void)fd_.Close();
+    if (!made_) return;
+    const SignalsHeld held(SignalsHeld::AsynchronousSignals);
+    (void)::unlink(path_);
+    ClearRemoveOnSignal();
+    made_ = false;
+  }
+
+  // Renames the file over `target`, after which it is temporary no more: 0,
+  // or the errno of the failure (the file is then still temporary).
+  int RenameOver(const char* target) noexcept {
+    const SignalsHeld held(SignalsHeld::AsynchronousSignals);
+    if (::rename(path_, target) != 0) return errno;
+    ClearRemoveOnSignal();
+    made_ = false;
+    return 0;
+  }
+
+ private:
+  UniqueFd fd_;
+  char path_[PATH_MAX + 32] = {};
+  bool made_ = false;
+};
+
+// Fills `path` with the backup name of `target` (BackupName). False when
+// that is `target` itself, which then has no backup.
+bool BackupPathOf(const char* target, char (&path)[PATH_MAX + 8]) noexcept {
+  const PString bak = BackupName(target);
+  std::memcpy(path, bak.Data, bak.Len);
+  path[bak.Len] = '\0';
+  return bak.View() != std::string_view(target);
 }
 
 // Follows `name` to the file a save replaces: symbolic links are followed
@@ -132,26 +179,21 @@ bool KeepIdentity(int fd, const struct stat& old) noexcept {
 // which cannot be moved aside. 0 or the DOS number of the failure.
 ErrorCode CopyToBackup(const char* from, const char* to, const struct stat& st) noexcept {
   if (NameExists(to) && ::unlink(to) != 0) return LastError(to);
-  const int in = ::open(from, O_RDONLY | O_NOCTTY | O_CLOEXEC);
-  if (in < 0) return LastError(from);
-  const int out = ::open(to, O_CREAT | O_EXCL | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666);
-  if (out < 0) {
-    const ErrorCode r = LastError(to);
-    ::close(in);
-    return r;
-  }
-  int err = ::fchmod(out, st.st_mode & 0777) != 0 ? errno : 0;
+  const UniqueFd in(::open(from, O_RDONLY | O_NOCTTY | O_CLOEXEC));
+  if (!in.Valid()) return LastError(from);
+  UniqueFd out(::open(to, O_CREAT | O_EXCL | O_WRONLY | O_NOCTTY | O_CLOEXEC, 0666));
+  if (!out.Valid()) return LastError(to);
+  int err = ::fchmod(out.Get(), st.st_mode & 0777) != 0 ? errno : 0;
   unsigned char chunk[4096];
   while (err == 0) {
-    const ssize_t got = ::read(in, chunk, sizeof chunk);
+    const ssize_t got = ::read(in.Get(), chunk, sizeof chunk);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) err = errno;
     if (got <= 0) break;
-    err = WriteAll(out, chunk, static_cast<std::size_t>(got));
+    err = WriteAll(out.Get(), chunk, static_cast<std::size_t>(got));
   }
-  if (err == 0 && ::fsync(out) != 0 && errno != EINVAL && errno != EROFS) err = errno;
-  if (::close(out) != 0 && errno != EINTR && err == 0) err = errno;
-  ::close(in);
+  if (err == 0 && ::fsync(out.Get()) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  if (const int closed = out.Close(); closed != 0 && err == 0) err = closed;
   if (err != 0) {
     ::unlink(to);
     return DosErrorOf(err);
@@ -166,31 +208,32 @@ ErrorCode CopyToBackup(const char* from, const char* to, const struct stat& st) 
 ErrorCode RewriteInPlace(const char* target, const void* data, std::size_t n, const struct stat& st,
                          SaveStep& failed) noexcept {
   failed = SaveStep::Open;
-  const int fd = ::open(target, O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return LastError(target);
+  UniqueFd fd(::open(target, O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (!fd.Valid()) return LastError(target);
   failed = SaveStep::Write;
   int err = 0;
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && n > limit.rlim_cur) err = EFBIG;
-  if (err == 0 && static_cast<off_t>(n) > st.st_size && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n)) != 0 &&
+  if (err == 0 && static_cast<off_t>(n) > st.st_size &&
+      ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n)) != 0 &&
       errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
     err = errno;
   if (err == 0) {
     const auto* p = static_cast<const unsigned char*>(data);
-    if (::lseek(fd, 0, SEEK_SET) != 0) err = errno;
-    if (err == 0) err = WriteAll(fd, p, n);
-    if (err == 0 && ::ftruncate(fd, static_cast<off_t>(n)) != 0) err = errno;
+    if (::lseek(fd.Get(), 0, SEEK_SET) != 0) err = errno;
+    if (err == 0) err = WriteAll(fd.Get(), p, n);
+    if (err == 0 && ::ftruncate(fd.Get(), static_cast<off_t>(n)) != 0) err = errno;
   } else {
     // Space set aside beyond the end for nothing is given back.
-    (void)::ftruncate(fd, st.st_size);
+    (void)::ftruncate(fd.Get(), st.st_size);
   }
   if (err == 0) {
     failed = SaveStep::Close;
-    if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+    if (::fsync(fd.Get()) != 0 && errno != EINVAL && errno != EROFS) err = errno;
   }
-  if (::close(fd) != 0 && errno != EINTR && err == 0) {
+  if (const int closed = fd.Close(); closed != 0 && err == 0) {
     failed = SaveStep::Close;
-    err = errno;
+    err = closed;
   }
   if (err != 0) return DosErrorOf(err);
   failed = SaveStep::None;
@@ -201,22 +244,16 @@ ErrorCode RewriteInPlace(const char* target, const void* data, std::size_t n, co
 ErrorCode OpenForEdit(const char* name, int& fd, std::uint32_t& size) noexcept {
   fd = -1;
   size = 0;
-  int f;
+  int opened;
   do {
-    f = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  } while (f < 0 && errno == EINTR);
-  if (f < 0) return LastError(name);
+    opened = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  } while (opened < 0 && errno == EINTR);
+  UniqueFd f(opened);
+  if (!f.Valid()) return LastError(name);
   struct stat st;
-  if (::fstat(f, &st) != 0) {
-    const ErrorCode r = LastError(name);
-    ::close(f);
-    return r;
-  }
-  if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) {
-    ::close(f);
-    return dosAccessDenied;
-  }
-  fd = f;
+  if (::fstat(f.Get(), &st) != 0) return LastError(name);
+  if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return dosAccessDenied;
+  fd = f.Release();
   // A length beyond 32 bits is reported as the largest one; it is far too
   // large for any buffer in any case.
   size = (st.st_size > 0xFFFFFFFFLL) ? 0xFFFFFFFFu : static_cast<std::uint32_t>(st.st_size > 0 ? st.st_size : 0);
@@ -288,83 +325,48 @@ ErrorCode WriteFileReplacing(const char* name, const void* data, std::size_t n, 
   // be given, or in a directory where no new file can be made, is written
   // over in place: a rename would split the links or change who owns it.
   bool inPlace = present && st.st_nlink > 1;
-  char temp[PATH_MAX + 32];
-  int fd = -1;
+  TemporaryFile temp;
   if (!inPlace) {
-    fd = CreateBeside(target, temp, sizeof temp);
-    if (fd < 0) {
+    if (!temp.Create(target)) {
       const int err = errno;
-      if (!present || (err != EACCES && err != EPERM) || ::access(target, W_OK) != 0) return DosErrorOf(err, temp);
+      if (!present || (err != EACCES && err != EPERM) || ::access(target, W_OK) != 0)
+        return DosErrorOf(err, temp.Path());
       inPlace = true;
-    } else if (present && !KeepIdentity(fd, st)) {
-      ::close(fd);
-      ForgetTemporary(temp, true);
+    } else if (present && !KeepIdentity(temp.Fd(), st)) {
+      temp.Discard();
       inPlace = true;
     }
   }
+  char bakPath[PATH_MAX + 8];
   if (inPlace) {
-    if (makeBackup) {
-      const PString bak = BackupName(target);
-      char bakPath[PATH_MAX + 8];
-      std::memcpy(bakPath, bak.Data, bak.Len);
-      bakPath[bak.Len] = '\0';
-      if (bak.View() != std::string_view(target) && (r = CopyToBackup(target, bakPath, st)) != 0) return r;
-    }
+    if (makeBackup && BackupPathOf(target, bakPath) && (r = CopyToBackup(target, bakPath, st)) != 0) return r;
     return RewriteInPlace(target, data, n, st, failed);
   }
 
-  int err = WriteAll(fd, static_cast<const unsigned char*>(data), n);
-  if (err != 0) {
-    ::close(fd);
-    ForgetTemporary(temp, true);
+  // From here on every way out leaves the temporary file removed, unless it
+  // has been renamed over the target.
+  if (const int err = WriteAll(temp.Fd(), static_cast<const unsigned char*>(data), n); err != 0) {
     failed = SaveStep::Write;
     return DosErrorOf(err);
   }
-  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) {
-    err = errno;
-    ::close(fd);
-    ForgetTemporary(temp, true);
+  if (::fsync(temp.Fd()) != 0 && errno != EINVAL && errno != EROFS) {
     failed = SaveStep::Close;
-    return DosErrorOf(err);
+    return DosErrorOf(errno);
   }
-  if (::close(fd) != 0 && errno != EINTR) {
-    err = errno;
-    ForgetTemporary(temp, true);
+  if (const int err = temp.Close(); err != 0) {
     failed = SaveStep::Close;
     return DosErrorOf(err);
   }
 
-  PString bak;
   bool backedUp = false;
-  char bakPath[PATH_MAX + 8];
-  if (makeBackup && NameExists(target)) {
-    bak = BackupName(target);
-    std::memcpy(bakPath, bak.Data, bak.Len);
-    bakPath[bak.Len] = '\0';
-    if (bak.View() != std::string_view(target)) {
-      if (NameExists(bakPath) && ::unlink(bakPath) != 0) {
-        err = errno;
-        ForgetTemporary(temp, true);
-        return DosErrorOf(err, bakPath);
-      }
-      if (::rename(target, bakPath) != 0) {
-        err = errno;
-        ForgetTemporary(temp, true);
-        return DosErrorOf(err, target);
-      }
-      backedUp = true;
-    }
+  if (makeBackup && NameExists(target) && BackupPathOf(target, bakPath)) {
+    if (NameExists(bakPath) && ::unlink(bakPath) != 0) return LastError(bakPath);
+    if (::rename(target, bakPath) != 0) return LastError(target);
+    backedUp = true;
   }
-
-  {
-    const SignalsHeld all(SignalsHeld::AsynchronousSignals);
-    if (::rename(temp, target) != 0) {
-      err = errno;
-      ForgetTemporary(temp, true);
-      if (backedUp) (void)::rename(bakPath, target);
-      return DosErrorOf(err, target);
-    }
-    ForgetTemporary(temp, false);
+  if (const int err = temp.RenameOver(target); err != 0) {
+    if (backedUp) (void)::rename(bakPath, target);
+    return DosErrorOf(err, target);
   }
   SyncDirectoryOf(target);
   failed = SaveStep::None;

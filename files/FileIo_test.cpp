@@ -414,3 +414,60 @@ TEST(WriteFileReplacing, TheSignalMaskIsGivenBackUnchanged) {
   sigprocmask(SIG_BLOCK, nullptr, &after);
   for (int s : {SIGHUP, SIGTERM, SIGINT}) EXPECT_EQ(sigismember(&before, s), sigismember(&after, s)) << s;
 }
+
+// Every way out of the file operations, successful or not, closes what it
+// opened: the number of open descriptors is the same after each.
+TEST(FileOperations, NoWayOutLeavesADescriptorOpen) {
+  const auto openDescriptors = [] {
+    return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), std::filesystem::directory_iterator());
+  };
+  TempDir dir;
+  dir.Write("ro", "locked");
+  ::chmod((dir / "ro").c_str(), 0444);
+  ::mkdir((dir / "sub").c_str(), 0777);
+  dir.Write("linked", "one");
+  ASSERT_EQ(::link((dir / "linked").c_str(), (dir / "second").c_str()), 0);
+  dir.Write("stuck.TXT", "old");
+  ::mkdir((dir / "stuck.BAK").c_str(), 0777);
+  ::mkdir((dir / "stuck.BAK/inside").c_str(), 0777);
+
+  struct Case {
+    const char* what;
+    std::function<ErrorCode()> run;
+    bool fails;
+  };
+  const auto save = [&](const char* name, std::string text, bool backup, rlim_t limit = RLIM_INFINITY) {
+    return [&dir, name, text, backup, limit] {
+      SaveStep step;
+      if (limit != RLIM_INFINITY) return ReplaceUnderSizeLimit(dir / name, text, limit, step);
+      return Replace(dir / name, text, backup, step);
+    };
+  };
+  const auto open = [&](const char* name) {
+    return [&dir, name] {
+      int fd = -1;
+      std::uint32_t size = 0;
+      const ErrorCode r = OpenForEdit((dir / name).c_str(), fd, size);
+      if (fd >= 0) CloseFile(fd);
+      return r;
+    };
+  };
+  const Case cases[] = {
+      {"a new file", save("new.TXT", "text", false), false},
+      {"a replacement with a backup", save("new.TXT", "again", true), false},
+      {"a write past the size limit", save("new.TXT", std::string(100, 'n'), false, 4), true},
+      {"a file with a second link, and its backup", save("linked", "two", true), false},
+      {"in place past the size limit", save("linked", std::string(100, 'n'), false, 4), true},
+      {"a directory", save("sub", "x", false), true},
+      {"a backup that cannot be made", save("stuck.TXT", "new", true), true},
+      {"opening a read-only file", open("ro"), true},
+      {"opening a missing file", open("missing"), true},
+      {"opening a directory", open("sub"), true},
+  };
+  for (const Case& c : cases) {
+    const auto before = openDescriptors();
+    EXPECT_EQ(c.run() != 0, c.fails) << c.what;
+    EXPECT_EQ(openDescriptors(), before) << c.what;
+  }
+  EXPECT_EQ(dir.Listing(), "linked linked.BAK new.BAK new.TXT ro second stuck.BAK stuck.TXT sub");
+}
