@@ -48,6 +48,9 @@ inline constexpr CommandCode cmdReformatAll = 37;
 // Not bound in any table: the dispatcher yields these itself.
 inline constexpr CommandCode cmdPaste = 38;            // pasted text, read from the keyboard as one edit
 inline constexpr CommandCode cmdRepaint = 39;          // a lone Ctrl-L no table binds: the whole screen again
+// Not in any built-in table: the flow binds them in the memo's dispatcher.
+inline constexpr CommandCode cmdUndo = 40;             // memo: undo the last change
+inline constexpr CommandCode cmdRedo = 41;             // memo: redo what was undone
 inline constexpr CommandCode cmdAltLetter = 54;        // Alt+letter whose letter is in the dispatcher's AltLetters
 inline constexpr CommandCode cmdInsertLine = 101;      // memo: break the line, the cursor stays
 inline constexpr CommandCode cmdUserF3 = 112;          // memo: end the loop, the caller resumes editing
