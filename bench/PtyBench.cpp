@@ -59,11 +59,11 @@ struct Program {
   std::string name;
   std::vector<std::string> argv;  // "{FILE}" is replaced by a new file's path in the run's folder
   std::string ready;              // text that shows the first screen is there
-  std::string setupKeys;          // sent after the first screen, before the measured keys
-  std::string setupReady;         // text that shows the setup keys have been acted on
+  std::string setupKeys = {};     // sent after the first screen, before the measured keys
+  std::string setupReady = {};    // text that shows the setup keys have been acted on
   std::vector<std::string> keys;  // measured one at a time
-  std::vector<std::pair<std::string, std::string>> env;
-  std::vector<std::pair<std::string, std::string>> homeFiles;  // written to HOME (the run's folder) first
+  std::vector<std::pair<std::string, std::string>> env = {};
+  std::vector<std::pair<std::string, std::string>> homeFiles = {};  // written to HOME (the run's folder) first
   // Further set-up steps after setupKeys: keys, and the text that shows they
   // have been acted on.
   std::vector<std::pair<std::string, std::string>> moreSetup = {};
@@ -288,11 +288,19 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
     filedesc.keys = keys;
     // Peers set up to wrap like the memo: at column 77/78, with the cursor
     // position shown.
-    Program nanoWrap{"nano -c -b -r 77", {"/usr/bin/nano", "-c", "-b", "-r", "77", "{FILE}"}, "^X Exit", "", "", keys,
-                     {}, {}};
-    Program jstar{"jstar", {"/usr/bin/jstar", "-wordwrap", "-rmargin", "78", "{FILE}"}, "new.txt", "", "", keys, {}, {}};
-    Program mgFill{"mg auto-fill 77", {"/usr/bin/mg", "{FILE}"}, "Mg:", "", "", keys, {},
-                   {{".mg", "auto-fill-mode\nset-fill-column 77\ncolumn-number-mode\n"}}};
+    Program nanoWrap{.name = "nano -c -b -r 77",
+                     .argv = {"/usr/bin/nano", "-c", "-b", "-r", "77", "{FILE}"},
+                     .ready = "^X Exit",
+                     .keys = keys};
+    Program jstar{.name = "jstar",
+                  .argv = {"/usr/bin/jstar", "-wordwrap", "-rmargin", "78", "{FILE}"},
+                  .ready = "new.txt",
+                  .keys = keys};
+    Program mgFill{.name = "mg auto-fill 77",
+                   .argv = {"/usr/bin/mg", "{FILE}"},
+                   .ready = "Mg:",
+                   .keys = keys,
+                   .homeFiles = {{".mg", "auto-fill-mode\nset-fill-column 77\ncolumn-number-mode\n"}}};
     return {filedesc, nanoWrap, jstar, mgFill};
   }
   if (name == "memojstar") {
@@ -303,8 +311,11 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
     filedesc.setupReady = "Line: 1";
     filedesc.keys = keys;
     filedesc.keyIntervalMs = 1000;
-    Program jstar{"jstar", {"/usr/bin/jstar", "-wordwrap", "-rmargin", "78", "{FILE}"}, "new.txt", "", "", keys, {}, {}};
-    jstar.keyIntervalMs = 1000;
+    Program jstar{.name = "jstar",
+                  .argv = {"/usr/bin/jstar", "-wordwrap", "-rmargin", "78", "{FILE}"},
+                  .ready = "new.txt",
+                  .keys = keys,
+                  .keyIntervalMs = 1000};
     return {filedesc, jstar};
   }
   if (name == "memoedit" || name == "memoappend") {
@@ -329,11 +340,17 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
                           {up7 + (append ? "\x11\x04" : "\x11\x13" + right20),
                            append ? "Line: 8      Column: 39" : "Line: 8      Column: 21"}};
     filedesc.keys = keys;
-    Program nanoPos{"nano -c", {"/usr/bin/nano", "-c", "-b", "{FILE}"}, "^X Exit", "", "", keys, {},
-                    {{"new.txt", lines}}};
+    Program nanoPos{.name = "nano -c",
+                    .argv = {"/usr/bin/nano", "-c", "-b", "{FILE}"},
+                    .ready = "^X Exit",
+                    .keys = keys,
+                    .homeFiles = {{"new.txt", lines}}};
     nanoPos.moreSetup = {{down7 + (append ? "\x05" : forward20), append ? "col 39/" : "col 21/"}};
-    Program mgCol{"mg column-number", {"/usr/bin/mg", "{FILE}"}, "Mg:", "", "", keys, {},
-                  {{".mg", "column-number-mode\n"}, {"new.txt", lines}}};
+    Program mgCol{.name = "mg column-number",
+                  .argv = {"/usr/bin/mg", "{FILE}"},
+                  .ready = "Mg:",
+                  .keys = keys,
+                  .homeFiles = {{".mg", "column-number-mode\n"}, {"new.txt", lines}}};
     mgCol.moreSetup = {{down7 + (append ? "\x05" : forward20), append ? "C38" : "C20"}};
     return {filedesc, nanoPos, mgCol};
   }

@@ -183,10 +183,12 @@ TEST_P(FlowFieldSessions, ResultCursorAndBeeps) {
 
 // The field begins in column 20 (after the 19-character prompt), so the
 // cursor stands in column 19 + CursorPos.
+// clang-format off
 const Session kFlowSessions[] = {
     {.name = "EscapeAtOnce", .script = "{Esc}", .result = "", .cursorCol = 20, .last = cmdQuit},
     {.name = "EnterOnEmpty", .script = "{Enter}", .result = "", .cursorCol = 20, .last = cmdEnter},
-    {.name = "TextAndEnter", .script = "Hello world{Enter}", .result = "Hello world", .cursorCol = 31, .last = cmdEnter},
+    {.name = "TextAndEnter", .script = "Hello world{Enter}", .result = "Hello world", .cursorCol = 31,
+        .last = cmdEnter},
     {.name = "BlanksAroundTrimmed", .script = "  abc  {Enter}", .result = "abc", .cursorCol = 27, .last = cmdEnter},
     {.name = "OnlyBlanksGiveEmpty", .script = "   {Enter}", .result = "", .cursorCol = 23, .last = cmdEnter},
     {.name = "FirstCharClearsText", .initial = "hello", .script = "x{Enter}", .result = "x", .cursorCol = 21,
@@ -214,7 +216,8 @@ const Session kFlowSessions[] = {
         .last = cmdEnter},
     {.name = "DelAtEndDoesNothing", .initial = "ab", .script = "{Del}{Enter}", .result = "ab", .cursorCol = 22,
         .last = cmdEnter},
-    {.name = "DeleteLine", .initial = "abc", .script = "{^Y}x{Enter}", .result = "x", .cursorCol = 21, .last = cmdEnter},
+    {.name = "DeleteLine", .initial = "abc", .script = "{^Y}x{Enter}", .result = "x", .cursorCol = 21,
+        .last = cmdEnter},
     {.name = "DeleteToEndQY", .initial = "abcdef", .script = "{Home}{Right}{Right}{^Q}{^Y}{Enter}", .result = "ab",
         .cursorCol = 22, .last = cmdEnter},
     {.name = "DeleteToEndCtrlEnd", .initial = "abcdef", .script = "{Home}{Right}{Right}{CtrlEnd}{Enter}",
@@ -273,6 +276,7 @@ const Session kFlowSessions[] = {
     {.name = "LiteralEscapeIsTyped", .initial = "ab", .script = "{^P}{Esc}{Enter}", .result = "\x1b", .cursorCol = 21,
         .last = cmdEnter},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Field, FlowFieldSessions, ::testing::ValuesIn(kFlowSessions),
                          [](const ::testing::TestParamInfo<Session>& i) { return std::string(i.param.name); });
@@ -802,6 +806,7 @@ TEST_F(FieldEditorTest, PastesAreOneLineOfTypedText) {
   };
   const std::string seventy = std::string(35, 'a') + std::string(35, 'b');
   const std::string sixty(60, 'x');
+  // clang-format off
   const Case cases[] = {
       {.name = "line breaks become blanks, the field goes on", .initial = "", .before = "",
           .paste = "first line\r\nsecond", .after = "!{Enter}", .result = "first line second!", .beeps = 0},
@@ -824,6 +829,7 @@ TEST_F(FieldEditorTest, PastesAreOneLineOfTypedText) {
       {.name = "Escape after it gives the text back", .initial = "old", .before = "", .paste = "new", .after = "{Esc}",
           .result = "old", .beeps = 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     FlowSettings();

@@ -28,7 +28,7 @@ ErrorCode Replace(const std::string& path, const std::string& bytes, bool backup
 // Replace under a file size limit of `limit` bytes, with SIGXFSZ ignored as
 // the program ignores it, so that a write past the limit fails (EFBIG).
 ErrorCode ReplaceUnderSizeLimit(const std::string& path, const std::string& bytes, rlim_t limit, SaveStep& step) {
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore = {}, old = {};
   ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGXFSZ, &ignore, &old);
   struct rlimit lim, low;

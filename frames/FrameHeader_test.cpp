@@ -43,6 +43,7 @@ struct PlaceCase {
 
 TEST_F(FrameHeaderTest, EveryKindIsPlacedAndDrawnByTheRules) {
   const std::string longText(40, 'L');
+  // clang-format off
   const PlaceCase cases[] = {
       {.name = "top-left, border", .kind = hkTopLeft, .border = true, .text = "Title", .dx = 1, .dy = 0, .row = 5,
           .col = 12, .shown = "Title"},
@@ -75,6 +76,7 @@ TEST_F(FrameHeaderTest, EveryKindIsPlacedAndDrawnByTheRules) {
       {.name = "fixed", .kind = hkFixed, .border = true, .text = longText, .dx = 0, .dy = 0, .row = 5, .col = 11,
           .shown = longText},
   };
+  // clang-format on
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.name);
     ClearRect(1, 1, 80, 25, ' ', 0x07);

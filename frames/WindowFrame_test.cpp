@@ -248,6 +248,7 @@ TEST_F(WindowFrameTest, SetRectPlacesHeadersAgainAndLeavesFixedOnesAlone) {
 }
 
 TEST_F(WindowFrameTest, SetRectRebuildsEdgeLinesToTheNewSide) {
+  // clang-format off
   // Old frame (11,5)-(40,12): 30 x 8. New frame (5,3)-(54,14): 50 x 12.
   const struct {
     FramePos anchor;
@@ -262,8 +263,10 @@ TEST_F(WindowFrameTest, SetRectRebuildsEdgeLinesToTheNewSide) {
           .newText = std::string("[").append(48, '=').append("]")},  // one row above the bottom
       {.anchor = fpLeft, .text = "ab", .dx = 2, .dy = 0, .newDx = 2, .newDy = 0,
           .newText = std::string("a").append(10, 'b').append("b")},
-      {.anchor = fpRight, .text = "*", .dx = 28, .dy = 0, .newDx = 48, .newDy = 0, .newText = std::string(12, '*')},  // one column left of the right side
+      // One column left of the right side.
+      {.anchor = fpRight, .text = "*", .dx = 28, .dy = 0, .newDx = 48, .newDy = 0, .newText = std::string(12, '*')},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.anchor));
     frame.Init(11, 5, 40, 12, DefaultFrameChars, DefaultColors);

@@ -23,7 +23,7 @@
 using DispatcherOptions = std::uint16_t;
 
 inline constexpr DispatcherOptions kdFoldSecondKey = 0x0001;  // later character keys folded to control codes
-inline constexpr DispatcherOptions kdMouse = 0x0002;          // at construction: mouse-aware readers if a mouse is present
+inline constexpr DispatcherOptions kdMouse = 0x0002;          // at construction: mouse-aware readers, given a mouse
 inline constexpr DispatcherOptions kdUpperCase = 0x0004;      // character keys upper-cased before matching
 inline constexpr DispatcherOptions kdWordCommands = 0x0008;   // commands are 16-bit in the tables and in Pending
 inline constexpr DispatcherOptions kdSecondFirst = 0x0010;    // Table2 is searched first

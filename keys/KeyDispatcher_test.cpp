@@ -56,6 +56,7 @@ TEST_F(DispatcherTest, ReadCommandCases) {
     KeyWord key;  // the key word after the call
     std::size_t keysLeft;
   };
+  // clang-format off
   const Case cases[] = {
       {.what = "^K g folds to ^K ^G", .table = kMemo, .options = kdFoldSecondKey, .keys = {kb::Ctrl('K'), 'g', 'z'},
           .command = cmdReformatAll, .key = 'g', .keysLeft = 1},
@@ -139,6 +140,7 @@ TEST_F(DispatcherTest, ReadCommandCases) {
       {.what = "^Q y folds to ^Q ^Y", .table = kMemo, .options = kdFoldSecondKey, .keys = {kb::Ctrl('Q'), 'y'},
           .command = cmdDeleteToEnd, .key = 'y', .keysLeft = 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     KeyTable* const tables[] = {field, memo, text, empty, capitalA};
@@ -193,6 +195,7 @@ TEST_F(DispatcherTest, SecondaryTable) {
     std::vector<KeyWord> keys;
     CommandCode command;
   };
+  // clang-format off
   const Case cases[] = {
       {.what = "primary two-key", .table2 = secondary, .options = kdFoldSecondKey, .keys = {kb::Ctrl('K'), 'a'},
           .command = 200},
@@ -213,6 +216,7 @@ TEST_F(DispatcherTest, SecondaryTable) {
       {.what = "secondary Match beats primary Prefix", .table2 = secondaryK, .options = 0, .keys = {kb::Ctrl('K'), 'x'},
           .command = 204},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(d.Init(primary, 8, c.table2, 30, c.options));
@@ -557,6 +561,7 @@ TEST_F(DispatcherTest, AddBindingCases) {
     ErrorCode status;
     bool changed;  // whether the table bytes change
   };
+  // clang-format off
   const Case cases[] = {
       {.what = "no keys", .command = 200, .count = 0, .key1 = kb::F2, .key2 = 0, .status = 18501, .changed = false},
       {.what = "three keys", .command = 200, .count = 3, .key1 = kb::F2, .key2 = kb::F3, .status = 18501,
@@ -571,6 +576,7 @@ TEST_F(DispatcherTest, AddBindingCases) {
       {.what = "command 0 for an unbound key writes a refusing entry", .command = 0, .count = 1, .key1 = kb::F9,
           .key2 = 0, .status = 0, .changed = true},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::memcpy(memo, MemoKeyTable.Table, sizeof memo);

@@ -105,6 +105,8 @@ constexpr BuiltInKeyTable<IdLength, N> MakeTable(const char (&id)[IdLength + 1],
 
 constexpr std::uint8_t kCtrlK = 0x0B, kCtrlO = 0x0F, kCtrlQ = 0x11;
 
+// The tables, one key to a line with its command and its name aligned.
+// clang-format off
 constexpr auto kFieldImage = MakeTable<14, FieldKeyCapacity>(
     "field keys 1.0",
     {
@@ -303,6 +305,7 @@ constexpr auto kMemoImage = MakeTable<14, MemoKeyCapacity>(
         EXT(0xEE, cmdQuit),          // mouse right
         EXT(0xED, cmdHelp),          // mouse left and right
     });
+// clang-format on
 
 #undef EXT
 #undef CH

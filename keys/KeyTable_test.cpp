@@ -36,6 +36,7 @@ TEST_F(KeyTableTest, SizesAndIdentificationStrings) {
     const char* id;
     std::string expectedId;
   };
+  // clang-format off
   const Case cases[] = {
       {.name = "field", .table = FieldKeyTable.Table, .capacity = FieldKeyTable.Capacity, .entries = 34, .bytes = 122,
           .idLen = &FieldKeyTable.IdLen, .id = FieldKeyTable.Id, .expectedId = "field keys 1.0"},
@@ -45,6 +46,7 @@ TEST_F(KeyTableTest, SizesAndIdentificationStrings) {
       {.name = "memo", .table = MemoKeyTable.Table, .capacity = MemoKeyTable.Capacity, .entries = 54, .bytes = 194,
           .idLen = &MemoKeyTable.IdLen, .id = MemoKeyTable.Id, .expectedId = "memo key array"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(KeyTableEntries(c.table), c.entries);
@@ -66,8 +68,10 @@ TEST_F(KeyTableTest, FieldTableStartAndEndBytes) {
   const std::uint8_t head[] = {3, 0x00, 0x00, 4, 3, 0x00, 0x3B, 31, 3, 0x00, 0x47, 8};
   EXPECT_EQ(std::memcmp(FieldKeyTable.Table, head, sizeof head), 0);
   // ... ^Q ^Y, then the four mouse entries end the table.
+  // clang-format off
   const std::uint8_t tail[] = {3, 0x11, 0x19, 26, 3, 0x00, 0xEC, 3, 3, 0x00, 0xEE, 4,
                                3, 0x00, 0xED, 31, 3, 0x00, 0xEF, 6, 0};
+  // clang-format on
   EXPECT_EQ(std::memcmp(FieldKeyTable.Table + 122 - 20, tail, sizeof tail), 0);
 }
 
@@ -95,6 +99,7 @@ TEST_F(KeyTableTest, LookupsInEachTable) {
     MatchState state;
     CommandCode command;
   };
+  // clang-format off
   const Case cases[] = {
       {.what = "field Ctrl-Break", .table = field, .keys = {kb::CtrlBreak}, .state = Match, .command = cmdQuit},
       {.what = "memo Ctrl-Break", .table = memo, .keys = {kb::CtrlBreak}, .state = Match, .command = cmdQuit},
@@ -145,6 +150,7 @@ TEST_F(KeyTableTest, LookupsInEachTable) {
       {.what = "memo letter unbound", .table = memo, .keys = {kb::Char('a')}, .state = NoMatch, .command = cmdNone},
       {.what = "null table", .table = nullptr, .keys = {kb::Esc}, .state = NoMatch, .command = cmdNone},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CommandCode command = 0xFFFF;

@@ -59,6 +59,7 @@ void CountError(std::uint8_t, ErrorCode&, std::string_view) { ++errorsShown; }
 // A random script: mostly characters and blanks (so that lines wrap),
 // then every command key with its own weight. `n` counts keys.
 std::string RandomScript(std::mt19937& rng, unsigned n) {
+  // clang-format off
   static const std::vector<std::string> commands = {
       "{Enter}", "{BS}", "{Del}", "{Left}", "{Right}", "{Up}", "{Down}", "{Home}", "{End}", "{PgUp}", "{PgDn}",
       "{CtrlLeft}", "{CtrlRight}", "{CtrlHome}", "{CtrlEnd}", "{CtrlPgUp}", "{CtrlPgDn}", "{Tab}", "{Ins}",
@@ -80,6 +81,7 @@ std::string RandomScript(std::mt19937& rng, unsigned n) {
       "{^P}{Enter}",  // literal CR, a new line
       "{^P}{^Z}",  // literal 0x1A, refused
   };
+  // clang-format on
   std::string s;
   unsigned keys = 0;
   const auto add = [&](const std::string& script) {

@@ -51,6 +51,8 @@ std::string Lines(int n) {
   return s;
 }
 
+// One case to a row (the formatter would give each field a line of its own).
+// clang-format off
 // ---- typing ----
 INSTANTIATE_TEST_SUITE_P(
     Typing, MemoSessions,
@@ -263,10 +265,12 @@ INSTANTIATE_TEST_SUITE_P(
 // ---- read-only ----
 INSTANTIATE_TEST_SUITE_P(
     ReadOnly, MemoSessions,
-    ::testing::Values(SessionCase{.name = "EditsAreIgnoredMovesWork", .text = "abc\r\ndef", .line = 1, .column = 1, .set = moReadOnly,
-    .keys = "xy{Enter}{Del}{Tab}{BS}{Down}{Right}{^Y}{^T}{^B}{^K}{^G}{Ins}{^P}{^G}", .after = "abc\r\ndef",
-    .curLine = 2, .curColumn = 2}),
+    ::testing::Values(
+        SessionCase{.name = "EditsAreIgnoredMovesWork", .text = "abc\r\ndef", .line = 1, .column = 1, .set = moReadOnly,
+            .keys = "xy{Enter}{Del}{Tab}{BS}{Down}{Right}{^Y}{^T}{^B}{^K}{^G}{Ins}{^P}{^G}", .after = "abc\r\ndef",
+            .curLine = 2, .curColumn = 2}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- commands that end the loop ----
 

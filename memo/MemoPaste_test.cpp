@@ -49,6 +49,7 @@ TEST_P(MemoPasteSessions, TextCursorAndMessages) {
 
 const std::string kIndented = "Title line\r    indented one\r    indented two\r        deeper three\r    back four\r";
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Paste, MemoPasteSessions,
     ::testing::Values(
@@ -85,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{.name = "ReadOnlyIgnoresIt", .text = "abc", .line = 1, .column = 2, .set = moReadOnly,
             .paste = "xyz\r", .result = "abc", .curLine = 1, .curColumn = 2}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A text without line breaks comes out of a paste as it does when typed.
 TEST_F(MemoSessionTest, APasteIsTypedAsTheSameKeysWouldBe) {

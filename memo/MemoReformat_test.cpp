@@ -83,6 +83,7 @@ TEST_P(ReformatSessions, TextAndCursor) {
   EXPECT_TRUE(CheckInvariants(memo));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Paragraph, ReformatSessions,
     ::testing::Values(
@@ -147,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReformatCase{.name = "NothingWithoutWordWrap", .text = "ab\r\ncd", .line = 1, .clear = moWordWrap,
             .keys = "{^K}{^G}", .after = "ab\r\ncd", .curLine = 1, .curColumn = 1}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // A window one column wide has WrapMargin 0. Reformat works to one column
 // there, as FindWrapPoint does, and ends (the alarm only guards against the

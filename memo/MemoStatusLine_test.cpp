@@ -29,6 +29,7 @@ TEST(MemoStatusGlobals, InitialValues) {
 
 TEST_F(MemoStatusTest, FieldsOfTheStatusLine) {
   Make("", 1200);
+  // clang-format off
   const struct {
     const char* name;
     std::uint16_t line;
@@ -49,6 +50,7 @@ TEST_F(MemoStatusTest, FieldsOfTheStatusLine) {
       {.name = "WidestNumbersAndMoreThanFull", .line = 65535, .column = 0, .textLength = 65535, .options = moAutoIndent,
           .expected = " Line: 65535  Column: 0    999%  Insert: Off  Indent: On   Word wrap: Off       "},
   };
+  // clang-format on
   for (const auto& c : cases) {
     memo.CurLine = c.line;
     memo.CurColumn = c.column;

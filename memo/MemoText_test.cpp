@@ -41,6 +41,7 @@ TEST_P(MemoCountTest, CountsTheTextUpToItsFirstEndByte) {
   EXPECT_FALSE(memo.TestOptions(moModified));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Texts, MemoCountTest,
     ::testing::Values(
@@ -64,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         CountCase{.name = "EndByteInLastCell", .bytes = "abc\x1A"s, .size = 4, .textLength = 4, .lineCount = 1,
             .starts = {1}}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 // ---- the line index and its cache ----
 
@@ -129,6 +131,7 @@ TEST_P(MemoBreakTest, LoadWithEnforceBreaksAtTheLastBlankUpToTheMargin) {
   EXPECT_TRUE(CheckInvariants(memo));
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, MemoBreakTest,
     ::testing::Values(
@@ -141,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{.name = "BlankInColumnOneIsNeverTheBreak", .line = " abcdefgh", .margin = 4, .first = " ab",
             .second = "cdefgh"}),
     [](const auto& info) { return std::string(info.param.name); });
+// clang-format on
 
 TEST_F(MemoTest, AttachBreaksTheFirstLineWithoutAMessage) {
   Make(std::string(300, 'w'));

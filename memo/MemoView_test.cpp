@@ -242,7 +242,8 @@ TEST_F(MemoTest, FixColumnScrollsSidewaysOnlyAsFarAsNeeded) {
       {.column = 79, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},    // ViewWidth + 1
       {.column = 1, .offsetBefore = 1, .columnAfter = 1, .offsetAfter = 0, .redraw = true},      // back to column 1
       {.column = 40, .offsetBefore = 0, .columnAfter = 40, .offsetAfter = 0, .redraw = false},   // inside the view
-      {.column = 255, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},   // never more than RightMargin + 1
+      // Never more than RightMargin + 1.
+      {.column = 255, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},
       {.column = 0, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},     // 0 is taken as 255
   };
   for (const auto& c : cases) {

@@ -5,6 +5,7 @@
 namespace {
 
 // Unicode glyph of each cell byte, row by row of 16.
+// clang-format off
 constexpr char32_t glyphs[256] = {
     // 0x00: blank, then the glyphs of the control bytes
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
@@ -45,6 +46,7 @@ constexpr char32_t glyphs[256] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 // Look-alikes accepted on input only; the table above gives the glyph shown.
 struct Alias {
@@ -66,6 +68,7 @@ struct PlainForm {
   std::uint8_t ch;
   std::uint8_t count;
 };
+// clang-format off
 constexpr PlainForm plainForms[] = {
     // Quotation marks and primes.
     {0x2018, '\'', 1}, {0x2019, '\'', 1}, {0x201A, '\'', 1}, {0x201B, '\'', 1}, {0x2032, '\'', 1},
@@ -80,6 +83,7 @@ constexpr PlainForm plainForms[] = {
     {0x2002, ' ', 1}, {0x2003, ' ', 1}, {0x2004, ' ', 1}, {0x2005, ' ', 1}, {0x2006, ' ', 1}, {0x2008, ' ', 1},
     {0x2009, ' ', 1}, {0x200A, ' ', 1},
 };
+// clang-format on
 
 }  // namespace
 
@@ -107,6 +111,8 @@ Cp437Fallback Cp437FallbackOf(std::uint8_t b) noexcept {
     case 0x00:
     case 0xFF:
       return {0, ' '};
+    // One fallback to a line, with the bytes that share it.
+    // clang-format off
     // Arrows and triangles.
     case 0x10: case 0x1A: return {'+', '>'};
     case 0x11: case 0x1B: return {',', '<'};
@@ -138,6 +144,7 @@ Cp437Fallback Cp437FallbackOf(std::uint8_t b) noexcept {
     case 0xF2: return {'z', '>'};
     case 0xE3: return {'{', '?'};
     case 0x9C: return {'}', '?'};
+    // clang-format on
     default:
       return {0, '?'};
   }

@@ -28,6 +28,7 @@ constexpr KeyWord W(unsigned scan) { return static_cast<KeyWord>(scan << 8); }
 // Alt+Shift arrows likewise the Ctrl and Alt ones. In the function keys,
 // KEY_F(13..24) are Shift, 25..36 Ctrl and 49..60 Alt with F1..F12, as
 // xterm-like terminals number them.
+// clang-format off
 const Row table[] = {
     // Control characters.
     {nullptr, 0x00, W(0x03), 0},  // NUL: Ctrl-2 (Ctrl-@, Ctrl-Space)
@@ -119,6 +120,7 @@ const Row table[] = {
     {"KEY_RESIZE", 0, 0, 0, KeyAction::Ignore},
     {"KEY_MOUSE", 0, 0, 0, KeyAction::Ignore},
 };
+// clang-format on
 
 const Row* FindRow(const KeyInput& in) noexcept {
   for (const Row& r : table) {
@@ -146,6 +148,7 @@ struct ModifiedKey {
   const char* shifted;
   const char* stem;
 };
+// clang-format off
 constexpr ModifiedKey modifiedKeys[] = {
     {'A', 1, "KEY_UP", "KEY_SR", "kUP"},        {'B', 1, "KEY_DOWN", "KEY_SF", "kDN"},
     {'C', 1, "KEY_RIGHT", "KEY_SRIGHT", "kRIT"}, {'D', 1, "KEY_LEFT", "KEY_SLEFT", "kLFT"},
@@ -155,6 +158,7 @@ constexpr ModifiedKey modifiedKeys[] = {
     {'~', 2, "KEY_IC", "KEY_SIC", "kIC"},        {'~', 3, "KEY_DC", "KEY_SDC", "kDC"},
     {'~', 5, "KEY_PPAGE", "KEY_SPREVIOUS", "kPRV"}, {'~', 6, "KEY_NPAGE", "KEY_SNEXT", "kNXT"},
 };
+// clang-format on
 // Function keys: F1 to F4 by final byte (ESC [ 1 ; m P), the rest by number.
 constexpr char functionFinals[] = "PQRS";
 constexpr int functionNumbers[] = {11, 12, 13, 14, 15, 17, 18, 19, 20, 21, 23, 24};
@@ -260,6 +264,7 @@ DecodedKey DecodeKey(const KeyInput* in, int n, bool eightBitMeta) noexcept {
   return DecodedKey{TranslateKey(in[1], true, eightBitMeta), 2};
 }
 
+// clang-format off
 const ExtraKeySequence ExtraKeySequences[] = {
     // Plain keys in both cursor-key modes, and the variants of terminals
     // whose description differs from the one in use (tmux, rxvt, the Linux
@@ -303,3 +308,4 @@ const ExtraKeySequence ExtraKeySequences[] = {
     {"\033OX", "KP=", true}, {"\033OM", "KEY_ENTER", true},
     {nullptr, nullptr},
 };
+// clang-format on

@@ -38,6 +38,7 @@ struct Case {
 };
 
 TEST(KeyTranslation, EveryKeyTheEditorsUse) {
+  // clang-format off
   const std::vector<Case> cases = {
       {Ch('\r'), false, "1C0D"},  {Named("KEY_ENTER"), false, "1C0D"}, {Ch('\n'), false, "240A"},
       {Ch(0x1B), false, "011B"},  {Ch('\t'), false, "0F09"},           {Ch(0x7F), false, "0E08"},
@@ -63,6 +64,7 @@ TEST(KeyTranslation, EveryKeyTheEditorsUse) {
       // Printable characters carry only their byte.
       {Ch('a'), false, "0061"}, {Ch(' '), false, "0020"}, {Ch('~'), false, "007E"},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(Show(TranslateKey(c.in, c.alt)), c.expected) << (c.in.isNamed ? c.in.name : Hex(KeyWord(c.in.ch)));
 }
@@ -75,6 +77,7 @@ TEST(KeyTranslation, CtrlLettersFollowTheLetterScanCodes) {
 }
 
 TEST(KeyTranslation, AltKeys) {
+  // clang-format off
   const std::vector<Case> cases = {
       {Ch('a'), true, "1E00"},  {Ch('A'), true, "1E00"},  {Ch('z'), true, "2C00"}, {Ch('q'), true, "1000"},
       {Ch('1'), true, "7800"},  {Ch('0'), true, "8100"},  {Ch('='), true, "8300"}, {Ch('['), true, "1A00"},
@@ -84,6 +87,7 @@ TEST(KeyTranslation, AltKeys) {
       {Ch('!'), true, "refused"}, {Ch(U'é'), true, "refused"}, {Ch(0x01), true, "refused"},
       {Named("kLFT5"), true, "refused"},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(Show(TranslateKey(c.in, c.alt)), c.expected) << (c.in.isNamed ? c.in.name : Hex(KeyWord(c.in.ch)));
 }
@@ -95,6 +99,7 @@ TEST(KeyTranslation, EightBitMetaIsAltOnlyWhenAsked) {
 }
 
 TEST(KeyTranslation, UnicodeCharactersBecomeCodePage437OrAreRefused) {
+  // clang-format off
   const std::vector<Case> cases = {
       {Ch(U'é'), false, "0082"}, {Ch(U'Ü'), false, "009A"}, {Ch(U'ß'), false, "00E1"}, {Ch(U'½'), false, "00AB"},
       {Ch(U'│'), false, "00B3"}, {Ch(U'°'), false, "00F8"}, {Ch(U'β'), false, "00E1"},
@@ -102,6 +107,7 @@ TEST(KeyTranslation, UnicodeCharactersBecomeCodePage437OrAreRefused) {
       // Glyphs of control bytes would read as control keys.
       {Ch(U'☺'), false, "refused"}, {Ch(U'⌂'), false, "refused"}, {Ch(char32_t(0x85)), false, "refused"},
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Show(TranslateKey(c.in, c.alt)), c.expected) << Hex(KeyWord(c.in.ch));
 }
 
@@ -155,6 +161,7 @@ TEST(KeyTranslation, ExtraSequencesNameKeysOfTheTable) {
 }
 
 TEST(KeyTranslation, TheKeypadTypesAsWithNumLockOn) {
+  // clang-format off
   const std::vector<Case> cases = {
       {Named("KP0"), false, "5230"}, {Named("KP1"), false, "4F31"}, {Named("KP5"), false, "4C35"},
       {Named("KP9"), false, "4939"}, {Named("KP."), false, "532E"}, {Named("KP+"), false, "4E2B"},
@@ -166,6 +173,7 @@ TEST(KeyTranslation, TheKeypadTypesAsWithNumLockOn) {
       {Named("KP8"), true, "refused"},
       {Ch(' '), true, "3920"},  // Alt+Space
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(Show(TranslateKey(c.in, c.alt)), c.expected) << c.in.name;
   // Every keypad sequence of application mode is defined over the
   // description's own meaning of it.
@@ -184,6 +192,7 @@ TEST(KeyTranslation, TypographicCharactersAreTypedAsTheirPlainForms) {
     const char* expected;
     int count;
   };
+  // clang-format off
   const Plain cases[] = {
       {U'\u2018', "0027", 1}, {U'\u2019', "0027", 1}, {U'\u201C', "0022", 1}, {U'\u201D', "0022", 1},
       {U'\u201E', "0022", 1}, {U'\u2013', "002D", 1}, {U'\u2014', "002D", 1}, {U'\u2212', "002D", 1},
@@ -192,6 +201,7 @@ TEST(KeyTranslation, TypographicCharactersAreTypedAsTheirPlainForms) {
       // Without a plain form: refused.
       {U'\u20AC', "refused", 1}, {U'\u2122', "refused", 1}, {U'\uFFFD', "refused", 1},
   };
+  // clang-format on
   for (const Plain& c : cases) {
     const KeyResult r = TranslateKey(Ch(c.u), false);
     EXPECT_EQ(Show(r), c.expected) << Hex(KeyWord(c.u));
@@ -216,6 +226,7 @@ TEST(KeyTranslation, ModifierFormsOfTheFunctionAndCursorKeys) {
     const char* seq;
     const char* expected;
   };
+  // clang-format off
   const Form forms[] = {
       {"\x1b[1;2P", "5400"},  {"\x1b[1;5P", "5E00"},  {"\x1b[1;3P", "6800"},  {"\x1b[1;6P", "5E00"},
       {"\x1b[1;2S", "5700"},  {"\x1b[15;2~", "5800"}, {"\x1b[24;2~", "8800"}, {"\x1b[24;5~", "8A00"},
@@ -227,6 +238,7 @@ TEST(KeyTranslation, ModifierFormsOfTheFunctionAndCursorKeys) {
       {"\x1b[1;7P", "refused"}, {"\x1b[1;9P", "refused"}, {"\x1b[9;5~", "refused"}, {"\x1b[1;2;3P", "refused"},
       {"\x1b[2;2P", "refused"}, {"\x1b[1;5X", "refused"},
   };
+  // clang-format on
   for (const Form& f : forms) EXPECT_EQ(Decode(f.seq), f.expected) << std::string(f.seq).substr(1);
 }
 

@@ -314,6 +314,7 @@ TEST(TerminalHost, KeysArriveAsThePcGivesThem) {
     Words expected;
     int gapMs;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"a", {"0061"}, 0},
       {"\r", {"1C0D"}, 0},
@@ -340,6 +341,7 @@ TEST(TerminalHost, KeysArriveAsThePcGivesThem) {
       // Pasted text is the paste key and its characters.
       {"\x1b[200~hi\x1b[201~", {"E800", "=68", "=69"}, 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     std::string shown;
     for (unsigned char b : c.bytes) shown += b >= 0x20 && b < 0x7F ? std::string(1, char(b)) : "\\x" + std::to_string(b);
@@ -480,7 +482,7 @@ TEST(TerminalHost, CrashSignalsRestoreTheTerminalAndKeepTheirMeaning) {
 
 TEST(TerminalHost, ASignalIgnoredAtStartStaysIgnored) {
   // As under nohup: the hangup changes nothing, the program reads on.
-  struct sigaction ignore {}, old {};
+  struct sigaction ignore = {}, old = {};
   ignore.sa_handler = SIG_IGN;
   sigaction(SIGHUP, &ignore, &old);
   HostRun run;
@@ -606,6 +608,7 @@ TEST(TerminalHost, KeySequencesPerTerminalType) {
     std::string bytes;
     Words expected;
   };
+  // clang-format off
   const std::vector<Case> cases = {
       {"keypad digits", "\x1bOp\x1bOq\x1bOt\x1bOu\x1bOw\x1bOx\x1bOy",
        {"5230", "4F31", "4B34", "4C35", "4737", "4838", "4939"}},
@@ -621,6 +624,7 @@ TEST(TerminalHost, KeySequencesPerTerminalType) {
       {"Alt+Space and Alt+letter", "\x1b \x1b" "a", {"3920", "1E00"}},
       {"Ctrl+Alt has no PC word", "\x1b[1;7P", {}},
   };
+  // clang-format on
   for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "vt100"}) {
     SCOPED_TRACE(term);
     HostRun run;

@@ -58,12 +58,14 @@ struct TermCell {
 
 // Keys as a user's terminal sends them: the emulator encodes them for the
 // modes the program has set (cursor-key and keypad modes), as xterm would.
+// clang-format off
 enum class TermKey {
   Enter, Tab, Backspace, Escape,
   Up, Down, Left, Right,
   Insert, Delete, Home, End, PageUp, PageDown,
   F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
 };
+// clang-format on
 // Modifier bits for SendKey and SendChar.
 enum TermMod : int { ModNone = 0, ModShift = 1, ModAlt = 2, ModCtrl = 4 };
 

@@ -167,13 +167,16 @@ TEST(PtySession, KeysAreEncodedForTheModesTheProgramSet) {
   std::string compact;
   for (char c : keys)
     if (c != ' ' && c != '\n') compact += c;
+  // clang-format off
   EXPECT_EQ(compact, "1b4f44" "1b5b313b3544" "1b4f51" "1b78") << keys;
+  // clang-format on
 }
 
 // A key script becomes the bytes a terminal sends, in either cursor-key
 // mode: characters and control keys as their bytes, the named keys as the
 // emulator encodes them.
 TEST(PtySession, KeyScriptsAreTypedAsATerminalSendsThem) {
+  // clang-format off
   const struct {
     const char* mode;    // the cursor-key mode the program sets
     const char* keys;    // a key script
@@ -183,6 +186,7 @@ TEST(PtySession, KeyScriptsAreTypedAsATerminalSendsThem) {
        "61" "11" "7f" "7f" "1b4f48" "1b5b313b3544" "1b5b337e" "1b" "0d" "1b78" "00" "7b"},
       {"\\033[?1l", "{Home}{Up}{F1}{PgDn}{Tab}", "1b5b48" "1b5b41" "1b4f50" "1b5b367e" "09"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.keys);
     TempDir dir;

@@ -68,11 +68,11 @@ bool TmuxSession::Start(const TmuxOptions& options) {
   socket_ = confDir_ + "/socket";
   // No status line (the pane is the whole window), panes kept after their
   // program ends (for its exit status), the given terminal type.
-  WriteFile(confDir_ + "/tmux.conf",
-            "set -g status off\n"
-            "set -g remain-on-exit on\n"
-            "set -g default-terminal " + options.term + "\n"
-            "set -sg escape-time 0\n");
+  std::string conf = "set -g status off\n";
+  conf += "set -g remain-on-exit on\n";
+  conf += "set -g default-terminal " + options.term + "\n";
+  conf += "set -sg escape-time 0\n";
+  WriteFile(confDir_ + "/tmux.conf", conf);
 
   // The program runs under a small shell that writes its exit status to a
   // file: tmux's own #{pane_dead_status} is not always filled in when

@@ -38,7 +38,9 @@ TEST(TmuxSession, TypesKeyScripts) {
   std::string compact;
   for (char ch : ReadFile(dir.File("keys.txt")))
     if (ch != ' ' && ch != '\n') compact += ch;
+  // clang-format off
   EXPECT_EQ(compact, "61" "11" "7f" "62" "0d");
+  // clang-format on
 }
 
 }  // namespace

@@ -225,7 +225,8 @@ std::int32_t InteractiveWindow::SliderValueAt(std::uint8_t side, std::uint8_t po
   auto ceilDiv = [](std::int64_t n, std::int64_t d) { return (n + d - 1) / d; };
   std::int64_t v = value;
   if (r > 0) {
-    const bool hasLast = k < r, hasFirst = k > 0;
+    const bool hasLast = k < r;
+    const bool hasFirst = k > 0;
     const std::int64_t last = bar->MinValue + ceilDiv((k + 1) * span, r) - 1;
     const std::int64_t first = bar->MinValue + ceilDiv(k * span, r);
     if (hasLast && v > last) v -= ceilDiv(v - last, s) * s;

@@ -50,8 +50,10 @@ class DemoWindow : public InteractiveWindow {
 };
 
 // Esc -> quit, Ctrl-Break -> quit, F1 -> help, F2 -> 200, ^A -> 50.
+// clang-format off
 KeyTable demoKeys[64] = {2, 0x1B, cmdQuit, 3, 0x00, 0x00, cmdQuit, 3, 0x00, 0x3B, cmdHelp,
                          3, 0x00, 0x3C, 200, 2, 0x01, 50, 0};
+// clang-format on
 
 // What the error routine was given.
 struct RoutineLog {
@@ -473,9 +475,9 @@ TEST_F(CommandWindowTest, SliderValueAtWalksToTheCell) {
       {9, 0, 7, 42},    // in steps of 7: 35 is on cell 8, 42 on 9
       {9, 80, 7, 45},   // down in steps of 7: 52 on cell 10, 45 on 9
       {5, 40, 10, 0},   // the first track cell
-      {13, 40, 10, 80},
-      {9, 40, 0, 40},   // a step below 1 counts as 1 and ends
-      {9, INT32_MIN, 1, 40},
+      {13, 40, 10, 80},       // the last track cell
+      {9, 40, 0, 40},         // a step below 1 counts as 1 and ends
+      {9, INT32_MIN, 1, 40},  // from the ends of the value's range
       {9, INT32_MAX, 1, 49},
   };
   for (const Case& c : cases)

@@ -53,18 +53,18 @@ TEST_F(TextWindowTest, ConstructionRefusesBadRectanglesWithNothingLeft) {
     ErrorCode status;
   };
   const Case cases[] = {
-      {.x1 = 5, .y1 = 5, .x2 = 4, .y2 = 9, .options = 0, .status = errBadRect},                // inverted columns
-      {.x1 = 5, .y1 = 9, .x2 = 9, .y2 = 5, .options = 0, .status = errBadRect},                // inverted rows
-      {.x1 = 0, .y1 = 5, .x2 = 9, .y2 = 9, .options = 0, .status = errBadRect},                // zero column
-      {.x1 = 5, .y1 = 0, .x2 = 9, .y2 = 9, .options = 0, .status = errBadRect},                // zero row
-      {.x1 = 5, .y1 = 5, .x2 = 81, .y2 = 9, .options = 0, .status = errBadRect},               // past the right edge
-      {.x1 = 5, .y1 = 5, .x2 = 9, .y2 = 26, .options = 0, .status = errBadRect},               // past the bottom
-      {.x1 = 1, .y1 = 5, .x2 = 9, .y2 = 9, .options = OptFramed, .status = errBadRect},        // frame would leave the screen on the left
-      {.x1 = 5, .y1 = 1, .x2 = 9, .y2 = 9, .options = OptFramed, .status = errBadRect},        // ... at the top
-      {.x1 = 5, .y1 = 5, .x2 = 80, .y2 = 9, .options = OptFramed, .status = errBadRect},       // ... on the right
-      {.x1 = 5, .y1 = 5, .x2 = 9, .y2 = 25, .options = OptFramed, .status = errBadRect},       // ... at the bottom
-      {.x1 = 1, .y1 = 1, .x2 = 80, .y2 = 25, .options = 0, .status = 0},                       // unframed, the whole screen
-      {.x1 = 1, .y1 = 1, .x2 = 80, .y2 = 25, .options = DefaultWindowOptions, .status = 0},    // the same with the buffers
+      {.x1 = 5, .y1 = 5, .x2 = 4, .y2 = 9, .options = 0, .status = errBadRect},              // inverted columns
+      {.x1 = 5, .y1 = 9, .x2 = 9, .y2 = 5, .options = 0, .status = errBadRect},              // inverted rows
+      {.x1 = 0, .y1 = 5, .x2 = 9, .y2 = 9, .options = 0, .status = errBadRect},              // zero column
+      {.x1 = 5, .y1 = 0, .x2 = 9, .y2 = 9, .options = 0, .status = errBadRect},              // zero row
+      {.x1 = 5, .y1 = 5, .x2 = 81, .y2 = 9, .options = 0, .status = errBadRect},             // past the right edge
+      {.x1 = 5, .y1 = 5, .x2 = 9, .y2 = 26, .options = 0, .status = errBadRect},             // past the bottom
+      {.x1 = 1, .y1 = 5, .x2 = 9, .y2 = 9, .options = OptFramed, .status = errBadRect},      // framed: past the left
+      {.x1 = 5, .y1 = 1, .x2 = 9, .y2 = 9, .options = OptFramed, .status = errBadRect},      // ... at the top
+      {.x1 = 5, .y1 = 5, .x2 = 80, .y2 = 9, .options = OptFramed, .status = errBadRect},     // ... on the right
+      {.x1 = 5, .y1 = 5, .x2 = 9, .y2 = 25, .options = OptFramed, .status = errBadRect},     // ... at the bottom
+      {.x1 = 1, .y1 = 1, .x2 = 80, .y2 = 25, .options = 0, .status = 0},                     // unframed: whole screen
+      {.x1 = 1, .y1 = 1, .x2 = 80, .y2 = 25, .options = DefaultWindowOptions, .status = 0},  // the same, with buffers
       {.x1 = 2, .y1 = 2, .x2 = 79, .y2 = 24, .options = DefaultWindowOptions | OptFramed, .status = 0},
   };
   for (const Case& c : cases) {
@@ -232,6 +232,7 @@ TEST_F(TextWindowTest, ShiftsMoveTheInteriorAndFillTheFreedStrip) {
     int n;
     const char* rows[3];
   };
+  // clang-format off
   const Step steps[] = {
       {true, 2, {"..abc", "..fgh", "..klm"}},
       {true, -1, {".abc.", ".fgh.", ".klm."}},
@@ -239,6 +240,7 @@ TEST_F(TextWindowTest, ShiftsMoveTheInteriorAndFillTheFreedStrip) {
       {false, -2, {".fgh.", ".....", "....."}},
       {true, 5, {".....", ".....", "....."}},
   };
+  // clang-format on
   for (const Step& s : steps) {
     if (s.columns)
       w.ShiftColumns(s.n);

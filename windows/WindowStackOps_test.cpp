@@ -290,6 +290,7 @@ struct MoveCase {
 
 constexpr WindowOptions Movable = Painted | OptResizable;
 
+// clang-format off
 const MoveCase moveCases[] = {
     {.name = "MoveBy over its old place", .op = [](StackedWindow& w) { w.MoveBy(3, 2); },
         .to = {23, 8, 48, 16, 'b', 0x2F}, .options = Movable},
@@ -307,6 +308,7 @@ const MoveCase moveCases[] = {
     {.name = "MoveBy of a window that takes its cover at each draw", .op = [](StackedWindow& w) { w.MoveBy(3, 2); },
         .to = {23, 8, 48, 16, 'b', 0x2F}, .options = Movable | OptCoverOnDraw},
 };
+// clang-format on
 
 TEST_F(StackTest, MovingTheFrontWindowWritesTheScreenOnceAndShowsItCellForCell) {
   for (const MoveCase& m : moveCases) {

@@ -195,6 +195,7 @@ TEST(ShortDescription, EscapeAtOnceWritesAnEmptyLine) {
 // typed into the field (key scripts, each typed in turn), and the bytes the
 // file must then hold.
 TEST(ShortDescription, KeysTypedInTheFieldGiveTheFile) {
+  // clang-format off
   const struct {
     const char* name;
     std::vector<std::string> keys;
@@ -209,6 +210,7 @@ TEST(ShortDescription, KeysTypedInTheFieldGiveTheFile) {
        "\x82\x81\r\n"},
       {"a character without a code page 437 form is refused", {"a\xE2\x82\xAC" "b{Enter}"}, "ab\r\n"},  // U+20AC
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;

@@ -14,6 +14,7 @@ namespace {
 
 // The glyphs of the 256 cell bytes, 16 to a row: the terminal host's
 // table (a blank for 0, the PC's graphic glyphs for the control bytes).
+// clang-format off
 constexpr const char* kGlyphRows[16] = {
     " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼",  // 0x00
     "►◄↕‼¶§▬↨↑↓→←∟↔▲▼",  // 0x10
@@ -32,6 +33,7 @@ constexpr const char* kGlyphRows[16] = {
     "αßΓπΣσµτΦΘΩδ∞φε∩",  // 0xE0
     "≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00A0",  // 0xF0
 };
+// clang-format on
 
 // The glyphs one by one, split from kGlyphRows once.
 const std::vector<std::string>& Glyphs() {

@@ -13,6 +13,7 @@ struct NamedWord {
   std::string_view name;
   KeyWord word;
 };
+// clang-format off
 constexpr NamedWord kNamedWords[] = {
     {"Enter", kb::Enter},       {"Esc", kb::Esc},           {"Tab", kb::Tab},           {"BS", kb::Backspace},
     {"DEL", 0x007F},            {"Home", kb::Home},         {"End", kb::End},           {"Left", kb::Left},
@@ -24,6 +25,7 @@ constexpr NamedWord kNamedWords[] = {
     {"F8", kb::F8},             {"F9", kb::F9},             {"F10", kb::F10},           {"F11", 0x8500},
     {"F12", 0x8600},            {"Break", kb::CtrlBreak},   {"^@", 0x0300},
 };
+// clang-format on
 
 // The named keys of the terminal's keypad, which have no word here.
 constexpr std::string_view kKeypad[] = {"KP0", "KP1", "KP2", "KP3", "KP4", "KP5", "KP6",  "KP7",
