@@ -59,7 +59,8 @@ void AddressStack::Push(void* r) noexcept {
       SetError(errNoMemory);
       return;
     }
-    const std::uint16_t grown = Capacity == 0 ? 8 : (Capacity >= 8190 ? MaxCapacity : static_cast<std::uint16_t>(2 * Capacity));
+    const std::uint16_t grown =
+        Capacity == 0 ? 8 : (Capacity >= 8190 ? MaxCapacity : static_cast<std::uint16_t>(2 * Capacity));
     if (!Resize(grown)) return;
   }
   ++Count;

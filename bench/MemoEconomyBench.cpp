@@ -40,9 +40,9 @@
 namespace {
 
 struct FrameCost {
-  int cells = 0;  // cells that differ from the previous frame
-  int rows = 0;   // rows that hold such cells
-  long bytes = 0; // estimated terminal bytes
+  int cells = 0;   // cells that differ from the previous frame
+  int rows = 0;    // rows that hold such cells
+  long bytes = 0;  // estimated terminal bytes
   bool onlyCurrentAndStatus = true;
 };
 
@@ -163,8 +163,7 @@ void Report(const char* where, const Result& r) {
   std::printf("  median changed cells per key:  %.1f (max %.0f)\n", Median(r.cells),
               r.cells.empty() ? 0.0 : *std::max_element(r.cells.begin(), r.cells.end()));
   std::printf("  median rows touched per key:   %.1f\n", Median(r.rows));
-  std::printf("  estimated bytes per key:       %.1f median (upper estimate, no insert-character)\n",
-              Median(r.bytes));
+  std::printf("  estimated bytes per key:       %.1f median (upper estimate, no insert-character)\n", Median(r.bytes));
   std::printf("  only the current row and the status row changed: %s\n", r.economical ? "yes" : "NO");
 }
 
@@ -183,7 +182,7 @@ int main(int argc, char** argv) {
   }
   std::vector<KeyWord> down7(7, kb::Ctrl('X'));
   std::vector<KeyWord> middle = down7, end = down7;
-  middle.insert(middle.end(), 20, kb::Ctrl('D'));        // line 8, column 21
+  middle.insert(middle.end(), 20, kb::Ctrl('D'));         // line 8, column 21
   end.insert(end.end(), {kb::Ctrl('Q'), kb::Ctrl('D')});  // line 8, after its end
   Result mid, atEnd;
   if (!Measure(host, middle, phrase, mid) || !Measure(host, end, " " + phrase, atEnd)) return 1;

@@ -154,8 +154,9 @@ int main(int argc, char** argv) {
   const bool walkOk = walkLargest <= 3.0 * walkSmallest;
   std::printf("target: ReformatAll of a full 65,000-byte buffer under 50 ms: %.2f ms  %s\n", reformatLargest,
               reformatOk ? "met" : "MISSED");
-  std::printf("target: cursor walk linear in the distance (cost per line at 65,000 bytes within 3x of 1,200): "
-              "%.0f vs %.0f ns  %s\n",
-              walkLargest, walkSmallest, walkOk ? "met" : "MISSED");
+  std::printf(
+      "target: cursor walk linear in the distance (cost per line at 65,000 bytes within 3x of 1,200): "
+      "%.0f vs %.0f ns  %s\n",
+      walkLargest, walkSmallest, walkOk ? "met" : "MISSED");
   return reformatOk && walkOk ? 0 : 3;
 }

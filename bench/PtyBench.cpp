@@ -358,9 +358,10 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
 }
 
 int Usage() {
-  std::fprintf(stderr,
-               "usage: ptybench screen1|screen1terms|field|memo|memojstar|memoedit|memoappend|paste [--runs N] [--quiet MS] "
-               "[--key-quiet MS] [--filedesc PATH] [--compare NAME=PATH]\n");
+  std::fprintf(
+      stderr,
+      "usage: ptybench screen1|screen1terms|field|memo|memojstar|memoedit|memoappend|paste [--runs N] [--quiet MS] "
+      "[--key-quiet MS] [--filedesc PATH] [--compare NAME=PATH]\n");
   return 2;
 }
 
@@ -481,8 +482,8 @@ int main(int argc, char** argv) {
     const Summary& j = sums["jstar"];
     const bool bytesOk = f.keyBytes < j.keyBytes;
     const bool echoOk = f.echoMs <= j.echoMs;
-    std::printf("target: fewer bytes per typed character than jstar at one key a second (%.1f): %.1f  %s\n",
-                j.keyBytes, f.keyBytes, bytesOk ? "met" : "MISSED");
+    std::printf("target: fewer bytes per typed character than jstar at one key a second (%.1f): %.1f  %s\n", j.keyBytes,
+                f.keyBytes, bytesOk ? "met" : "MISSED");
     std::printf("target: median echo no slower than jstar's (%.3f ms): %.3f ms  %s\n", j.echoMs, f.echoMs,
                 echoOk ? "met" : "MISSED");
     return bytesOk && echoOk ? 0 : 3;

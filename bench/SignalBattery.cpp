@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
           (problem.empty() ? one.held : one.failed) += 1;
           stoppedRuns += stopped ? 1 : 0;
         }
-        const std::string part = std::string("  races, ") + (window == RaceWindow::StartUp ? "start-up " : "shut-down ") +
-                                 sigabbrev_np(sig);
+        const std::string part =
+            std::string("  races, ") + (window == RaceWindow::StartUp ? "start-up " : "shut-down ") + sigabbrev_np(sig);
         Report(part.c_str(), one);
       }
     }

@@ -69,9 +69,8 @@ class FieldEditorTest : public ScreenTest {
 
   // Runs one edit of `initial` with `script`, the flow's prompt and position
   // unless told otherwise; returns the resulting string.
-  std::string Edit(std::string_view initial, std::string_view script, std::uint8_t maxLen = 60,
-                   std::uint8_t width = 60, std::string_view prompt = "      Short Desc : ", std::uint8_t row = 11,
-                   std::uint8_t col = 1) {
+  std::string Edit(std::string_view initial, std::string_view script, std::uint8_t maxLen = 60, std::uint8_t width = 60,
+                   std::string_view prompt = "      Short Desc : ", std::uint8_t row = 11, std::uint8_t col = 1) {
     TypeKeys(term, script);
     PString s(initial);
     ReadField(prompt, row, col, maxLen, width, s, fe);
@@ -314,8 +313,9 @@ TEST_F(FieldEditorTest, ControlCharactersShownAsLetterInControlColours) {
   term.Keys({kb::Ctrl('P'), kb::Ctrl('A'), kb::Char('b'), kb::Ctrl('P'), 0x0C1F, kb::Enter});
   PString s;
   ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
-  EXPECT_EQ(s.View(), "\x01"
-                      "b\x1f");
+  EXPECT_EQ(s.View(),
+            "\x01"
+            "b\x1f");
   EXPECT_EQ(RowText(11, 20, 23), "Ab_ ");
   EXPECT_EQ(AttrAt(20, 11), 0x1Cu);  // pair 1 of the built-in colours
   EXPECT_EQ(AttrAt(21, 11), 0x31u);
@@ -602,8 +602,8 @@ TEST_F(FieldEditorTest, CommandsWithoutKeysEndOrAreIgnored) {
   struct Case {
     CommandCode cmd;
     bool ends;
-  } cases[] = {{cmdMouseClick, true}, {200, true}, {65535, true}, {cmdNotProcessed, false}, {cmdUp, false},
-               {cmdPageUp, false},    {cmdTab, false}, {199, false}};
+  } cases[] = {{cmdMouseClick, true}, {200, true},        {65535, true},   {cmdNotProcessed, false},
+               {cmdUp, false},        {cmdPageUp, false}, {cmdTab, false}, {199, false}};
   fe.ClearFieldOptions(feClearOnChar);
   fe.SetFieldOptions(feBeep);
   fe.FirstKeyTest = RewriteF5;

@@ -17,11 +17,23 @@ TEST(DosErrors, TableOfHostNumbers) {
     int err;
     ErrorCode dos;
   } cases[] = {
-      {0, 0},          {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},  {EMFILE, 4},
-      {ENFILE, 4},     {EACCES, 5},  {EPERM, 5},        {EROFS, 5},  {EISDIR, 5},
-      {ETXTBSY, 5},    {EIO, 1005},  {ENOSPC, 1000 + ENOSPC},        {EFBIG, 1000 + EFBIG},
+      {0, 0},
+      {ENOTDIR, 3},
+      {ENAMETOOLONG, 3},
+      {ELOOP, 3},
+      {EMFILE, 4},
+      {ENFILE, 4},
+      {EACCES, 5},
+      {EPERM, 5},
+      {EROFS, 5},
+      {EISDIR, 5},
+      {ETXTBSY, 5},
+      {EIO, 1005},
+      {ENOSPC, 1000 + ENOSPC},
+      {EFBIG, 1000 + EFBIG},
       {ENOENT, 2},  // no path given: the directory is taken to exist
-      {-1, 9999},      {100000, 9999},
+      {-1, 9999},
+      {100000, 9999},
   };
   for (const Case& c : cases) EXPECT_EQ(DosErrorOf(c.err), c.dos) << "errno " << c.err;
 }
@@ -42,10 +54,10 @@ TEST(DosErrors, RealFailuresOfFilesAndDirectories) {
   dir.Write("plain", "x");
   ASSERT_EQ(::mkdir((dir / "sub").c_str(), 0777), 0);
 
-  EXPECT_EQ(OpenError(dir / "missing"), 2);            // directory exists, file does not
-  EXPECT_EQ(OpenError(dir / "nodir/missing"), 3);      // the directory itself is missing
-  EXPECT_EQ(OpenError(dir / "plain/below"), 3);        // ENOTDIR: a file used as directory
-  EXPECT_EQ(OpenError(dir / "sub"), 5);                // EISDIR
+  EXPECT_EQ(OpenError(dir / "missing"), 2);        // directory exists, file does not
+  EXPECT_EQ(OpenError(dir / "nodir/missing"), 3);  // the directory itself is missing
+  EXPECT_EQ(OpenError(dir / "plain/below"), 3);    // ENOTDIR: a file used as directory
+  EXPECT_EQ(OpenError(dir / "sub"), 5);            // EISDIR
   EXPECT_EQ(OpenError(dir / "sub/missing"), 2);
   EXPECT_EQ(OpenError(dir / "nodir/deeper/missing"), 3);
   EXPECT_EQ(OpenError(dir / "plain"), 0);

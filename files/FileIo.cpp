@@ -215,8 +215,8 @@ ErrorCode RewriteInPlace(const char* target, const void* data, std::size_t n, co
   rlimit limit{};
   if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && n > limit.rlim_cur) err = EFBIG;
   if (err == 0 && static_cast<off_t>(n) > st.st_size &&
-      ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n)) != 0 &&
-      errno != EOPNOTSUPP && errno != ENOSYS && errno != EINVAL)
+      ::fallocate(fd.Get(), FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(n)) != 0 && errno != EOPNOTSUPP &&
+      errno != ENOSYS && errno != EINVAL)
     err = errno;
   if (err == 0) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -306,7 +306,7 @@ PString BackupName(std::string_view name) noexcept {
 }
 
 ErrorCode WriteFileReplacing(const char* name, const void* data, std::size_t n, bool makeBackup,
-                      SaveStep& failed) noexcept {
+                             SaveStep& failed) noexcept {
   const SignalsHeld held(SignalsHeld::BreakSignals);
   failed = SaveStep::Open;
   char target[PATH_MAX];

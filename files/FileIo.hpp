@@ -71,4 +71,4 @@ enum class SaveStep : std::uint8_t { None, Open, Write, Close };
 // The result is 0, or the DOS number of the failure with `failed` telling
 // the step.
 ErrorCode WriteFileReplacing(const char* name, const void* data, std::size_t n, bool makeBackup,
-                      SaveStep& failed) noexcept;
+                             SaveStep& failed) noexcept;

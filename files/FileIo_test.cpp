@@ -11,10 +11,10 @@
 #include <sys/wait.h>
 
 #include <algorithm>
-#include <thread>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "screen/SignalsHeld.hpp"
@@ -76,9 +76,14 @@ TEST(BackupName, ReplacesTheExtension) {
     const char* name;
     const char* bak;
   } cases[] = {
-      {"Long_D.TXT", "Long_D.BAK"}, {"notes", "notes.BAK"},     {"a.b.c", "a.b.BAK"},
-      {"dir.v2/file", "dir.v2/file.BAK"}, {"dir.v2\\file", "dir.v2\\file.BAK"},
-      {"end.", "end.BAK"},          {"x.BAK", "x.BAK"},          {".profile", ".BAK"},
+      {"Long_D.TXT", "Long_D.BAK"},
+      {"notes", "notes.BAK"},
+      {"a.b.c", "a.b.BAK"},
+      {"dir.v2/file", "dir.v2/file.BAK"},
+      {"dir.v2\\file", "dir.v2\\file.BAK"},
+      {"end.", "end.BAK"},
+      {"x.BAK", "x.BAK"},
+      {".profile", ".BAK"},
   };
   for (const Case& c : cases) EXPECT_EQ(BackupName(c.name).View(), c.bak) << c.name;
 }

@@ -83,8 +83,8 @@ TEST(CommandLine, ARefusedArgumentCannotReachTheTerminalAsControls) {
 
 TEST(CommandLine, TheUsageNamesTheFilesTheKeysAndTheEnvironment) {
   const std::string usage = UsageText;
-  for (const char* word : {"Short_D.txt", "Long_D.TXT", "Erased at start", "Replaced on every run", "Enter",
-                           "Escape", "F2", "TERM", "NO_COLOR", "ESCDELAY", "LANG", "--version"})
+  for (const char* word : {"Short_D.txt", "Long_D.TXT", "Erased at start", "Replaced on every run", "Enter", "Escape",
+                           "F2", "TERM", "NO_COLOR", "ESCDELAY", "LANG", "--version"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   // Every line fits an 80-column terminal.
   std::size_t start = 0;

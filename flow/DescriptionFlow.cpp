@@ -66,7 +66,6 @@ void WriteShortDescription() noexcept {
 
 }  // namespace
 
-
 int RunDescriptionFlow() noexcept {
   StartSubsystems();
 

@@ -56,7 +56,10 @@ TEST_F(DescriptionFlowTest, EmptyRunWritesCrLfAndErasesTheLongDescription) {
   EXPECT_FALSE(fs::exists(dir_ / "Long_D.TXT"));
   // No temporary file is left behind.
   int files = 0;
-  for (auto& e : fs::directory_iterator(dir_.Path())) { (void)e; ++files; }
+  for (auto& e : fs::directory_iterator(dir_.Path())) {
+    (void)e;
+    ++files;
+  }
   EXPECT_EQ(files, 1);
 }
 

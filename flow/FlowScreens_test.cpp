@@ -27,8 +27,10 @@ class FlowScreensTest : public ScreenTest {};
 
 TEST_F(FlowScreensTest, ScreenOneRowByRow) {
   ShowShortDescriptionScreen();
-  const std::string prompt = std::string(11, ' ') + "Enter the Short (60 character) description for this file." + std::string(12, ' ');
-  EXPECT_TRUE(ScreenRowsAre(1, {Top, Middle, Bottom, Blank, Blank, Blank, prompt, Blank, Blank, std::string(GaugeLine)}));
+  const std::string prompt =
+      std::string(11, ' ') + "Enter the Short (60 character) description for this file." + std::string(12, ' ');
+  EXPECT_TRUE(
+      ScreenRowsAre(1, {Top, Middle, Bottom, Blank, Blank, Blank, prompt, Blank, Blank, std::string(GaugeLine)}));
   for (int row = 1; row <= 3; ++row) EXPECT_EQ(RowAttrs(row), Attrs(0x31)) << "row " << row;
   EXPECT_EQ(RowAttrs(7), Attrs(0x4E));
   EXPECT_EQ(RowAttrs(10), Attrs(0x0B));

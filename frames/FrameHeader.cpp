@@ -16,8 +16,8 @@ namespace {
 std::size_t Clamp255(std::size_t n) noexcept { return n > 255 ? 255 : n; }
 }  // namespace
 
-bool FrameHeader::Init(std::string_view text, std::uint8_t color, std::uint8_t mono, std::int16_t dx,
-                       std::int16_t dy, HeaderKind kind, FramePos anchor) noexcept {
+bool FrameHeader::Init(std::string_view text, std::uint8_t color, std::uint8_t mono, std::int16_t dx, std::int16_t dy,
+                       HeaderKind kind, FramePos anchor) noexcept {
   ListNode::Init();
   Text = nullptr;
   TextSpace = 0;

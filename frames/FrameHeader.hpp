@@ -59,8 +59,7 @@ class FrameHeader : public ListNode {
   ScreenRect DrawnRect(int x1, int y1, int x2, int y2, bool hasBorder) const noexcept;
   // The cells the header, shown, with the offsets dx, dy and a text of
   // `length`, would write on that frame.
-  ScreenRect DrawnRectWith(int dx, int dy, int length, int x1, int y1, int x2, int y2,
-                           bool hasBorder) const noexcept;
+  ScreenRect DrawnRectWith(int dx, int dy, int length, int x1, int y1, int x2, int y2, bool hasBorder) const noexcept;
 
   // Replaces the text and the offsets, taking larger storage when needed.
   // False when that storage cannot be had; the header then keeps its old

@@ -36,9 +36,9 @@ struct PlaceCase {
   HeaderKind kind;
   bool border;
   std::string text;
-  int dx, dy;            // after Place
-  int row, col;          // where Draw starts
-  std::string shown;     // what Draw writes there
+  int dx, dy;         // after Place
+  int row, col;       // where Draw starts
+  std::string shown;  // what Draw writes there
 };
 
 TEST_F(FrameHeaderTest, EveryKindIsPlacedAndDrawnByTheRules) {

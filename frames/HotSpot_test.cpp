@@ -17,7 +17,7 @@ TEST(HotSpotTest, HitTestCountsFromTheAnchorCorner) {
     FramePos anchor;
     int left, top;  // the spot's top-left cell: anchor + (1, -1)
   } cases[] = {
-      {fpTopLeft, 12, 4}, {fpTop, 12, 4},    {fpLeft, 12, 4},      {fpBottomLeft, 12, 11},
+      {fpTopLeft, 12, 4}, {fpTop, 12, 4},      {fpLeft, 12, 4},  {fpBottomLeft, 12, 11},
       {fpBottom, 12, 11}, {fpTopRight, 41, 4}, {fpRight, 41, 4}, {fpBottomRight, 41, 11},
   };
   for (const auto& c : cases) {
@@ -66,7 +66,7 @@ class FrameHotSpotTest : public ScreenTest {
 };
 
 TEST_F(FrameHotSpotTest, FirstSpotInListOrderWins) {
-  HotSpot* bar = Add(5, 1, 6, 0, 1, fpRight);     // the right side below the corner
+  HotSpot* bar = Add(5, 1, 6, 0, 1, fpRight);    // the right side below the corner
   HotSpot* arrow = Add(1, 1, 1, 0, 1, fpRight);  // overlaps the bar's first cell
   std::uint8_t kind = 0;
   EXPECT_EQ(frame.HitHotSpot(X2, Y1 + 1, kind), bar);

@@ -32,8 +32,7 @@ class ScrollBar : public BaseObject {
   // Sets up the bar; no value is set and the slider is not shown. Never
   // fails (allocation is New's).
   bool Init(bool vertical, int fixed, int first, int last, std::int32_t minValue, std::int32_t maxValue,
-            const ScrollBarChars& chars, ColorPair sliderColors, ColorPair trackColors,
-            ColorPair arrowColors) noexcept;
+            const ScrollBarChars& chars, ColorPair sliderColors, ColorPair trackColors, ColorPair arrowColors) noexcept;
 
   bool Vertical() const noexcept { return (Flags & sbVertical) != 0; }
   bool SliderShown() const noexcept { return (Flags & sbSliderShown) != 0; }

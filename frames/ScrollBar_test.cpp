@@ -35,11 +35,11 @@ TEST(ScrollBarArithmetic, SliderCellAndValueAtCell) {
       {.lo = 0, .hi = 100, .value = 50, .cell = 15, .k = 15, .valueAt = 44},
       {.lo = 0, .hi = 100, .value = 99, .cell = 19, .k = 19, .valueAt = 88},
       {.lo = 0, .hi = 100, .value = 100, .cell = 20, .k = 20, .valueAt = 100},
-      {.lo = 0, .hi = 100, .value = -5, .cell = 11, .k = 5, .valueAt = 0},     // clamped below
-      {.lo = 0, .hi = 100, .value = 200, .cell = 20, .k = 30, .valueAt = 100}, // clamped above
+      {.lo = 0, .hi = 100, .value = -5, .cell = 11, .k = 5, .valueAt = 0},      // clamped below
+      {.lo = 0, .hi = 100, .value = 200, .cell = 20, .k = 30, .valueAt = 100},  // clamped above
       {.lo = -50, .hi = 50, .value = 0, .cell = 15, .k = 12, .valueAt = -39},
-      {.lo = 7, .hi = 7, .value = 1000, .cell = 11, .k = 15, .valueAt = 7},    // empty range: the first track cell
-      {.lo = 9, .hi = 3, .value = 5, .cell = 11, .k = 11, .valueAt = 9},       // maximum below minimum
+      {.lo = 7, .hi = 7, .value = 1000, .cell = 11, .k = 15, .valueAt = 7},  // empty range: the first track cell
+      {.lo = 9, .hi = 3, .value = 5, .cell = 11, .k = 11, .valueAt = 9},     // maximum below minimum
       // The whole 32-bit span: the products must not overflow.
       {.lo = INT_MIN, .hi = INT_MAX, .value = 0, .cell = 15, .k = 20, .valueAt = INT_MAX},
       {.lo = INT_MIN, .hi = INT_MAX, .value = INT_MAX, .cell = 20, .k = 11, .valueAt = INT_MIN},
@@ -53,7 +53,7 @@ TEST(ScrollBarArithmetic, SliderCellAndValueAtCell) {
   }
   // A bar without track cells gives its minimum everywhere.
   ScrollBar tiny;
-    MakeBar(tiny, 10, 20, false, 5, 10, 12);
+  MakeBar(tiny, 10, 20, false, 5, 10, 12);
   EXPECT_EQ(tiny.ValueAtCell(11), 10);
   EXPECT_EQ(tiny.ValueAtCell(40), 10);
 }
@@ -62,7 +62,7 @@ class ScrollBarTest : public ScreenTest {};
 
 TEST_F(ScrollBarTest, DrawWritesArrowsTrackAndTheSliderOnceAValueIsSet) {
   ScrollBar b;
-    MakeBar(b, 0, 100);
+  MakeBar(b, 0, 100);
   b.Draw();
   EXPECT_EQ(RowText(5, 9, 22), " <..........> ");
   EXPECT_EQ(AttrAt(10, 5), 0x1Fu);
@@ -80,7 +80,7 @@ TEST_F(ScrollBarTest, DrawWritesArrowsTrackAndTheSliderOnceAValueIsSet) {
 
 TEST_F(ScrollBarTest, VerticalBarRunsDownItsColumn) {
   ScrollBar b;
-    MakeBar(b, 0, 4, true, 30, 3, 9);
+  MakeBar(b, 0, 4, true, 30, 3, 9);
   b.SetSliderQuiet(4);
   b.Draw();
   const std::string want = "<....#>";  // rows 3..9: arrows on 3 and 9, slider on 8
@@ -91,7 +91,7 @@ TEST_F(ScrollBarTest, VerticalBarRunsDownItsColumn) {
 
 TEST_F(ScrollBarTest, SetSliderRewritesOnlyTheCellsThatChange) {
   ScrollBar b;
-    MakeBar(b, 0, 100);
+  MakeBar(b, 0, 100);
   b.Draw();
   b.SetSlider(50);
   EXPECT_EQ(RowText(5, 10, 21), "<....#.....>");
@@ -115,7 +115,7 @@ TEST_F(ScrollBarTest, SetSliderRewritesOnlyTheCellsThatChange) {
 
 TEST_F(ScrollBarTest, SetBarRangeWithRedrawTakesTheSliderOff) {
   ScrollBar b;
-    MakeBar(b, 0, 100);
+  MakeBar(b, 0, 100);
   b.Draw();
   b.SetSlider(50);
   b.SetBarRange(0, 100, true);  // unchanged range: nothing happens
@@ -136,12 +136,12 @@ TEST_F(ScrollBarTest, SetBarRangeWithRedrawTakesTheSliderOff) {
 
 TEST_F(ScrollBarTest, BarsWithoutRoomDrawNoSlider) {
   ScrollBar none;
-    MakeBar(none, 0, 10, false, 5, 10, 10);  // last <= first: nothing
+  MakeBar(none, 0, 10, false, 5, 10, 10);  // last <= first: nothing
   none.SetSliderQuiet(3);
   none.Draw();
   EXPECT_EQ(RowText(5), std::string(80, ' '));
   ScrollBar arrows;
-    MakeBar(arrows, 0, 10, false, 6, 10, 11);  // arrows only
+  MakeBar(arrows, 0, 10, false, 6, 10, 11);  // arrows only
   arrows.SetSlider(3);
   arrows.Draw();
   EXPECT_EQ(RowText(6, 9, 12), " <> ");
@@ -161,8 +161,8 @@ class FrameBarsTest : public ScreenTest {
     ScreenTest::TearDown();
   }
   ScrollBar* NewBar(bool vertical, int fixed, int first, int last) {
-    return New<ScrollBar>(vertical, fixed, first, last, std::int32_t{0}, std::int32_t{100}, kChars, kSlider,
-                          kTrack, kArrows);
+    return New<ScrollBar>(vertical, fixed, first, last, std::int32_t{0}, std::int32_t{100}, kChars, kSlider, kTrack,
+                          kArrows);
   }
   WindowFrame frame;
   long held = 0;
@@ -170,12 +170,11 @@ class FrameBarsTest : public ScreenTest {
 
 TEST_F(FrameBarsTest, SlotsTakeOwnershipAndUnknownSidesAreIgnored) {
   frame.SetScrollBar(fpRight, NewBar(true, 40, 6, 11));
-  frame.SetScrollBar(fpRight, NewBar(true, 40, 5, 12));  // replaces and frees the first
+  frame.SetScrollBar(fpRight, NewBar(true, 40, 5, 12));     // replaces and frees the first
   frame.SetScrollBar(fpTopLeft, NewBar(false, 5, 12, 39));  // not a side: freed
   ASSERT_NE(frame.BarOn(fpRight), nullptr);
   EXPECT_EQ(frame.BarOn(fpRight)->First, 5);
-  for (std::uint8_t side : {0, 3, 4, 5, 6, 8, 255})
-    EXPECT_EQ(frame.BarOn(side), nullptr) << static_cast<int>(side);
+  for (std::uint8_t side : {0, 3, 4, 5, 6, 8, 255}) EXPECT_EQ(frame.BarOn(side), nullptr) << static_cast<int>(side);
   // Operations on sides without a bar do nothing.
   frame.SetSlider(fpLeft, 5);
   frame.SetBarRange(fpTop, 1, 2, true);

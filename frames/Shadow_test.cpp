@@ -15,9 +15,7 @@
 
 namespace {
 
-std::vector<Cell> Snapshot() {
-  return std::vector<Cell>(ScreenCells(), ScreenCells() + ScreenWidth * ScreenHeight);
-}
+std::vector<Cell> Snapshot() { return std::vector<Cell>(ScreenCells(), ScreenCells() + ScreenWidth * ScreenHeight); }
 
 class ShadowTest : public ScreenTest {
  protected:
@@ -90,7 +88,7 @@ TEST_F(ShadowTest, ShadowsAreClippedToThePositionLimits) {
   frame.DrawShadows();
   EXPECT_EQ(CharAt(41, 6), 0xB0u);
   EXPECT_EQ(CharAt(41, 12), 0xB0u);
-  EXPECT_EQ(CharAt(42, 6), before[5 * 80 + 41].Ch);   // beyond LimitX2
+  EXPECT_EQ(CharAt(42, 6), before[5 * 80 + 41].Ch);    // beyond LimitX2
   EXPECT_EQ(CharAt(41, 13), before[12 * 80 + 40].Ch);  // beyond LimitY2
   EXPECT_EQ(CharAt(20, 13), before[12 * 80 + 19].Ch);  // the bottom shadow is clipped away
   frame.EraseShadows();
@@ -139,8 +137,7 @@ TEST_F(ShadowTest, ShadowResizedWhileDrawnStillRestores) {
 
 TEST_F(ShadowTest, MissingMemoryFailsConstructionOrRecordsEightInSetRect) {
   alloc_control::FailAfter(2);  // the cell storage after the object
-  EXPECT_EQ(NewNode<Shadow>(std::uint8_t{0xB0}, ColorPair{}, fpRight, std::int16_t{1}, std::int16_t{1}, 2, 8),
-            nullptr);
+  EXPECT_EQ(NewNode<Shadow>(std::uint8_t{0xB0}, ColorPair{}, fpRight, std::int16_t{1}, std::int16_t{1}, 2, 8), nullptr);
   alloc_control::Reset();
   EXPECT_EQ(ConstructionStatus, 8);
   EXPECT_EQ(alloc_control::Outstanding(), held);

@@ -132,25 +132,42 @@ void WindowFrame::PutHeaderColored(std::string_view text, HeaderKind kind, std::
   Headers.Append(h);
 }
 
-bool WindowFrame::EdgeLineAt(const FrameHeader& h, const ScreenRect& old, const ScreenRect& now, int& length,
-                             int& dx, int& dy) noexcept {
+bool WindowFrame::EdgeLineAt(const FrameHeader& h, const ScreenRect& old, const ScreenRect& now, int& length, int& dx,
+                             int& dy) noexcept {
   const bool across = h.Anchor == fpTop || h.Anchor == fpBottom;
   int p;
   switch (h.Anchor) {
-    case fpTop: p = h.DY; break;
-    case fpBottom: p = h.DY - (old.Y2 - old.Y1); break;
-    case fpLeft: p = h.DX; break;
-    case fpRight: p = h.DX - (old.X2 - old.X1); break;
-    default: return false;  // no side named
+    case fpTop:
+      p = h.DY;
+      break;
+    case fpBottom:
+      p = h.DY - (old.Y2 - old.Y1);
+      break;
+    case fpLeft:
+      p = h.DX;
+      break;
+    case fpRight:
+      p = h.DX - (old.X2 - old.X1);
+      break;
+    default:
+      return false;  // no side named
   }
   length = std::clamp(across ? now.X2 - now.X1 + 1 : now.Y2 - now.Y1 + 1, 0, 255);
   dx = 0;
   dy = 0;
   switch (h.Anchor) {
-    case fpTop: dy = p; break;
-    case fpBottom: dy = p + (now.Y2 - now.Y1); break;
-    case fpLeft: dx = p; break;
-    default: dx = p + (now.X2 - now.X1); break;
+    case fpTop:
+      dy = p;
+      break;
+    case fpBottom:
+      dy = p + (now.Y2 - now.Y1);
+      break;
+    case fpLeft:
+      dx = p;
+      break;
+    default:
+      dx = p + (now.X2 - now.X1);
+      break;
   }
   return true;
 }

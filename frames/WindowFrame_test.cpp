@@ -176,7 +176,9 @@ TEST_F(WindowFrameTest, HeadersAreDrawnOnlyByDrawAndInTheOrderAdded) {
   EXPECT_EQ(frame.Headers.Count, 2);
   EXPECT_EQ(RowText(3), std::string(80, ' '));  // nothing drawn yet
   frame.Draw();
-  EXPECT_EQ(RowText(3, 10, 17), "\xD5" "BBBAAA\xCD");
+  EXPECT_EQ(RowText(3, 10, 17),
+            "\xD5"
+            "BBBAAA\xCD");
   EXPECT_EQ(AttrAt(11, 3), 0x4Eu);
   EXPECT_EQ(AttrAt(14, 3), 0x2Fu);  // the HeaderColors of pair 3
   EXPECT_EQ(AttrAt(17, 3), 0x1Bu);

@@ -23,9 +23,9 @@ namespace {
 // The letters and digits of the PC keyboard by scan code (set 1), for the
 // Alt-key translation: 0 where a scan code carries no letter or digit.
 std::uint8_t AltScanToChar(std::uint8_t scan) {
-  static constexpr char kTop[] = "QWERTYUIOP";  // 0x10..0x19
-  static constexpr char kHome[] = "ASDFGHJKL";  // 0x1E..0x26
-  static constexpr char kBottom[] = "ZXCVBNM";  // 0x2C..0x32
+  static constexpr char kTop[] = "QWERTYUIOP";     // 0x10..0x19
+  static constexpr char kHome[] = "ASDFGHJKL";     // 0x1E..0x26
+  static constexpr char kBottom[] = "ZXCVBNM";     // 0x2C..0x32
   static constexpr char kDigits[] = "1234567890";  // 0x78..0x81 (Alt-1 .. Alt-0)
   if (scan >= 0x10 && scan <= 0x19) return static_cast<std::uint8_t>(kTop[scan - 0x10]);
   if (scan >= 0x1E && scan <= 0x26) return static_cast<std::uint8_t>(kHome[scan - 0x1E]);
@@ -89,7 +89,9 @@ void KeyDispatcher::Done(bool dispose) noexcept {
   BaseObject::Done(dispose);
 }
 
-KeyWord KeyDispatcher::ReadKeyCode() noexcept { return ReadKeyRoutine != nullptr ? ReadKeyRoutine() : DefaultReadKey(); }
+KeyWord KeyDispatcher::ReadKeyCode() noexcept {
+  return ReadKeyRoutine != nullptr ? ReadKeyRoutine() : DefaultReadKey();
+}
 
 bool KeyDispatcher::KeyWaiting() noexcept {
   if (PendingCount > 0) return true;

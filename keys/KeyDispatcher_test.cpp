@@ -164,8 +164,8 @@ TEST_F(DispatcherTest, FoldingOfTheSecondKey) {
     KeyWord key;
     std::uint8_t byte;
   };
-  const Fold folds[] = {{'a', 0x01}, {'Z', 0x1A}, {'[', 0x1B}, {'_', 0x1F}, {'@', '@'}, {'`', '`'},
-                        {'0', '0'},  {0x84, 0x8E}, {0x05, 0x05}};
+  const Fold folds[] = {{'a', 0x01}, {'Z', 0x1A}, {'[', 0x1B},  {'_', 0x1F}, {'@', '@'},
+                        {'`', '`'},  {'0', '0'},  {0x84, 0x8E}, {0x05, 0x05}};
   // A second key byte that completes a binding shows the folded value.
   for (const Fold& f : folds) {
     SCOPED_TRACE(f.key);

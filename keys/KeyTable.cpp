@@ -88,7 +88,7 @@ namespace {
 // Builds a table image from its identification string and its entry bytes.
 template <std::size_t IdLength, std::uint16_t N>
 constexpr BuiltInKeyTable<IdLength, N> MakeTable(const char (&id)[IdLength + 1],
-                                                  std::initializer_list<std::uint8_t> bytes) {
+                                                 std::initializer_list<std::uint8_t> bytes) {
   BuiltInKeyTable<IdLength, N> t{};
   t.IdLen = static_cast<std::uint8_t>(IdLength);
   for (std::size_t i = 0; i < IdLength; ++i) t.Id[i] = id[i];

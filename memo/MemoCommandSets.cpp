@@ -23,8 +23,8 @@ constexpr CharSet MakeWordDelimiters() {
 // edit a read-only memo either.
 constexpr CommandSet MakeReadOnlyCommands() {
   CommandSet s;
-  for (CommandCode c : {1, 2, 3, 7, 24, 25, 26, 28, 29, 30, 32, 34, 35, 36, 37, 101, 113, 85, 87, 88, 89, 91, 92, 93,
-                        94, 95, 102, 104, 114, 115, 116})
+  for (CommandCode c : {1,   2,  3,  7,  24, 25, 26, 28, 29, 30, 32,  34,  35,  36,  37, 101,
+                        113, 85, 87, 88, 89, 91, 92, 93, 94, 95, 102, 104, 114, 115, 116})
     s.Add(c);
   s.Add(cmdPaste);  // pasted text is typing
   return s;

@@ -466,8 +466,7 @@ void MemoEditor::ProcessCommands() noexcept {
     AfterCommand();
     FetchCommand();
     CommandCode command = LastCommand;
-    if ((Options & moReadOnly) && ReadOnlyCommands.Contains(command))
-      command = cmdNone;
+    if ((Options & moReadOnly) && ReadOnlyCommands.Contains(command)) command = cmdNone;
     if (command == cmdLiteral) command = LiteralEntry();
     LastCommand = command;
     if (ApplyCommand(command, static_cast<std::uint8_t>(LastKey & 0xFF))) break;

@@ -145,15 +145,22 @@ TEST_P(MemoRandomSessions, InvariantsHoldBeforeEveryCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Seeds, MemoRandomSessions,
-    ::testing::Values(RandomCase{.name = "FlowMemo", .seed = 1, .bufferSize = 1200, .maxLines = 15, .keys = 120000, .set = 0},
-                      RandomCase{.name = "FlowMemoOvertypeJoins", .seed = 2, .bufferSize = 1200, .maxLines = 15,
-                          .keys = 100000, .set = moDeleteJoins | moLeftWraps},
-                      RandomCase{.name = "TightBuffer", .seed = 3, .bufferSize = 120, .maxLines = 15, .keys = 100000,
-                          .set = 0},
-                      RandomCase{.name = "ManyLines", .seed = 4, .bufferSize = 6000, .maxLines = 32767, .keys = 100000,
-                          .set = moIndentedParagraph},
-                      RandomCase{.name = "OneLine", .seed = 5, .bufferSize = 1200, .maxLines = 1, .keys = 100000,
-                          .set = 0}),
+    ::testing::Values(
+        RandomCase{.name = "FlowMemo", .seed = 1, .bufferSize = 1200, .maxLines = 15, .keys = 120000, .set = 0},
+        RandomCase{.name = "FlowMemoOvertypeJoins",
+                   .seed = 2,
+                   .bufferSize = 1200,
+                   .maxLines = 15,
+                   .keys = 100000,
+                   .set = moDeleteJoins | moLeftWraps},
+        RandomCase{.name = "TightBuffer", .seed = 3, .bufferSize = 120, .maxLines = 15, .keys = 100000, .set = 0},
+        RandomCase{.name = "ManyLines",
+                   .seed = 4,
+                   .bufferSize = 6000,
+                   .maxLines = 32767,
+                   .keys = 100000,
+                   .set = moIndentedParagraph},
+        RandomCase{.name = "OneLine", .seed = 5, .bufferSize = 1200, .maxLines = 1, .keys = 100000, .set = 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

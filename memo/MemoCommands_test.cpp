@@ -20,7 +20,7 @@ struct SessionCase {
   std::string text;  // the text at the start (no 0x1A)
   int line, column;  // the cursor at the start
   MemoOptions set = 0, clear = 0;
-  std::string keys;  // a key script
+  std::string keys;   // a key script
   std::string after;  // the text afterwards
   int curLine, curColumn;
   std::vector<ErrorCode> errors = {};
@@ -288,8 +288,8 @@ TEST_F(MemoSessionTest, EndingCommandsCommitTheLine) {
     CommandCode command;
     const char* text;
   } cases[] = {
-      {"{Esc}", cmdQuit, "a"}, {"{F2}", cmdSaveFile, "aa"}, {"{F3}", cmdUserF3, "aaa"}, {"{F5}", 250, "aaaa"},
-      {"{F6}", 60, "aaaaa"},  // a member of ExitCommands ends the loop, committed
+      {"{Esc}", cmdQuit, "a"}, {"{F2}", cmdSaveFile, "aa"}, {"{F3}", cmdUserF3, "aaa"},
+      {"{F5}", 250, "aaaa"},   {"{F6}", 60, "aaaaa"},  // a member of ExitCommands ends the loop, committed
   };
   MakeFlowMemo("");
   memo.SetExitCommands(&exits);
@@ -372,7 +372,7 @@ TEST_F(MemoSessionTest, AtTheLineLimitNoLineGrowsPastTheMargin) {
 
 TEST_F(MemoSessionTest, BackspaceJoinPastRightMarginIsBrokenAgain) {
   const std::string first = "aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa aaaa";  // 49
-  const std::string second = "bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb";         // 39
+  const std::string second = "bbbb bbbb bbbb bbbb bbbb bbbb bbbb bbbb";           // 39
   MakeFlowMemo(first + "\r\n" + second);
   Place(2, 1);
   Run("{BS}");
@@ -480,8 +480,7 @@ TEST_F(MemoSessionTest, ALineBrokenAtTheStartIsShownBeforeTheFirstCommand) {
 // break) is loaded as its first 255 bytes. The blanks that end that part
 // lie inside the line: passing over it changes nothing.
 TEST_F(MemoSessionTest, PassingOverAnUnbreakableLongLineChangesNothing) {
-  const std::string text =
-      "x\r\n" + std::string(250, 'a') + std::string(10, ' ') + std::string(40, 'b') + "\r\ny";
+  const std::string text = "x\r\n" + std::string(250, 'a') + std::string(10, ' ') + std::string(40, 'b') + "\r\ny";
   MakeFlowMemo(text, static_cast<std::uint16_t>(text.size() + 2));
   Run("{Down}{Down}");
   EXPECT_EQ(TextOf(memo), text);

@@ -63,17 +63,20 @@ void MemoEditor::ClearOptions(MemoOptions bits) noexcept { Options &= ~(bits & ~
 
 // 255 would let a loaded line fill LineText with no column left for the
 // cursor past it; 0 would leave no column to break at.
-void MemoEditor::SetRightMargin(std::uint8_t n) noexcept {
-  RightMargin = n > 254 ? 254 : (n < 1 ? 1 : n);
-}
+void MemoEditor::SetRightMargin(std::uint8_t n) noexcept { RightMargin = n > 254 ? 254 : (n < 1 ? 1 : n); }
 
 std::string_view MemoEditor::MemoErrorMessage(ErrorCode code) noexcept {
   switch (code % 10000) {
-    case meBufferFull % 10000: return "Edit buffer is full";
-    case meLineTooLong % 10000: return "Line too long, carriage return inserted";
-    case meLineLimit % 10000: return "Limit on number of lines has been reached";
-    case meLinesExceeded % 10000: return "Limit on number of lines has been exceeded";
-    default: return "Error";
+    case meBufferFull % 10000:
+      return "Edit buffer is full";
+    case meLineTooLong % 10000:
+      return "Line too long, carriage return inserted";
+    case meLineLimit % 10000:
+      return "Limit on number of lines has been reached";
+    case meLinesExceeded % 10000:
+      return "Limit on number of lines has been exceeded";
+    default:
+      return "Error";
   }
 }
 

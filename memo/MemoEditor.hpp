@@ -47,10 +47,10 @@ class MemoEditor;
 using MemoStatusRoutine = void (*)(MemoEditor& memo);
 
 // Error codes of the memo's own messages (class 2: shown, then cleared).
-inline constexpr ErrorCode meBufferFull = 27110;      // "Edit buffer is full"
-inline constexpr ErrorCode meLineTooLong = 27111;     // "Line too long, carriage return inserted"
-inline constexpr ErrorCode meLineLimit = 27112;       // "Limit on number of lines has been reached"
-inline constexpr ErrorCode meLinesExceeded = 27113;   // "Limit on number of lines has been exceeded"
+inline constexpr ErrorCode meBufferFull = 27110;     // "Edit buffer is full"
+inline constexpr ErrorCode meLineTooLong = 27111;    // "Line too long, carriage return inserted"
+inline constexpr ErrorCode meLineLimit = 27112;      // "Limit on number of lines has been reached"
+inline constexpr ErrorCode meLinesExceeded = 27113;  // "Limit on number of lines has been exceeded"
 
 // The byte values of the text format.
 inline constexpr std::uint8_t chCR = 0x0D;
@@ -184,12 +184,12 @@ class MemoEditor : public InteractiveWindow {
   // The mouse commands; true ends the command loop.
   bool HandleMouse(CommandCode command) noexcept;
   // The view-moving commands, shared by the command table and HandleMouse.
-  void PageUp() noexcept;       // cmdPageUp
-  void PageDown() noexcept;     // cmdPageDown
+  void PageUp() noexcept;          // cmdPageUp
+  void PageDown() noexcept;        // cmdPageDown
   void ScrollUpLine() noexcept;    // cmdScrollUp
   void ScrollDownLine() noexcept;  // cmdScrollDown
-  void TextStart() noexcept;    // cmdTextStart
-  void TextEnd() noexcept;      // cmdTextEnd
+  void TextStart() noexcept;       // cmdTextStart
+  void TextEnd() noexcept;         // cmdTextEnd
   // Last line shown in the window: TopLine + (Y2 - Y1).
   std::uint32_t LastShownLine() const noexcept { return static_cast<std::uint32_t>(TopLine) + (Y2 - Y1); }
 
@@ -230,34 +230,34 @@ class MemoEditor : public InteractiveWindow {
 
   // --- fields, in the order of the data model ---
 
-  std::uint8_t* Buffer = nullptr;      // the text; the caller's unless moOwnsBuffer
-  std::uint16_t BufferSize = 0;        // capacity of Buffer in bytes
+  std::uint8_t* Buffer = nullptr;  // the text; the caller's unless moOwnsBuffer
+  std::uint16_t BufferSize = 0;    // capacity of Buffer in bytes
   MemoOptions Options = 0;
-  std::uint16_t MaxLines = 32767;      // largest LineCount editing may create
-  std::uint8_t RightMargin = 254;      // longest line kept when a line is loaded
+  std::uint16_t MaxLines = 32767;  // largest LineCount editing may create
+  std::uint8_t RightMargin = 254;  // longest line kept when a line is loaded
   std::uint8_t TabSize = 8;
-  std::uint8_t WrapMargin = 0;         // last column a wrapped line may reach
+  std::uint8_t WrapMargin = 0;  // last column a wrapped line may reach
   ColorPair ControlColors{};
   MemoStatusRoutine StatusRoutine = nullptr;
-  std::uint16_t TextLength = 1;        // bytes up to and including the 0x1A
+  std::uint16_t TextLength = 1;  // bytes up to and including the 0x1A
   // Lines in the text. Kept in 32 bits: a full 65,535-byte buffer can hold
   // 32,768 lines, one more than a signed 16-bit count holds.
   std::int32_t LineCount = 1;
-  std::uint16_t TopLine = 1, TopOffset = 1;   // first line shown and its position
-  std::uint16_t CurLine = 1, CurOffset = 1;   // the cursor's line and its position
-  std::uint8_t CurColumn = 1;                 // 1..255, may lie past the end
-  std::uint8_t ColumnOffset = 0;              // columns scrolled off to the left
+  std::uint16_t TopLine = 1, TopOffset = 1;      // first line shown and its position
+  std::uint16_t CurLine = 1, CurOffset = 1;      // the cursor's line and its position
+  std::uint8_t CurColumn = 1;                    // 1..255, may lie past the end
+  std::uint8_t ColumnOffset = 0;                 // columns scrolled off to the left
   std::uint16_t CacheLine = 1, CacheOffset = 1;  // line-position cache
-  std::uint16_t ShownLine = 1;                // cursor last given to the scroll bars
+  std::uint16_t ShownLine = 1;                   // cursor last given to the scroll bars
   std::uint8_t ShownColumn = 1;
-  PString LineText;                           // the current line being edited
-  PString OrigText;                           // the current line as loaded/committed
-  std::uint8_t OrigColumn = 1;                // CurColumn when the line was loaded
-  bool TextChanged = false;                   // a committed change since attach/save
-  bool NeedRedraw = false;                    // redraw the window before the next command
-  bool CommandOk = true;                      // cleared when an operation is refused
-  std::uint8_t ViewWidth = 0;                 // X2 - X1 + 1
-  std::int32_t BarLineCount = 0;              // LineCount last given to the bars; -1 forces
+  PString LineText;               // the current line being edited
+  PString OrigText;               // the current line as loaded/committed
+  std::uint8_t OrigColumn = 1;    // CurColumn when the line was loaded
+  bool TextChanged = false;       // a committed change since attach/save
+  bool NeedRedraw = false;        // redraw the window before the next command
+  bool CommandOk = true;          // cleared when an operation is refused
+  std::uint8_t ViewWidth = 0;     // X2 - X1 + 1
+  std::int32_t BarLineCount = 0;  // LineCount last given to the bars; -1 forces
 
  private:
   // Number of CR LF pairs with a byte in positions from..to (clipped to the text).

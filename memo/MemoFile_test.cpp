@@ -134,8 +134,10 @@ TEST_F(MemoFileTest, FileSizeAgainstTheBuffer) {
     ShownErrors.clear();
     file.TakeError();
     file.Options &= ~moLoaded;
-    if (c.truncate) file.SetOptions(moTruncateLarge);
-    else file.ClearOptions(moTruncateLarge);
+    if (c.truncate)
+      file.SetOptions(moTruncateLarge);
+    else
+      file.ClearOptions(moTruncateLarge);
     std::string bytes;
     // Lines of 58 letters, so that no line needs breaking when it loads.
     for (std::size_t i = 0; i < c.size; ++i) bytes += (i % 60 == 58) ? '\r' : (i % 60 == 59) ? '\n' : 'a' + i % 26;
@@ -253,9 +255,12 @@ TEST_F(MemoFileTest, SavingKeepsWhatTheFileWasOrRefuses) {
     const char* name;
     bool saved;
     std::string check;  // the file that must hold the new text, when saved
-  } cases[] = {{"private", true, dir / "private"},  {"linked", true, other / "second"},
-               {"link", true, other / "target"},    {"dangling", false, ""},
-               {"fifo", false, ""},                 {"foreign", false, ""}};
+  } cases[] = {{"private", true, dir / "private"},
+               {"linked", true, other / "second"},
+               {"link", true, other / "target"},
+               {"dangling", false, ""},
+               {"fifo", false, ""},
+               {"foreign", false, ""}};
   for (const Case& c : cases) {
     if (!root && std::string(c.name) == "foreign") continue;
     SCOPED_TRACE(c.name);

@@ -38,12 +38,17 @@ class MemoRandomTest : public ScreenTest, public ::testing::WithParamInterface<R
   // A byte that is often one of those the format gives a meaning to.
   char Byte() {
     switch (Pick(0, 9)) {
-      case 0: return '\r';
-      case 1: return '\n';
+      case 0:
+        return '\r';
+      case 1:
+        return '\n';
       case 2:
-      case 3: return ' ';
-      case 4: return static_cast<char>(Pick(0, 31));
-      default: return static_cast<char>(Pick('a', 'z'));
+      case 3:
+        return ' ';
+      case 4:
+        return static_cast<char>(Pick(0, 31));
+      default:
+        return static_cast<char>(Pick('a', 'z'));
     }
   }
   std::string Bytes(int n) {
@@ -114,12 +119,24 @@ class MemoRandomTest : public ScreenTest, public ::testing::WithParamInterface<R
         break;
       case 13:
         switch (Pick(0, 5)) {
-          case 0: memo.PageUp(); break;
-          case 1: memo.PageDown(); break;
-          case 2: memo.ScrollUpLine(); break;
-          case 3: memo.ScrollDownLine(); break;
-          case 4: memo.TextStart(); break;
-          default: memo.TextEnd(); break;
+          case 0:
+            memo.PageUp();
+            break;
+          case 1:
+            memo.PageDown();
+            break;
+          case 2:
+            memo.ScrollUpLine();
+            break;
+          case 3:
+            memo.ScrollDownLine();
+            break;
+          case 4:
+            memo.TextStart();
+            break;
+          default:
+            memo.TextEnd();
+            break;
         }
         break;
       case 14:

@@ -120,8 +120,8 @@ class MemoErrorDisplayTest : public ::testing::Test {
 
 TEST_F(MemoErrorDisplayTest, ShowsTheMessageUntilAKeyAndThrowsAwayTypeAhead) {
   WriteAt(std::string(80, '#'), 25, 1, 0x07);
-  host.Type("ab");     // typed before the message appeared
-  host.late = "xy";    // typed after
+  host.Type("ab");   // typed before the message appeared
+  host.late = "xy";  // typed after
   ErrorCode code = 27110;
   MemoErrorDisplay(7, code, "Edit buffer is full");
   EXPECT_EQ(code, 27110);

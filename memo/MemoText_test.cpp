@@ -229,7 +229,7 @@ TEST_F(MemoTest, CommitOfAnUnchangedLineChangesNothing) {
 }
 
 TEST_F(MemoTest, HasRoomKeepsTwoSpareBytesCountingTheUncommittedGrowth) {
-  Make("abcd", 10);  // TextLength 5
+  Make("abcd", 10);              // TextLength 5
   EXPECT_TRUE(memo.HasRoom(3));  // 5 + 2 + 3 = 10
   EXPECT_TRUE(ShownErrors.empty());
   memo.LineInsert(5, 'e');  // one byte of uncommitted growth
@@ -307,7 +307,7 @@ TEST_F(MemoTest, ACrMeetingAnLfBecomesALineBreak) {
 }
 
 TEST_F(MemoTest, ShiftTextRefusesMovesOutsideTheBufferOrPastTheEnd) {
-  Make("abcdef", 10);  // TextLength 7
+  Make("abcdef", 10);                   // TextLength 7
   EXPECT_FALSE(memo.ShiftText(3, 4));   // 11 > 10
   EXPECT_FALSE(memo.ShiftText(3, -5));  // would close the 0x1A
   EXPECT_FALSE(memo.ShiftText(0, 1));
@@ -425,8 +425,8 @@ TEST_F(MemoTest, ConstructionFailsCleanlyWhenTheWindowLacksMemory) {
   std::uint8_t b[16] = {0x1A};
   for (unsigned n = 1; n <= 8; ++n) {
     alloc_control::FailAfter(n);
-    MemoEditor* m = New<MemoEditor>(std::uint8_t{2}, std::uint8_t{9}, std::uint8_t{79}, std::uint8_t{23},
-                                    DefaultColors, DefaultWindowOptions | OptFramed, b, std::uint16_t{16});
+    MemoEditor* m = New<MemoEditor>(std::uint8_t{2}, std::uint8_t{9}, std::uint8_t{79}, std::uint8_t{23}, DefaultColors,
+                                    DefaultWindowOptions | OptFramed, b, std::uint16_t{16});
     alloc_control::Reset();
     if (m != nullptr) {
       m->Done(true);
@@ -502,15 +502,15 @@ TEST_F(MemoTest, EveryPrimitiveCallsTheHookThatDescribesItsChange) {
   m.SplitLine(1, 8);  // before "beta": the two blanks before it are dropped
   m.JoinLine(4);      // "gamma" + "delta   "
   m.GotoLine(3, true);
-  m.TrimLine();       // the three trailing blanks
+  m.TrimLine();  // the three trailing blanks
   m.GotoLine(1, true);
   m.DeleteLine(1);
   m.LoadLine(1, true);
   m.LineText.Append("   ");
   m.TrimLine();
-  const std::vector<HookCall> expected = {{"LineSplit", 1, 8, 11},      {"CharsChanged", 1, 6, -2},
-                                          {"LinesJoined", 4, 4, 0},     {"CharsChanged", 3, 11, -3},
-                                          {"LinesDeleted", 1, 1, 0},    {"CharsChanged", 1, 5, -3}};
+  const std::vector<HookCall> expected = {{"LineSplit", 1, 8, 11},   {"CharsChanged", 1, 6, -2},
+                                          {"LinesJoined", 4, 4, 0},  {"CharsChanged", 3, 11, -3},
+                                          {"LinesDeleted", 1, 1, 0}, {"CharsChanged", 1, 5, -3}};
   EXPECT_EQ(m.calls, expected);
   EXPECT_EQ(TextOf(m), "beta\r\ngammadelta");
   m.Done();

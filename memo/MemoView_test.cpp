@@ -239,12 +239,12 @@ TEST_F(MemoTest, FixColumnScrollsSidewaysOnlyAsFarAsNeeded) {
     int columnAfter, offsetAfter;
     bool redraw;
   } cases[] = {
-      {.column = 79, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},    // ViewWidth + 1
-      {.column = 1, .offsetBefore = 1, .columnAfter = 1, .offsetAfter = 0, .redraw = true},      // back to column 1
-      {.column = 40, .offsetBefore = 0, .columnAfter = 40, .offsetAfter = 0, .redraw = false},   // inside the view
+      {.column = 79, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},   // ViewWidth + 1
+      {.column = 1, .offsetBefore = 1, .columnAfter = 1, .offsetAfter = 0, .redraw = true},     // back to column 1
+      {.column = 40, .offsetBefore = 0, .columnAfter = 40, .offsetAfter = 0, .redraw = false},  // inside the view
       // Never more than RightMargin + 1.
       {.column = 255, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},
-      {.column = 0, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},     // 0 is taken as 255
+      {.column = 0, .offsetBefore = 0, .columnAfter = 79, .offsetAfter = 1, .redraw = true},  // 0 is taken as 255
   };
   for (const auto& c : cases) {
     memo.CurColumn = static_cast<std::uint8_t>(c.column);
@@ -342,8 +342,8 @@ class MemoMouseTest : public MemoTest {
   }
   // Adds a one-cell hot spot of `kind` on the frame at (col, row).
   void HotSpotAt(std::uint8_t kind, int col, int row) {
-    auto* spot = NewNode<HotSpot>(kind, 1, 1, static_cast<std::int16_t>(col - 1), static_cast<std::int16_t>(row - 8),
-                                  fpTopLeft);
+    auto* spot =
+        NewNode<HotSpot>(kind, 1, 1, static_cast<std::int16_t>(col - 1), static_cast<std::int16_t>(row - 8), fpTopLeft);
     ASSERT_NE(spot, nullptr);
     memo.Frame.AddHotSpot(spot);
   }
@@ -375,17 +375,17 @@ TEST_F(MemoMouseTest, EveryKindOfHotSpot) {
   Make(Numbered(60));
   memo.SetRightMargin(100);
   memo.Draw();
-  HotSpotAt(1, 80, 9);    // vertical bar: up arrow
-  HotSpotAt(2, 80, 23);   // vertical bar: down arrow
-  HotSpotAt(3, 2, 24);    // horizontal bar: left arrow
-  HotSpotAt(4, 79, 24);   // horizontal bar: right arrow
-  HotSpotAt(5, 80, 15);   // the vertical bar itself
-  HotSpotAt(5, 40, 24);   // the horizontal bar itself
-  HotSpotAt(6, 40, 8);    // the owner's own spot
+  HotSpotAt(1, 80, 9);   // vertical bar: up arrow
+  HotSpotAt(2, 80, 23);  // vertical bar: down arrow
+  HotSpotAt(3, 2, 24);   // horizontal bar: left arrow
+  HotSpotAt(4, 79, 24);  // horizontal bar: right arrow
+  HotSpotAt(5, 80, 15);  // the vertical bar itself
+  HotSpotAt(5, 40, 24);  // the horizontal bar itself
+  HotSpotAt(6, 40, 8);   // the owner's own spot
 
   EXPECT_FALSE(ClickAt(80, 23));  // with moPageArrows: a page down
   EXPECT_EQ(memo.TopLine, 15);
-  EXPECT_FALSE(ClickAt(80, 9));   // and a page up
+  EXPECT_FALSE(ClickAt(80, 9));  // and a page up
   EXPECT_EQ(memo.TopLine, 1);
   memo.ClearOptions(moPageArrows);
   EXPECT_FALSE(ClickAt(80, 23));  // one line
@@ -393,7 +393,7 @@ TEST_F(MemoMouseTest, EveryKindOfHotSpot) {
   memo.GotoLine(5, true);
   EXPECT_FALSE(ClickAt(80, 9));
   EXPECT_EQ(memo.TopLine, 1);
-  EXPECT_FALSE(ClickAt(80, 9));   // at the top the cursor moves up instead
+  EXPECT_FALSE(ClickAt(80, 9));  // at the top the cursor moves up instead
   EXPECT_EQ(memo.CurLine, 4);
 
   EXPECT_FALSE(ClickAt(79, 24));  // one column right, cursor kept in view

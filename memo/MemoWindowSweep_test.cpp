@@ -41,40 +41,58 @@ struct MemoSweepCase {
 
 class MemoWindowSweep : public MemoSessionTest {
  public:
-  using MemoSessionTest::Run;
   using MemoSessionTest::memo;
+  using MemoSessionTest::Run;
 };
 
 TEST_F(MemoWindowSweep, EveryAllocationOfTheMemosWindowCanFail) {
   const WindowOptions base = DefaultWindowOptions | OptFramed;
   const MemoSweepCase cases[] = {
-      {.name = "typing in a memo whose cover is taken at each draw", .x1 = 2, .y1 = 9, .x2 = 79, .y2 = 23,
-          .options = base | OptCoverOnDraw,
-          .session = [](MemoEditor&, StackedWindow&, MemoSessionTest& t) {
-         static_cast<MemoWindowSweep&>(t).Run("{End}e");
-       },
-          .typed = "ab cde"},
-      {.name = "a one-column memo reformatting", .x1 = 40, .y1 = 5, .x2 = 40, .y2 = 15,
-          .options = base | OptCoverOnDraw,
-          .session = [](MemoEditor&, StackedWindow&, MemoSessionTest& t) { static_cast<MemoWindowSweep&>(t).Run("{^B}"); },
-          .typed = "a\r\nb\r\nc\r\nd"},
-      {.name = "moving a covered memo, then selecting and typing", .x1 = 10, .y1 = 5, .x2 = 50, .y2 = 12,
-          .options = base | OptCoverOnDraw,
-          .session = [](MemoEditor& m, StackedWindow& other, MemoSessionTest& t) {
-         m.Draw();
-         other.Draw();
-         m.MoveBy(3, 2);
-         m.Select();
-         static_cast<MemoWindowSweep&>(t).Run("{End}e");
-       },
-          .typed = "ab cde"},
-      {.name = "zooming the memo in front", .x1 = 10, .y1 = 5, .x2 = 50, .y2 = 12, .options = base,
-          .session = [](MemoEditor& m, StackedWindow&, MemoSessionTest& t) {
-         m.Draw();
-         m.Zoom();
-         static_cast<MemoWindowSweep&>(t).Run("{End}e");
-       },
-          .typed = "ab cde"},
+      {.name = "typing in a memo whose cover is taken at each draw",
+       .x1 = 2,
+       .y1 = 9,
+       .x2 = 79,
+       .y2 = 23,
+       .options = base | OptCoverOnDraw,
+       .session = [](MemoEditor&, StackedWindow&,
+                     MemoSessionTest& t) { static_cast<MemoWindowSweep&>(t).Run("{End}e"); },
+       .typed = "ab cde"},
+      {.name = "a one-column memo reformatting",
+       .x1 = 40,
+       .y1 = 5,
+       .x2 = 40,
+       .y2 = 15,
+       .options = base | OptCoverOnDraw,
+       .session = [](MemoEditor&, StackedWindow&, MemoSessionTest& t) { static_cast<MemoWindowSweep&>(t).Run("{^B}"); },
+       .typed = "a\r\nb\r\nc\r\nd"},
+      {.name = "moving a covered memo, then selecting and typing",
+       .x1 = 10,
+       .y1 = 5,
+       .x2 = 50,
+       .y2 = 12,
+       .options = base | OptCoverOnDraw,
+       .session =
+           [](MemoEditor& m, StackedWindow& other, MemoSessionTest& t) {
+             m.Draw();
+             other.Draw();
+             m.MoveBy(3, 2);
+             m.Select();
+             static_cast<MemoWindowSweep&>(t).Run("{End}e");
+           },
+       .typed = "ab cde"},
+      {.name = "zooming the memo in front",
+       .x1 = 10,
+       .y1 = 5,
+       .x2 = 50,
+       .y2 = 12,
+       .options = base,
+       .session =
+           [](MemoEditor& m, StackedWindow&, MemoSessionTest& t) {
+             m.Draw();
+             m.Zoom();
+             static_cast<MemoWindowSweep&>(t).Run("{End}e");
+           },
+       .typed = "ab cde"},
   };
   FillPattern();
   CursorTo(4, 24);

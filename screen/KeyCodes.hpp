@@ -30,9 +30,7 @@ constexpr std::uint8_t LetterScan(char upper) {
   return scans[upper - 'A'];
 }
 // Ctrl+letter: ^A is 0x1E01.
-constexpr KeyWord Ctrl(char upper) {
-  return static_cast<KeyWord>((LetterScan(upper) << 8) | (upper - 'A' + 1));
-}
+constexpr KeyWord Ctrl(char upper) { return static_cast<KeyWord>((LetterScan(upper) << 8) | (upper - 'A' + 1)); }
 // Alt+letter: scan code, low byte 0.
 constexpr KeyWord Alt(char upper) { return static_cast<KeyWord>(LetterScan(upper) << 8); }
 // A plain character key (no scan code is needed by the system for these).

@@ -50,7 +50,7 @@ class MemoryHost : public Host {
   // What the program has done.
   unsigned beeps = 0;
   unsigned presents = 0;
-  unsigned reads = 0;          // ReadKey calls
+  unsigned reads = 0;  // ReadKey calls
   unsigned delayed_ms = 0;
   unsigned repaints = 0;
   std::size_t pasted_dropped = 0;  // bytes of pastes dropped unread

@@ -20,8 +20,7 @@ TEST_F(ScreenStartTest, TheSizeUsedIsWhatTheArrayHoldsAndTheHostIsTold) {
     int usedWidth, usedHeight;
   };
   const Case cases[] = {
-      {80, 25, 80, 25},   {132, 60, 132, 60}, {200, 50, 132, 50},
-      {80, 200, 80, 99},  {40, 10, 40, 10},   {0, 0, 80, 25},
+      {80, 25, 80, 25}, {132, 60, 132, 60}, {200, 50, 132, 50}, {80, 200, 80, 99}, {40, 10, 40, 10}, {0, 0, 80, 25},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));

@@ -13,8 +13,8 @@
 #include <signal.h>
 
 // Every signal the terminal host's handlers take.
-inline constexpr int HandledSignals[] = {SIGHUP,  SIGTERM, SIGINT,  SIGSEGV,   SIGBUS,  SIGFPE,  SIGILL, SIGABRT,
-                                         SIGQUIT, SIGTRAP, SIGSYS,  SIGXCPU,   SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM,
+inline constexpr int HandledSignals[] = {SIGHUP,    SIGTERM, SIGINT,  SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,
+                                         SIGQUIT,   SIGTRAP, SIGSYS,  SIGXCPU, SIGXFSZ, SIGUSR1, SIGUSR2, SIGALRM,
                                          SIGVTALRM, SIGPROF, SIGPIPE, SIGTSTP, SIGCONT, SIGWINCH};
 // Those of them that can become the Ctrl-Break key.
 inline constexpr int BreakSignalSet[] = {SIGHUP, SIGTERM, SIGINT};

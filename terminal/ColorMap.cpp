@@ -11,9 +11,7 @@ constexpr int normalPairs = 56;
 constexpr int brightPairs = 64;
 
 // The pair of normal foreground fg (0..7) on bg (0..7), fg != bg.
-short NormalPair(int fg, int bg) noexcept {
-  return static_cast<short>(1 + bg * 7 + (fg < bg ? fg : fg - 1));
-}
+short NormalPair(int fg, int bg) noexcept { return static_cast<short>(1 + bg * 7 + (fg < bg ? fg : fg - 1)); }
 // The pair of bright foreground fg (8..15) on bg (0..7).
 short BrightPair(int fg, int bg) noexcept { return static_cast<short>(1 + normalPairs + bg * 8 + (fg - 8)); }
 

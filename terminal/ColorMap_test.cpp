@@ -36,11 +36,11 @@ TEST(ColorMap, ScreenAttributesInColour) {
     std::uint32_t attrs;
   };
   const Case cases[] = {
-      {0x07, color8, COLOR_WHITE, COLOR_BLACK, 0},            // normal text: real white on real black
-      {0x31, color8, COLOR_BLUE, COLOR_CYAN, 0},              // banner: blue on cyan
-      {0x4E, color8, COLOR_YELLOW, COLOR_RED, A_BOLD},        // prompt: yellow on red
+      {0x07, color8, COLOR_WHITE, COLOR_BLACK, 0},      // normal text: real white on real black
+      {0x31, color8, COLOR_BLUE, COLOR_CYAN, 0},        // banner: blue on cyan
+      {0x4E, color8, COLOR_YELLOW, COLOR_RED, A_BOLD},  // prompt: yellow on red
       {0x4E, color16, 8 + COLOR_YELLOW, COLOR_RED, 0},
-      {0x1B, color16, 8 + COLOR_CYAN, COLOR_BLUE, 0},         // memo text
+      {0x1B, color16, 8 + COLOR_CYAN, COLOR_BLUE, 0},  // memo text
       {0x1B, color8, COLOR_CYAN, COLOR_BLUE, A_BOLD},
       {0x60, color8, COLOR_BLACK, COLOR_YELLOW, 0},           // brown background
       {0x9F, color16, 8 + COLOR_WHITE, COLOR_BLUE, A_BLINK},  // bit 7 blinks
@@ -94,7 +94,8 @@ TEST(ColorMap, MonochromeLooks) {
 TEST(ColorMap, EveryPairIsUsedOnceAndEveryLookHasAPair) {
   for (ColorMode mode : {color8, color16}) {
     std::set<std::pair<short, short>> colours;
-    for (int p = 1; p <= PairCount(mode); ++p) EXPECT_TRUE(colours.insert(ColorsOf(mode, static_cast<short>(p))).second);
+    for (int p = 1; p <= PairCount(mode); ++p)
+      EXPECT_TRUE(colours.insert(ColorsOf(mode, static_cast<short>(p))).second);
     short fg, bg;
     EXPECT_FALSE(PairColors(mode, 0, fg, bg));
     EXPECT_FALSE(PairColors(mode, PairCount(mode) + 1, fg, bg));

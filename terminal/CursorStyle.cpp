@@ -19,10 +19,14 @@ TermCursor TermCursorOfShape(std::uint16_t shape) noexcept {
 
 int CursorStyleParameter(TermCursor c) noexcept {
   switch (c) {
-    case TermCursor::Underline: return 3;
-    case TermCursor::Bar: return 5;
-    case TermCursor::Block: return 1;
-    case TermCursor::Hidden: break;
+    case TermCursor::Underline:
+      return 3;
+    case TermCursor::Bar:
+      return 5;
+    case TermCursor::Block:
+      return 1;
+    case TermCursor::Hidden:
+      break;
   }
   return 0;
 }

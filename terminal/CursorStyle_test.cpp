@@ -16,10 +16,14 @@ TEST(CursorStyle, ShapesOfTheCursorKinds) {
     TermCursor expected;
   };
   const Case cases[] = {
-      {ShapeOfKind(ckNormal), TermCursor::Underline}, {ShapeOfKind(ckInsert), TermCursor::Bar},
-      {ShapeOfKind(ckBlock), TermCursor::Block},      {ShapeOfKind(ckHidden), TermCursor::Hidden},
-      {0x0B0C, TermCursor::Underline},                {0x090C, TermCursor::Bar},  // monochrome adapter
-      {0x000C, TermCursor::Block},                    {0x0307, TermCursor::Bar},  // 43/50 rows
+      {ShapeOfKind(ckNormal), TermCursor::Underline},
+      {ShapeOfKind(ckInsert), TermCursor::Bar},
+      {ShapeOfKind(ckBlock), TermCursor::Block},
+      {ShapeOfKind(ckHidden), TermCursor::Hidden},
+      {0x0B0C, TermCursor::Underline},
+      {0x090C, TermCursor::Bar},  // monochrome adapter
+      {0x000C, TermCursor::Block},
+      {0x0307, TermCursor::Bar},  // 43/50 rows
       {0x2607, TermCursor::Hidden},
   };
   for (const Case& c : cases) EXPECT_EQ(TermCursorOfShape(c.shape), c.expected) << std::hex << c.shape;
@@ -44,7 +48,8 @@ TEST_F(CursorStyleDisplayTest, EachKindKeepsItsStyleOnEveryDisplay) {
     std::uint16_t rows;
     bool color;
   };
-  const Case cases[] = {{"colour, 25 rows", 25, true}, {"monochrome", 25, false}, {"43 rows", 43, true}, {"50 rows", 50, true}};
+  const Case cases[] = {
+      {"colour, 25 rows", 25, true}, {"monochrome", 25, false}, {"43 rows", 43, true}, {"50 rows", 50, true}};
   const TermCursor styles[3] = {TermCursor::Underline, TermCursor::Bar, TermCursor::Block};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.display);

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "terminal/Cp437.hpp"
 #include "screen/KeyCodes.hpp"
+#include "terminal/Cp437.hpp"
 
 namespace {
 

@@ -95,7 +95,7 @@ TEST(KeyTranslation, AltKeys) {
 TEST(KeyTranslation, EightBitMetaIsAltOnlyWhenAsked) {
   EXPECT_EQ(Show(TranslateKey(Ch(0x80 | 'x'), false, true)), "2D00");
   EXPECT_EQ(Show(TranslateKey(Ch(0x80 | 'x'), false, false)), "refused");  // U+00F8 has no code page 437 byte
-  EXPECT_EQ(Show(TranslateKey(Ch(U'á'), false, false)), "00A0");         // a-acute, typed in UTF-8
+  EXPECT_EQ(Show(TranslateKey(Ch(U'á'), false, false)), "00A0");           // a-acute, typed in UTF-8
 }
 
 TEST(KeyTranslation, UnicodeCharactersBecomeCodePage437OrAreRefused) {
@@ -127,13 +127,13 @@ struct GroupCase {
 
 TEST(KeyTranslation, EscapeGrouping) {
   const std::vector<GroupCase> cases = {
-      {{Ch(0x1B)}, "011B", 1},                           // Escape alone
-      {{Ch(0x1B), Ch(0x1B)}, "011B", 1},                 // the second one is a key of its own
-      {{Ch(0x1B), Ch('x')}, "2D00", 2},                  // Alt+x, never Esc then 'x'
+      {{Ch(0x1B)}, "011B", 1},            // Escape alone
+      {{Ch(0x1B), Ch(0x1B)}, "011B", 1},  // the second one is a key of its own
+      {{Ch(0x1B), Ch('x')}, "2D00", 2},   // Alt+x, never Esc then 'x'
       {{Ch(0x1B), Ch('x'), Ch('y')}, "2D00", 2},
-      {{Ch(0x1B), Ch('[')}, "1A00", 2},                  // Alt+[
-      {{Ch(0x1B), Ch('O')}, "1800", 2},                  // Alt+O
-      {{Ch(0x1B), Named("KEY_DOWN")}, "A000", 2},        // Alt+Down as Escape and Down
+      {{Ch(0x1B), Ch('[')}, "1A00", 2},            // Alt+[
+      {{Ch(0x1B), Ch('O')}, "1800", 2},            // Alt+O
+      {{Ch(0x1B), Named("KEY_DOWN")}, "A000", 2},  // Alt+Down as Escape and Down
       {{Ch(0x1B), Ch(U'é')}, "refused", 2},
       {{Ch('a'), Ch(0x1B)}, "0061", 1},
       // Unknown sequences are swallowed whole, not typed.
@@ -143,8 +143,8 @@ TEST(KeyTranslation, EscapeGrouping) {
   };
   for (const GroupCase& c : cases) {
     const DecodedKey d = DecodeKey(c.in.data(), static_cast<int>(c.in.size()));
-    EXPECT_EQ(Show(d.result), c.expected) << "case with " << c.in.size() << " inputs, second "
-                                          << (c.in.size() > 1 ? Hex(KeyWord(c.in[1].ch)) : "");
+    EXPECT_EQ(Show(d.result), c.expected)
+        << "case with " << c.in.size() << " inputs, second " << (c.in.size() > 1 ? Hex(KeyWord(c.in[1].ch)) : "");
     EXPECT_EQ(d.used, c.used);
   }
 }

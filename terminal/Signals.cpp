@@ -15,7 +15,7 @@ namespace {
 
 // Every signal other than the break signals whose default action ends the
 // process: the faults, and those that only a sender outside would send.
-constexpr int fatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,    SIGABRT, SIGQUIT, SIGTRAP, SIGSYS,
+constexpr int fatalSignals[] = {SIGSEGV, SIGBUS,  SIGFPE,  SIGILL,  SIGABRT,   SIGQUIT, SIGTRAP, SIGSYS,
                                 SIGXCPU, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE};
 constexpr int signalCount = sizeof HandledSignals / sizeof HandledSignals[0];
 

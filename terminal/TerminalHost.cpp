@@ -227,7 +227,8 @@ bool TerminalHost::StartCurses() noexcept {
 void TerminalHost::SetRawModes() noexcept {
   termios t{};
   if (tcgetattr(STDIN_FILENO, &t) == 0) {
-    t.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK | PARMRK);
+    t.c_iflag &=
+        ~static_cast<tcflag_t>(IXON | IXOFF | IXANY | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | INPCK | PARMRK);
     t.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG | IEXTEN | ECHO | ECHONL);
     t.c_cc[VMIN] = 1;
     t.c_cc[VTIME] = 0;
@@ -369,9 +370,13 @@ void TerminalHost::Present(const Cell* cells, int cursorCol, int cursorRow, std:
 bool TerminalHost::NextKey(KeyWord& key) noexcept {
   for (;;) {
     switch (input_.NextKey(key, tooSmall_)) {
-      case TerminalInput::Got::Key: return true;
-      case TerminalInput::Got::Refused: output_.Bell(); break;
-      case TerminalInput::Got::Nothing: return false;
+      case TerminalInput::Got::Key:
+        return true;
+      case TerminalInput::Got::Refused:
+        output_.Bell();
+        break;
+      case TerminalInput::Got::Nothing:
+        return false;
     }
   }
 }

@@ -124,7 +124,7 @@ class TerminalHost final : public Host {
   TerminalInput input_;
   bool haveReady_ = false;  // a key KeyReady has read ahead
   KeyWord ready_ = 0;
-  bool stopping_ = false;  // a break signal came as a key, or the input ended
+  bool stopping_ = false;   // a break signal came as a key, or the input ended
   unsigned stopReads_ = 0;  // reads since then
   bool breakCheck_ = true;
 };

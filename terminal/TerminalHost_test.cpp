@@ -17,8 +17,8 @@
 
 #include <chrono>
 #include <clocale>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -135,8 +135,7 @@ class HostRun {
 
   // Starts the child on a terminal of cols x rows with TERM=xterm-256color
   // in a UTF-8 locale, plus `env`; true once `ready` has been shown.
-  bool Start(bool breakCheck = false, const Env& env = {}, int cols = 80, int rows = 25,
-             const char* ready = "READY") {
+  bool Start(bool breakCheck = false, const Env& env = {}, int cols = 80, int rows = 25, const char* ready = "READY") {
     winsize ws{};
     ws.ws_col = static_cast<unsigned short>(cols);
     ws.ws_row = static_cast<unsigned short>(rows);
@@ -172,7 +171,8 @@ class HostRun {
         // the default one).
         struct sigaction now {};
         sigaction(SIGTERM, nullptr, &now);
-        const std::string why = std::string(host.Failure()) + (now.sa_handler == SIG_DFL ? "" : " (handlers left)") + "\n";
+        const std::string why =
+            std::string(host.Failure()) + (now.sa_handler == SIG_DFL ? "" : " (handlers left)") + "\n";
         if (write(fds[1], why.data(), why.size()) < 0) _exit(4);
         _exit(3);
       }
@@ -344,7 +344,8 @@ TEST(TerminalHost, KeysArriveAsThePcGivesThem) {
   // clang-format on
   for (const Case& c : cases) {
     std::string shown;
-    for (unsigned char b : c.bytes) shown += b >= 0x20 && b < 0x7F ? std::string(1, char(b)) : "\\x" + std::to_string(b);
+    for (unsigned char b : c.bytes)
+      shown += b >= 0x20 && b < 0x7F ? std::string(1, char(b)) : "\\x" + std::to_string(b);
     EXPECT_EQ(run.KeysFor(c.bytes, c.gapMs), c.expected) << shown;
   }
   run.PumpQuiet();
@@ -656,9 +657,9 @@ TEST(TerminalHost, Utf8IsDecodedByTheHost) {
   EXPECT_EQ(Count(run.output, "\a") - bellsBefore, 128u) << "one bell for each byte";
   // Valid characters amid invalid ones, and the plain forms.
   EXPECT_EQ(run.KeysFor("\xc3\xa9\xe9\xc3\xa9"), (Words{"0082", "0082"}));
-  EXPECT_EQ(run.KeysFor("\xe2\x80\x9cit\xe2\x80\x99s\xe2\x80\x9d \xe2\x80\x93 \xe2\x80\xa6\xc2\xa0"),
-            (Words{"0022", "0069", "0074", "0027", "0073", "0022", "0020", "002D", "0020", "002E", "002E", "002E",
-                   "00FF"}));
+  EXPECT_EQ(
+      run.KeysFor("\xe2\x80\x9cit\xe2\x80\x99s\xe2\x80\x9d \xe2\x80\x93 \xe2\x80\xa6\xc2\xa0"),
+      (Words{"0022", "0069", "0074", "0027", "0073", "0022", "0020", "002D", "0020", "002E", "002E", "002E", "00FF"}));
   run.Send(endKey);
   EXPECT_EQ(run.WaitExit(), 0);
 }
@@ -672,7 +673,8 @@ TEST(TerminalHost, PastesAreReadAsPastes) {
   ASSERT_TRUE(run.Start());
   run.PumpQuiet();
   const std::size_t bells = Count(run.output, "\a");
-  EXPECT_EQ(run.KeysFor("\x1b[200~a\r\nb\nc\td\xe2\x82\xac\xff\x01" "e\xe2\x80\xa6\x1b[201~x"),
+  EXPECT_EQ(run.KeysFor("\x1b[200~a\r\nb\nc\td\xe2\x82\xac\xff\x01"
+                        "e\xe2\x80\xa6\x1b[201~x"),
             (Words{"E800", "=61", "=0D", "=62", "=0D", "=63", "=09", "=64", "=65", "=2E", "=2E", "=2E", "0078"}));
   run.PumpQuiet();
   EXPECT_EQ(Count(run.output, "\a") - bells, 3u) << "the euro sign, the stray byte and ^A";

@@ -37,13 +37,13 @@ struct NamedCode {
   int code;
 };
 constexpr NamedCode standardKeyCodes[] = {
-    {"KEY_UP", KEY_UP},       {"KEY_DOWN", KEY_DOWN},     {"KEY_LEFT", KEY_LEFT},     {"KEY_RIGHT", KEY_RIGHT},
-    {"KEY_HOME", KEY_HOME},   {"KEY_END", KEY_END},       {"KEY_IC", KEY_IC},         {"KEY_DC", KEY_DC},
-    {"KEY_PPAGE", KEY_PPAGE}, {"KEY_NPAGE", KEY_NPAGE},   {"KEY_BTAB", KEY_BTAB},     {"KEY_ENTER", KEY_ENTER},
-    {"KEY_SLEFT", KEY_SLEFT}, {"KEY_SRIGHT", KEY_SRIGHT}, {"KEY_SR", KEY_SR},         {"KEY_SF", KEY_SF},
-    {"KEY_F(1)", KEY_F(1)},   {"KEY_F(2)", KEY_F(2)},     {"KEY_F(3)", KEY_F(3)},     {"KEY_F(4)", KEY_F(4)},
-    {"KEY_F(5)", KEY_F(5)},   {"KEY_F(6)", KEY_F(6)},     {"KEY_F(7)", KEY_F(7)},     {"KEY_F(8)", KEY_F(8)},
-    {"KEY_F(9)", KEY_F(9)},   {"KEY_F(10)", KEY_F(10)},   {"KEY_F(11)", KEY_F(11)},   {"KEY_F(12)", KEY_F(12)},
+    {"KEY_UP", KEY_UP},       {"KEY_DOWN", KEY_DOWN},     {"KEY_LEFT", KEY_LEFT},   {"KEY_RIGHT", KEY_RIGHT},
+    {"KEY_HOME", KEY_HOME},   {"KEY_END", KEY_END},       {"KEY_IC", KEY_IC},       {"KEY_DC", KEY_DC},
+    {"KEY_PPAGE", KEY_PPAGE}, {"KEY_NPAGE", KEY_NPAGE},   {"KEY_BTAB", KEY_BTAB},   {"KEY_ENTER", KEY_ENTER},
+    {"KEY_SLEFT", KEY_SLEFT}, {"KEY_SRIGHT", KEY_SRIGHT}, {"KEY_SR", KEY_SR},       {"KEY_SF", KEY_SF},
+    {"KEY_F(1)", KEY_F(1)},   {"KEY_F(2)", KEY_F(2)},     {"KEY_F(3)", KEY_F(3)},   {"KEY_F(4)", KEY_F(4)},
+    {"KEY_F(5)", KEY_F(5)},   {"KEY_F(6)", KEY_F(6)},     {"KEY_F(7)", KEY_F(7)},   {"KEY_F(8)", KEY_F(8)},
+    {"KEY_F(9)", KEY_F(9)},   {"KEY_F(10)", KEY_F(10)},   {"KEY_F(11)", KEY_F(11)}, {"KEY_F(12)", KEY_F(12)},
 };
 
 // Our own key codes, for sequences whose key the terminal description does
@@ -359,4 +359,3 @@ bool TerminalInput::InputHasEnded() noexcept {
   int avail = 0;
   return ioctl(STDIN_FILENO, FIONREAD, &avail) != 0 || avail <= 0;
 }
-

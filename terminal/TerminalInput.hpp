@@ -115,10 +115,10 @@ class TerminalInput {
 
   RawInput queue_[queueRoom_];
   int queued_ = 0;
-  int codeAhead_ = -1;  // a byte or key code read before its turn, or -1
+  int codeAhead_ = -1;     // a byte or key code read before its turn, or -1
   KeyWord repeatKey_ = 0;  // a key delivered more than once (an ellipsis's full stops)
   int repeats_ = 0;
-  bool pasteOpen_ = false;  // inside a paste: its closing bracket has not come
+  bool pasteOpen_ = false;      // inside a paste: its closing bracket has not come
   long long pasteInputAt_ = 0;  // when the paste's last input came (ms)
   std::uint8_t pasteRepeat_ = 0;
   int pasteRepeats_ = 0;

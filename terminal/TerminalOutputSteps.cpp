@@ -250,8 +250,7 @@ int TerminalOutput::BlankTailStart(int row) const noexcept {
   while (c > 0) {
     const Cell& cell = cells[c - 1];
     const GlyphTable::Look& look = glyphs_.LookOf(cell.Attr);
-    if (!GlyphTable::IsPlainSpace(glyphs_.GlyphOf(cell)) || look.flags != 0 || look.fg != last.fg ||
-        look.bg != last.bg)
+    if (!GlyphTable::IsPlainSpace(glyphs_.GlyphOf(cell)) || look.flags != 0 || look.fg != last.fg || look.bg != last.bg)
       break;
     --c;
   }

@@ -177,36 +177,57 @@ class TermModel {
     }
     if (priv) {
       for (int v : p) {
-        if (v == 25) cursorVisible = f == 'h';
-        else if (v != 12) errors += "private mode " + std::to_string(v) + "; ";
+        if (v == 25)
+          cursorVisible = f == 'h';
+        else if (v != 12)
+          errors += "private mode " + std::to_string(v) + "; ";
       }
       return i + 1;
     }
     if (f != 'm' && f != 'b') wrapPending_ = false;
     switch (f) {
-      case 'H': row_ = arg(0, 1) - 1, col_ = arg(1, 1) - 1; break;
-      case 'G': col_ = arg(0, 1) - 1; break;
-      case 'd': row_ = arg(0, 1) - 1; break;
-      case 'C': col_ = std::min(cols_ - 1, col_ + arg(0, 1)); break;
-      case 'A': row_ = std::max(0, row_ - arg(0, 1)); break;
-      case 'J':
-        if (arg(0, 0) == 2) Erase(0, rows_ * cols_);
-        else errors += "J; ";
+      case 'H':
+        row_ = arg(0, 1) - 1, col_ = arg(1, 1) - 1;
         break;
-      case 'K': Erase(row_ * cols_ + col_, (row_ + 1) * cols_); break;
-      case 'X': Erase(row_ * cols_ + col_, row_ * cols_ + std::min(cols_, col_ + arg(0, 1))); break;
+      case 'G':
+        col_ = arg(0, 1) - 1;
+        break;
+      case 'd':
+        row_ = arg(0, 1) - 1;
+        break;
+      case 'C':
+        col_ = std::min(cols_ - 1, col_ + arg(0, 1));
+        break;
+      case 'A':
+        row_ = std::max(0, row_ - arg(0, 1));
+        break;
+      case 'J':
+        if (arg(0, 0) == 2)
+          Erase(0, rows_ * cols_);
+        else
+          errors += "J; ";
+        break;
+      case 'K':
+        Erase(row_ * cols_ + col_, (row_ + 1) * cols_);
+        break;
+      case 'X':
+        Erase(row_ * cols_ + col_, row_ * cols_ + std::min(cols_, col_ + arg(0, 1)));
+        break;
       case 'b':
         // The character written last, again, as many times.
         if (last_ == 0) errors += "REP with no character before; ";
         for (int k = arg(0, 1); k > 0; --k) Print(last_);
         ++repeats;
         break;
-      case 'm': Sgr(p); break;
+      case 'm':
+        Sgr(p);
+        break;
       case 'r':
         regionTop = arg(0, 1) - 1, regionBottom = arg(1, rows_) - 1;
         row_ = col_ = 0;
         break;
-      default: errors += std::string("final ") + f + "; ";
+      default:
+        errors += std::string("final ") + f + "; ";
     }
     return i + 1;
   }
@@ -326,10 +347,10 @@ class TerminalOutputTest : public ::testing::Test {
       const ModelCell want = Expected(frame_[i], mode_, utf8_);
       const ModelCell& got = model_->At(i / 80, i % 80);
       if (!(want == got))
-        why += "cell " + std::to_string(i / 80) + "," + std::to_string(i % 80) + " (ch " +
-               std::to_string(got.ch) + " want " + std::to_string(want.ch) + ", fg " + std::to_string(got.fg) +
-               "/" + std::to_string(want.fg) + ", bg " + std::to_string(got.bg) + "/" + std::to_string(want.bg) +
-               ", flags " + std::to_string(got.flags) + "/" + std::to_string(want.flags) + "); ";
+        why += "cell " + std::to_string(i / 80) + "," + std::to_string(i % 80) + " (ch " + std::to_string(got.ch) +
+               " want " + std::to_string(want.ch) + ", fg " + std::to_string(got.fg) + "/" + std::to_string(want.fg) +
+               ", bg " + std::to_string(got.bg) + "/" + std::to_string(want.bg) + ", flags " +
+               std::to_string(got.flags) + "/" + std::to_string(want.flags) + "); ";
     }
     const bool visible = cursor != TermCursor::Hidden;
     if (model_->cursorVisible != visible) why += "cursor visibility; ";
@@ -384,7 +405,8 @@ TEST_F(TerminalOutputTest, EveryUpdateShowsTheFrameExactly) {
       if (kind < 5) {
         // Typing: a character at the cursor, which moves on; often the
         // status row changes too.
-        frame_[row * 80 + col] = Cell{chars[pick(sizeof chars)], static_cast<std::uint8_t>(kind == 0 ? attrs[pick(sizeof attrs)] : 0x1E)};
+        frame_[row * 80 + col] =
+            Cell{chars[pick(sizeof chars)], static_cast<std::uint8_t>(kind == 0 ? attrs[pick(sizeof attrs)] : 0x1E)};
         col = std::min(col + 1, 79);
         if (kind < 3) frame_[24 * 80 + 20 + pick(4)] = Cell{static_cast<std::uint8_t>('0' + pick(10)), 0x1F};
       } else if (kind == 9) {
@@ -401,7 +423,10 @@ TEST_F(TerminalOutputTest, EveryUpdateShowsTheFrameExactly) {
         if (pick(2) == 0) row = pick(25), col = pick(80);
       }
       const int c = pick(12);
-      cursor = c == 0 ? TermCursor::Hidden : c == 1 ? TermCursor::Bar : c == 2 ? TermCursor::Block : TermCursor::Underline;
+      cursor = c == 0   ? TermCursor::Hidden
+               : c == 1 ? TermCursor::Bar
+               : c == 2 ? TermCursor::Block
+                        : TermCursor::Underline;
       Update(row, col, cursor);
       const std::string why = Mismatch(row, col, cursor);
       ASSERT_EQ(why, "") << s.name << ", step " << step;

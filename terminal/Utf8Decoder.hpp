@@ -28,6 +28,6 @@ class Utf8Decoder {
 
  private:
   char32_t value_ = 0;
-  int need_ = 0;                       // continuation bytes still to come
+  int need_ = 0;                           // continuation bytes still to come
   std::uint8_t low_ = 0x80, high_ = 0xBF;  // the range of the next continuation byte
 };

@@ -62,10 +62,10 @@ TEST(Utf8Decoder, WellFormedAndMalformedSequences) {
       {"\xC3\xA9", {"U+00E9"}},
       {"\xE2\x80\x9C\xE2\x80\xA6", {"U+201C", "U+2026"}},
       {"\xF0\x9F\x98\x80", {"U+1F600"}},
-      {"\xC2\x80", {"U+0080"}},                 // the first two-byte form
+      {"\xC2\x80", {"U+0080"}},  // the first two-byte form
       {"\xDF\xBF", {"U+07FF"}},
       {"\xE0\xA0\x80", {"U+0800"}},
-      {"\xED\x9F\xBF", {"U+D7FF"}},             // the last before the surrogates
+      {"\xED\x9F\xBF", {"U+D7FF"}},  // the last before the surrogates
       {"\xEE\x80\x80", {"U+E000"}},
       {"\xF4\x8F\xBF\xBF", {"U+10FFFF"}},
       // Latin-1 text sent to a UTF-8 terminal: each accented letter alone.

@@ -181,17 +181,14 @@ const std::vector<FileCase>& Cases() {
          return p;
        }},
       {"Short_D.txt a FIFO", false,
-       [](const std::string& dir, PtyOptions&) { (void)::mkfifo((dir + "/Short_D.txt").c_str(), 0644); },
-       Usual(true),
+       [](const std::string& dir, PtyOptions&) { (void)::mkfifo((dir + "/Short_D.txt").c_str(), 0644); }, Usual(true),
        [](const std::string& dir) {
          std::string p;
          Need(p, S_ISFIFO(StatOf(dir + "/Short_D.txt").st_mode), "the FIFO is gone");
          return p;
        }},
       {"Short_D.txt a link to /dev/null", false,
-       [](const std::string& dir, PtyOptions&) {
-         std::filesystem::create_symlink("/dev/null", dir + "/Short_D.txt");
-       },
+       [](const std::string& dir, PtyOptions&) { std::filesystem::create_symlink("/dev/null", dir + "/Short_D.txt"); },
        Usual(true),
        [](const std::string& dir) {
          std::string p;
@@ -230,8 +227,7 @@ const std::vector<FileCase>& Cases() {
          ::chmod((dir + "/ro").c_str(), 0755);
          return p;
        }},
-      {"a file size limit of 0", false,
-       [](const std::string&, PtyOptions& o) { o.fileSizeLimit = 0; },
+      {"a file size limit of 0", false, [](const std::string&, PtyOptions& o) { o.fileSizeLimit = 0; },
        [](PtySession& s) {
          std::string p = TypeShort(s, "abc", true);
          if (p.empty()) p = TypeMemo(s, "twenty bytes of text");
@@ -247,8 +243,7 @@ const std::vector<FileCase>& Cases() {
          Need(p, Entries(dir).empty(), "folder holds " + Entries(dir));
          return p;
        }},
-      {"a file size limit of 10 bytes", false,
-       [](const std::string&, PtyOptions& o) { o.fileSizeLimit = 10; },
+      {"a file size limit of 10 bytes", false, [](const std::string&, PtyOptions& o) { o.fileSizeLimit = 10; },
        [](PtySession& s) {
          std::string p = TypeShort(s, "abc", false);
          if (p.empty()) p = TypeMemo(s, "twenty bytes of text");

@@ -12,13 +12,13 @@
 #include <grp.h>
 #include <poll.h>
 #include <pty.h>
-#include <utmp.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utmp.h>
 #include <vterm.h>
 
 #include <algorithm>
@@ -264,8 +264,8 @@ void PtySession::SendKey(TermKey key, int mods) {
     vterm_keyboard_key(vt_, static_cast<VTermKey>(VTERM_KEY_FUNCTION(1 + k - static_cast<int>(TermKey::F1))), m);
   } else {
     static constexpr VTermKey kKeys[] = {
-        VTERM_KEY_ENTER, VTERM_KEY_TAB,  VTERM_KEY_BACKSPACE, VTERM_KEY_ESCAPE, VTERM_KEY_UP,
-        VTERM_KEY_DOWN,  VTERM_KEY_LEFT, VTERM_KEY_RIGHT,     VTERM_KEY_INS,    VTERM_KEY_DEL,
+        VTERM_KEY_ENTER, VTERM_KEY_TAB,  VTERM_KEY_BACKSPACE, VTERM_KEY_ESCAPE,   VTERM_KEY_UP,
+        VTERM_KEY_DOWN,  VTERM_KEY_LEFT, VTERM_KEY_RIGHT,     VTERM_KEY_INS,      VTERM_KEY_DEL,
         VTERM_KEY_HOME,  VTERM_KEY_END,  VTERM_KEY_PAGEUP,    VTERM_KEY_PAGEDOWN,
     };
     vterm_keyboard_key(vt_, kKeys[k], m);
@@ -287,22 +287,22 @@ struct EmulatorKey {
   int mods;
 };
 constexpr EmulatorKey kEmulatorKeys[] = {
-    {"Enter", TermKey::Enter, ModNone},       {"Esc", TermKey::Escape, ModNone},
-    {"Tab", TermKey::Tab, ModNone},           {"BS", TermKey::Backspace, ModNone},
-    {"Home", TermKey::Home, ModNone},         {"End", TermKey::End, ModNone},
-    {"Left", TermKey::Left, ModNone},         {"Right", TermKey::Right, ModNone},
-    {"Up", TermKey::Up, ModNone},             {"Down", TermKey::Down, ModNone},
-    {"PgUp", TermKey::PageUp, ModNone},       {"PgDn", TermKey::PageDown, ModNone},
-    {"Ins", TermKey::Insert, ModNone},        {"Del", TermKey::Delete, ModNone},
-    {"CtrlLeft", TermKey::Left, ModCtrl},     {"CtrlRight", TermKey::Right, ModCtrl},
-    {"CtrlHome", TermKey::Home, ModCtrl},     {"CtrlEnd", TermKey::End, ModCtrl},
-    {"CtrlPgUp", TermKey::PageUp, ModCtrl},   {"CtrlPgDn", TermKey::PageDown, ModCtrl},
-    {"F1", TermKey::F1, ModNone},             {"F2", TermKey::F2, ModNone},
-    {"F3", TermKey::F3, ModNone},             {"F4", TermKey::F4, ModNone},
-    {"F5", TermKey::F5, ModNone},             {"F6", TermKey::F6, ModNone},
-    {"F7", TermKey::F7, ModNone},             {"F8", TermKey::F8, ModNone},
-    {"F9", TermKey::F9, ModNone},             {"F10", TermKey::F10, ModNone},
-    {"F11", TermKey::F11, ModNone},           {"F12", TermKey::F12, ModNone},
+    {"Enter", TermKey::Enter, ModNone},     {"Esc", TermKey::Escape, ModNone},
+    {"Tab", TermKey::Tab, ModNone},         {"BS", TermKey::Backspace, ModNone},
+    {"Home", TermKey::Home, ModNone},       {"End", TermKey::End, ModNone},
+    {"Left", TermKey::Left, ModNone},       {"Right", TermKey::Right, ModNone},
+    {"Up", TermKey::Up, ModNone},           {"Down", TermKey::Down, ModNone},
+    {"PgUp", TermKey::PageUp, ModNone},     {"PgDn", TermKey::PageDown, ModNone},
+    {"Ins", TermKey::Insert, ModNone},      {"Del", TermKey::Delete, ModNone},
+    {"CtrlLeft", TermKey::Left, ModCtrl},   {"CtrlRight", TermKey::Right, ModCtrl},
+    {"CtrlHome", TermKey::Home, ModCtrl},   {"CtrlEnd", TermKey::End, ModCtrl},
+    {"CtrlPgUp", TermKey::PageUp, ModCtrl}, {"CtrlPgDn", TermKey::PageDown, ModCtrl},
+    {"F1", TermKey::F1, ModNone},           {"F2", TermKey::F2, ModNone},
+    {"F3", TermKey::F3, ModNone},           {"F4", TermKey::F4, ModNone},
+    {"F5", TermKey::F5, ModNone},           {"F6", TermKey::F6, ModNone},
+    {"F7", TermKey::F7, ModNone},           {"F8", TermKey::F8, ModNone},
+    {"F9", TermKey::F9, ModNone},           {"F10", TermKey::F10, ModNone},
+    {"F11", TermKey::F11, ModNone},         {"F12", TermKey::F12, ModNone},
 };
 }  // namespace
 
@@ -609,7 +609,7 @@ void PtySession::Hangup() {
 // ---- TempDir and file helpers ----
 
 bool FileExists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return lstat(path.c_str(), &st) == 0;
 }
 

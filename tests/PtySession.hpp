@@ -43,7 +43,7 @@ struct VTermScreen;
 struct TermColor {
   enum Kind : std::uint8_t { Default, Indexed, Rgb };
   Kind kind = Default;
-  std::uint8_t index = 0;  // palette index when kind == Indexed
+  std::uint8_t index = 0;            // palette index when kind == Indexed
   std::uint8_t r = 0, g = 0, b = 0;  // when kind == Rgb
 
   bool IsIndex(int i) const { return kind == Indexed && index == i; }
@@ -149,8 +149,8 @@ class PtySession {
 
   // The screen as the terminal shows it.
   TermCell Cell(int row, int col) const;
-  std::string Row(int row) const;       // UTF-8, the full width
-  std::string ScreenText() const;       // rows joined by '\n', trailing blanks cut
+  std::string Row(int row) const;  // UTF-8, the full width
+  std::string ScreenText() const;  // rows joined by '\n', trailing blanks cut
   int Rows() const { return rows_; }
   int Cols() const { return cols_; }
   int CursorRow() const;

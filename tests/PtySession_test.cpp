@@ -38,8 +38,8 @@ TEST(PtySession, ReportsColoursAndAttributesAsTheTerminalHoldsThem) {
                             "\\033[38;2;1;2;3mE\\033[0;7;4;5mF\\033[0mG'; exec sleep 5")))
       << s.Error();
   ASSERT_TRUE(s.WaitForText("ABCDEFG")) << s.ScreenText();
-  TermCell a = s.Cell(1, 1), b = s.Cell(1, 2), c = s.Cell(1, 3), d = s.Cell(1, 4), e = s.Cell(1, 5),
-           f = s.Cell(1, 6), g = s.Cell(1, 7);
+  TermCell a = s.Cell(1, 1), b = s.Cell(1, 2), c = s.Cell(1, 3), d = s.Cell(1, 4), e = s.Cell(1, 5), f = s.Cell(1, 6),
+           g = s.Cell(1, 7);
   EXPECT_EQ(a.ch, U'A');
   EXPECT_TRUE(a.fg.IsIndex(4));
   EXPECT_TRUE(a.bg.IsIndex(6));
@@ -60,7 +60,8 @@ TEST(PtySession, ReportsColoursAndAttributesAsTheTerminalHoldsThem) {
 TEST(PtySession, AlternateScreenAndCursorVisibilityAndTheScreenComingBack) {
   TempDir dir;
   PtySession s;
-  PtyOptions o = Shell(dir, "printf '\\033[?1049h\\033[2Jfull screen\\033[?25l'; read x; printf '\\033[?1049l\\033[?25h'");
+  PtyOptions o =
+      Shell(dir, "printf '\\033[?1049h\\033[2Jfull screen\\033[?25l'; read x; printf '\\033[?1049l\\033[?25h'");
   o.preload = "user$ ls\r\n";
   ASSERT_TRUE(s.Start(o)) << s.Error();
   ASSERT_TRUE(s.WaitForText("full screen")) << s.ScreenText();
@@ -112,7 +113,8 @@ TEST(PtySession, SignalsAndHangupEndTheProgram) {
   {
     TempDir dir;
     PtySession s;
-    ASSERT_TRUE(s.Start(Shell(dir, "trap 'echo hup > hup.txt; exit 5' HUP; printf ready; while :; do sleep 0.02; done")))
+    ASSERT_TRUE(
+        s.Start(Shell(dir, "trap 'echo hup > hup.txt; exit 5' HUP; printf ready; while :; do sleep 0.02; done")))
         << s.Error();
     ASSERT_TRUE(s.WaitForText("ready"));
     s.Hangup();
@@ -192,8 +194,8 @@ TEST(PtySession, KeyScriptsAreTypedAsATerminalSendsThem) {
     TempDir dir;
     PtySession s;
     const std::string count = std::to_string(std::string(c.bytes).size() / 2);
-    ASSERT_TRUE(s.Start(Shell(dir, std::string("stty raw -echo; printf '") + c.mode +
-                                       "ready'; dd bs=1 count=" + count + " 2>/dev/null | od -An -tx1 > keys.txt")))
+    ASSERT_TRUE(s.Start(Shell(dir, std::string("stty raw -echo; printf '") + c.mode + "ready'; dd bs=1 count=" + count +
+                                       " 2>/dev/null | od -An -tx1 > keys.txt")))
         << s.Error();
     ASSERT_TRUE(s.WaitForText("ready"));
     s.Type(c.keys);

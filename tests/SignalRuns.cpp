@@ -94,9 +94,7 @@ const std::map<std::string, Stage>& Stages() {
     for (int i = 0; i < 14; ++i) s += "\r\n";
     return s;
   }();
-  const auto plain = [](const std::string& dir, PtyOptions&) {
-    WriteFile(Path(dir, kShort), "old\r\n");
-  };
+  const auto plain = [](const std::string& dir, PtyOptions&) { WriteFile(Path(dir, kShort), "old\r\n"); };
   const auto unwritable = [](const std::string& dir, PtyOptions&) {
     std::filesystem::create_directory(Path(dir, kShort));
   };
@@ -122,24 +120,32 @@ const std::map<std::string, Stage>& Stages() {
         {"old\r\n", "\r\n"},
         {"old long", kMissing}}},
       {"field",
-       {plain, [=](PtySession& s) { return field(s) && typed(s, "  typed text ", "typed text"); },
-        {"typed text\r\n"}, {kMissing}}},
+       {plain,
+        [=](PtySession& s) { return field(s) && typed(s, "  typed text ", "typed text"); },
+        {"typed text\r\n"},
+        {kMissing}}},
       {"too small a terminal",
        {[](const std::string& dir, PtyOptions& o) {
           WriteFile(Path(dir, kShort), "old\r\n");
           o.cols = 60;
           o.rows = 20;
         },
-        [](PtySession& s) { return s.WaitForText("80x25", 3000) && s.WaitSettled(30); }, {"\r\n"}, {kMissing}}},
+        [](PtySession& s) { return s.WaitForText("80x25", 3000) && s.WaitSettled(30); },
+        {"\r\n"},
+        {kMissing}}},
       {"field after ^P",
        {plain, [=](PtySession& s) { return field(s) && typed(s, "ab{^P}", "ab"); }, {"ab\r\n"}, {kMissing}}},
       {"field, Short_D.txt unwritable",
        {unwritable, [=](PtySession& s) { return field(s) && typed(s, "abc", "abc"); }, {kDirectory}, {kMissing}}},
       {"between the screens",
-       {unwritable, [=](PtySession& s) { return field(s) && typed(s, "abc{Enter}", "Unable to write Short_D.txt"); },
-        {kDirectory}, {kMissing}}},
+       {unwritable,
+        [=](PtySession& s) { return field(s) && typed(s, "abc{Enter}", "Unable to write Short_D.txt"); },
+        {kDirectory},
+        {kMissing}}},
       {"memo",
-       {plain, [=](PtySession& s) { return memo(s, "s") && typed(s, "memo text", "memo text"); }, {"s\r\n"},
+       {plain,
+        [=](PtySession& s) { return memo(s, "s") && typed(s, "memo text", "memo text"); },
+        {"s\r\n"},
         {"memo text"}}},
       {"memo, nothing typed", {plain, [=](PtySession& s) { return memo(s, ""); }, {"\r\n"}, {kMissing}}},
       {"memo message",
@@ -147,7 +153,8 @@ const std::map<std::string, Stage>& Stages() {
         [=](PtySession& s) {
           return memo(s, "") && typed(s, Repeated("x", "{Enter}", 15), "Limit on number of lines has been reached");
         },
-        {"\r\n"}, {fifteen}}},
+        {"\r\n"},
+        {fifteen}}},
       {"memo after ^P",
        {plain, [=](PtySession& s) { return memo(s, "") && typed(s, "ab{^P}", "ab"); }, {"\r\n"}, {"ab"}}},
       {"memo after ^K",
@@ -159,7 +166,8 @@ const std::map<std::string, Stage>& Stages() {
           s.Type("{F2}");
           return s.WaitForText("Error writing to file", 3000) && s.WaitSettled(30);
         },
-        {"s\r\n"}, {kMissing}}},
+        {"s\r\n"},
+        {kMissing}}},
   };
   return stages;
 }
@@ -176,9 +184,18 @@ std::string TerminalProblem(const PtySession& s) {
 }
 
 std::vector<std::string> StopStages() {
-  return {"before screen 1", "too small a terminal", "field",         "field after ^P",
-          "field, Short_D.txt unwritable", "between the screens", "memo", "memo, nothing typed",
-          "memo message",    "memo after ^P",        "memo after ^K", "memo, failed save"};
+  return {"before screen 1",
+          "too small a terminal",
+          "field",
+          "field after ^P",
+          "field, Short_D.txt unwritable",
+          "between the screens",
+          "memo",
+          "memo, nothing typed",
+          "memo message",
+          "memo after ^P",
+          "memo after ^K",
+          "memo, failed save"};
 }
 
 StopOutcome RunStopStage(const std::string& stageName, int sig, const std::string& dir) {
@@ -232,7 +249,8 @@ StopOutcome RunStopStage(const std::string& stageName, int sig, const std::strin
   p += CheckFile(dir, kLong, stage.longFile);
   p += CheckLeftovers(dir);
   if (sig != 0) p += TerminalProblem(s);
-  if (out.msToExit > 1000) p += "ended only " + std::to_string(static_cast<int>(out.msToExit)) + " ms after the signal; ";
+  if (out.msToExit > 1000)
+    p += "ended only " + std::to_string(static_cast<int>(out.msToExit)) + " ms after the signal; ";
   return out;
 }
 

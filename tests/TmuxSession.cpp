@@ -77,8 +77,8 @@ bool TmuxSession::Start(const TmuxOptions& options) {
   // The program runs under a small shell that writes its exit status to a
   // file: tmux's own #{pane_dead_status} is not always filled in when
   // clients poll the server while the pane ends.
-  std::vector<std::string> cmd = {"env", "-i", "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + options.dir,
-                                  "TERM=" + options.term, "LANG=C.UTF-8"};
+  std::vector<std::string> cmd = {
+      "env", "-i", "PATH=/usr/local/bin:/usr/bin:/bin", "HOME=" + options.dir, "TERM=" + options.term, "LANG=C.UTF-8"};
   for (const auto& [name, value] : options.env) cmd.push_back(name + "=" + value);
   cmd.insert(cmd.end(), {"/bin/sh", "-c", "\"$0\" \"$@\"; echo $? > '" + confDir_ + "/status'"});
   if (options.argv.empty()) {
@@ -86,8 +86,9 @@ bool TmuxSession::Start(const TmuxOptions& options) {
   } else {
     cmd.insert(cmd.end(), options.argv.begin(), options.argv.end());
   }
-  std::vector<std::string> args = {"new-session", "-d", "-s", "t", "-x", std::to_string(options.cols),
-                                   "-y", std::to_string(options.rows), "-c", options.dir};
+  std::vector<std::string> args = {
+      "new-session", "-d",       "-s", "t", "-x", std::to_string(options.cols), "-y", std::to_string(options.rows),
+      "-c",          options.dir};
   args.insert(args.end(), cmd.begin(), cmd.end());
   started_ = Run(args);
   return started_;
@@ -115,12 +116,12 @@ namespace {
 // tmux's name for a named key of a key script, or "" when it has none.
 std::string TmuxKeyName(const std::string& name) {
   static const std::pair<std::string_view, std::string_view> kNames[] = {
-      {"Enter", "Enter"},      {"Esc", "Escape"},         {"Tab", "Tab"},           {"BS", "BSpace"},
-      {"Home", "Home"},        {"End", "End"},            {"Left", "Left"},         {"Right", "Right"},
-      {"Up", "Up"},            {"Down", "Down"},          {"PgUp", "PPage"},        {"PgDn", "NPage"},
-      {"Ins", "IC"},           {"Del", "DC"},             {"CtrlLeft", "C-Left"},   {"CtrlRight", "C-Right"},
-      {"CtrlHome", "C-Home"},  {"CtrlEnd", "C-End"},      {"CtrlPgUp", "C-PPage"},  {"CtrlPgDn", "C-NPage"},
-      {"^@", "C-Space"},       {"KPEnter", "KPEnter"},
+      {"Enter", "Enter"},     {"Esc", "Escape"},      {"Tab", "Tab"},          {"BS", "BSpace"},
+      {"Home", "Home"},       {"End", "End"},         {"Left", "Left"},        {"Right", "Right"},
+      {"Up", "Up"},           {"Down", "Down"},       {"PgUp", "PPage"},       {"PgDn", "NPage"},
+      {"Ins", "IC"},          {"Del", "DC"},          {"CtrlLeft", "C-Left"},  {"CtrlRight", "C-Right"},
+      {"CtrlHome", "C-Home"}, {"CtrlEnd", "C-End"},   {"CtrlPgUp", "C-PPage"}, {"CtrlPgDn", "C-NPage"},
+      {"^@", "C-Space"},      {"KPEnter", "KPEnter"},
   };
   for (const auto& [script, tmux] : kNames)
     if (script == name) return std::string(tmux);
@@ -160,7 +161,8 @@ bool TmuxSession::Type(std::string_view script) {
 }
 
 bool TmuxSession::Paste(std::string_view text) {
-  return Run({"set-buffer", "-b", "p", "--", std::string(text)}) && Run({"paste-buffer", "-p", "-d", "-b", "p", "-t", "t"});
+  return Run({"set-buffer", "-b", "p", "--", std::string(text)}) &&
+         Run({"paste-buffer", "-p", "-d", "-b", "p", "-t", "t"});
 }
 
 std::string TmuxSession::Capture(bool escapes) {

@@ -275,7 +275,12 @@ TEST_F(ChildTest, AFamilyMovesResizesAndZoomsTogether) {
       {"SetRect", [](StackedWindow& w) { w.SetRect(9, 4, 60, 18); }, {9, 4, 60, 18, 'p', 0x1E}, false},
       {"SetRect far", [](StackedWindow& w) { w.SetRect(20, 4, 75, 18); }, {20, 4, 75, 18, 'p', 0x1E}, false},
       {"Zoom", [](StackedWindow& w) { w.Zoom(); }, {2, 2, 79, 24, 'p', 0x1E}, false},
-      {"Zoom and Unzoom", [](StackedWindow& w) { w.Zoom(); w.Unzoom(); }, PP, false},
+      {"Zoom and Unzoom",
+       [](StackedWindow& w) {
+         w.Zoom();
+         w.Unzoom();
+       },
+       PP, false},
       {"MoveBy under Q", [](StackedWindow& w) { w.MoveBy(2, 1); }, {12, 5, 62, 19, 'p', 0x1E}, true},
       {"GrowBy under Q", [](StackedWindow& w) { w.GrowBy(2, 1); }, {10, 4, 62, 19, 'p', 0x1E}, true},
   };
@@ -288,7 +293,8 @@ TEST_F(ChildTest, AFamilyMovesResizesAndZoomsTogether) {
     EXPECT_EQ(p.TakeWindowError(), 0);
     EXPECT_EQ((std::vector<int>{p.X1, p.Y1, p.X2, p.Y2}), (std::vector<int>{c.to.x1, c.to.y1, c.to.x2, c.to.y2}));
     const int dx = c.to.x1 - PP.x1, dy = c.to.y1 - PP.y1;
-    EXPECT_EQ((std::vector<int>{x.X1, x.Y1, x.X2, x.Y2}), (std::vector<int>{PX.x1 + dx, PX.y1 + dy, PX.x2 + dx, PX.y2 + dy}));
+    EXPECT_EQ((std::vector<int>{x.X1, x.Y1, x.X2, x.Y2}),
+              (std::vector<int>{PX.x1 + dx, PX.y1 + dy, PX.x2 + dx, PX.y2 + dy}));
     EXPECT_EQ(y.X1, PY.x1 + dx);
     EXPECT_EQ(y.Y2, PY.y2 + dy);
     EXPECT_TRUE(x.IsDrawn());
@@ -342,11 +348,11 @@ TEST_F(ChildTest, AMoveThatLeavesAChildOutsideIsRefused) {
     ResizableFamily();
     if (drawn) p.Draw();
     const auto before = Snapshot();
-    p.GrowBy(-31, 0);              // the frame's right column 30 < x's 31
-    p.SetRect(10, 4, 60, 10);      // the frame's bottom row 11 = x's: fits
-    p.SetRect(10, 4, 60, 9);       // 10 < 11
-    p.GrowBy(-5, 0);               // y's frame column 57 past the frame's 56
-    p.SetRect(35, 4, 75, 18);      // y would move to columns 61 to 81
+    p.GrowBy(-31, 0);          // the frame's right column 30 < x's 31
+    p.SetRect(10, 4, 60, 10);  // the frame's bottom row 11 = x's: fits
+    p.SetRect(10, 4, 60, 9);   // 10 < 11
+    p.GrowBy(-5, 0);           // y's frame column 57 past the frame's 56
+    p.SetRect(35, 4, 75, 18);  // y would move to columns 61 to 81
     EXPECT_EQ(p.TakeWindowError(), 0);
     EXPECT_EQ((std::vector<int>{p.X1, p.Y1, p.X2, p.Y2}), (std::vector<int>{PP.x1, PP.y1, PP.x2, 10}));
     EXPECT_EQ(x.X1, PX.x1);
@@ -365,8 +371,8 @@ TEST_F(ChildTest, AMoveThatLeavesAChildOutsideIsRefused) {
 // set, and the parent's stay as they were.
 TEST_F(ChildTest, ScrollOperationsOfAParentGoToItsActiveChild) {
   auto bar = [](int column, int first, int last) {
-    return New<ScrollBar>(true, column, first, last, 0, 100, ScrollBarChars{'#', '.', '^', 'v'},
-                          ColorPair{0x4F, 0x4F}, ColorPair{0x17, 0x17}, ColorPair{0x17, 0x17});
+    return New<ScrollBar>(true, column, first, last, 0, 100, ScrollBarChars{'#', '.', '^', 'v'}, ColorPair{0x4F, 0x4F},
+                          ColorPair{0x17, 0x17}, ColorPair{0x17, 0x17});
   };
   p.Frame.SetScrollBar(fpRight, bar(PP.x2 + 1, PP.y1 - 1, PP.y2 + 1));
   x.Frame.SetScrollBar(fpRight, bar(PX.x2 + 1, PX.y1 - 1, PX.y2 + 1));

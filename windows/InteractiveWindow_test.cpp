@@ -207,8 +207,12 @@ TEST_F(CommandWindowTest, ErrorReportingByClass) {
     ErrorCode pendingAfter;
   };
   const Case cases[] = {
-      {8, "Insufficient memory", 8},          {10008, "Insufficient memory", 0}, {18104, "", 0},
-      {28105, "", 0},                         {8108, "", 8108},                  {40008, "Insufficient memory", 40008},
+      {8, "Insufficient memory", 8},
+      {10008, "Insufficient memory", 0},
+      {18104, "", 0},
+      {28105, "", 0},
+      {8108, "", 8108},
+      {40008, "Insufficient memory", 40008},
       {39999, "", 0},
   };
   for (const Case& c : cases) {
@@ -360,8 +364,8 @@ TEST_F(CommandWindowTest, MouseHitAreasOfAFramedWindow) {
     std::uint8_t area;
   };
   const Case cases[] = {
-      {9, 4, 0},   {9, 11, 1},  {31, 4, 2},  {31, 11, 3}, {15, 4, 4},  {15, 11, 5}, {9, 7, 6},
-      {31, 7, 7},  {10, 5, 8},  {30, 10, 8}, {8, 7, 10},  {32, 7, 10}, {15, 3, 10}, {15, 12, 10},
+      {9, 4, 0},  {9, 11, 1}, {31, 4, 2},  {31, 11, 3}, {15, 4, 4},  {15, 11, 5}, {9, 7, 6},
+      {31, 7, 7}, {10, 5, 8}, {30, 10, 8}, {8, 7, 10},  {32, 7, 10}, {15, 3, 10}, {15, 12, 10},
   };
   for (const Case& c : cases) {
     w.MouseHit(c.x, c.y);
@@ -394,8 +398,8 @@ TEST_F(CommandWindowTest, MouseHitFindsHotSpotsAndScrollBarValues) {
   // right side covered by a hot spot of kind 5.
   w.Frame.AddHotSpot(NewNode<HotSpot>(std::uint8_t{3}, 3, 1, std::int16_t{2}, std::int16_t{0}, fpTop));
   w.Frame.AddHotSpot(NewNode<HotSpot>(std::uint8_t{5}, 1, 8, std::int16_t{0}, std::int16_t{0}, fpRight));
-  w.Frame.SetScrollBar(fpRight, New<ScrollBar>(true, 31, 4, 11, 0, 60, ScrollBarChars{}, ColorPair{}, ColorPair{},
-                                               ColorPair{}));
+  w.Frame.SetScrollBar(fpRight,
+                       New<ScrollBar>(true, 31, 4, 11, 0, 60, ScrollBarChars{}, ColorPair{}, ColorPair{}, ColorPair{}));
   w.MouseHit(12, 4);
   EXPECT_EQ(w.MouseArea, 4);
   EXPECT_EQ(w.HotSpotKind, 3);
@@ -463,18 +467,18 @@ TEST_F(CommandWindowTest, SliderValueAtWalksToTheCell) {
 
   // Vertical bar, arrows on rows 4 and 14, track 5..13 (8 steps) for 0..80:
   // the slider stands at 5 + v * 8 div 80.
-  w.Frame.SetScrollBar(fpRight, New<ScrollBar>(true, 31, 4, 14, 0, 80, ScrollBarChars{}, ColorPair{}, ColorPair{},
-                                               ColorPair{}));
+  w.Frame.SetScrollBar(fpRight,
+                       New<ScrollBar>(true, 31, 4, 14, 0, 80, ScrollBarChars{}, ColorPair{}, ColorPair{}, ColorPair{}));
   struct Case {
     std::uint8_t pos;
     std::int32_t value, step, result;
   };
   const Case cases[] = {
-      {9, 0, 1, 40},    // up from the bottom of the range to the first value on cell 9
-      {9, 80, 1, 49},   // down from the top to the last value on cell 9
-      {9, 0, 7, 42},    // in steps of 7: 35 is on cell 8, 42 on 9
-      {9, 80, 7, 45},   // down in steps of 7: 52 on cell 10, 45 on 9
-      {5, 40, 10, 0},   // the first track cell
+      {9, 0, 1, 40},          // up from the bottom of the range to the first value on cell 9
+      {9, 80, 1, 49},         // down from the top to the last value on cell 9
+      {9, 0, 7, 42},          // in steps of 7: 35 is on cell 8, 42 on 9
+      {9, 80, 7, 45},         // down in steps of 7: 52 on cell 10, 45 on 9
+      {5, 40, 10, 0},         // the first track cell
       {13, 40, 10, 80},       // the last track cell
       {9, 40, 0, 40},         // a step below 1 counts as 1 and ends
       {9, INT32_MIN, 1, 40},  // from the ends of the value's range
@@ -524,8 +528,8 @@ TEST_F(CommandWindowTest, SliderValueAtGivesTheWalksValueWithoutWalking) {
   for (int round = 0; round < 4000; ++round) {
     const int first = 1 + next(5), last = first + 2 + next(20);
     const std::int32_t lo = next(101) - 50, hi = lo + 1 + next(round % 2 == 0 ? 6 : 300);
-    ScrollBar* bar = New<ScrollBar>(true, 31, first, last, lo, hi, ScrollBarChars{}, ColorPair{}, ColorPair{},
-                                    ColorPair{});
+    ScrollBar* bar =
+        New<ScrollBar>(true, 31, first, last, lo, hi, ScrollBarChars{}, ColorPair{}, ColorPair{}, ColorPair{});
     ASSERT_NE(bar, nullptr);
     w.Frame.SetScrollBar(fpRight, bar);
     const int pos = first + 1 + next(static_cast<std::uint32_t>(last - first - 1));

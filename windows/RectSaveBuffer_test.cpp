@@ -47,8 +47,8 @@ TEST_F(RectSaveBufferTest, SaveAndRestorePutBackExactlyTheRectangle) {
   // Inside the rectangle the pattern is back; outside it, the x's stay.
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) {
-      const Cell expected = col >= 3 && col <= 10 && row >= 4 && row <= 6 ? original[(row - 1) * 80 + col - 1]
-                                                                           : Cell{'x', 0x07};
+      const Cell expected =
+          col >= 3 && col <= 10 && row >= 4 && row <= 6 ? original[(row - 1) * 80 + col - 1] : Cell{'x', 0x07};
       ASSERT_EQ(*CellAt(col, row), expected) << col << "," << row;
     }
   const long before = alloc_control::Outstanding();

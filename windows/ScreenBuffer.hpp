@@ -70,7 +70,7 @@ class ScreenBuffer : public BaseObject {
   Cell* SavedTarget = nullptr;     // the write target before Redirect (null: the screen)
   std::uint16_t SavedColumns = 0;  // the screen size in force at Redirect
   std::uint16_t SavedRows = 0;
-  bool SavedOnPhysical = true;     // OnPhysicalScreen before Redirect
+  bool SavedOnPhysical = true;  // OnPhysicalScreen before Redirect
   bool Redirected = false;
 
  private:

@@ -38,12 +38,12 @@ TEST_F(ScreenBufferTest, SizeLimitsAndMemoryFailure) {
     std::uint16_t size;
   };
   const Case cases[] = {
-      {.rows = 25, .cols = 80, .ok = true, .status = 0, .size = 4000},       // the ordinary screen: 4000 bytes
-      {.rows = 1, .cols = 32753, .ok = true, .status = 0, .size = 65506},    // the largest size accepted
-      {.rows = 1, .cols = 32754, .ok = false, .status = 8100, .size = 0},    // 65508 bytes: too large
-      {.rows = 256, .cols = 256, .ok = false, .status = 8100, .size = 0},    // 131072 bytes, which would wrap in 16 bits
-      {.rows = 0, .cols = 80, .ok = false, .status = 8100, .size = 0},       // no rows
-      {.rows = 25, .cols = 0, .ok = false, .status = 8100, .size = 0},       // no columns
+      {.rows = 25, .cols = 80, .ok = true, .status = 0, .size = 4000},     // the ordinary screen: 4000 bytes
+      {.rows = 1, .cols = 32753, .ok = true, .status = 0, .size = 65506},  // the largest size accepted
+      {.rows = 1, .cols = 32754, .ok = false, .status = 8100, .size = 0},  // 65508 bytes: too large
+      {.rows = 256, .cols = 256, .ok = false, .status = 8100, .size = 0},  // 131072 bytes, which would wrap in 16 bits
+      {.rows = 0, .cols = 80, .ok = false, .status = 8100, .size = 0},     // no rows
+      {.rows = 25, .cols = 0, .ok = false, .status = 8100, .size = 0},     // no columns
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.rows << " x " << c.cols);

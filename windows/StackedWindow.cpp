@@ -7,8 +7,8 @@
 #include "windows/WindowErrors.hpp"
 #include "windows/WindowPile.hpp"
 
-bool StackedWindow::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2,
-                         const ColorPalette& colors, WindowOptions options) noexcept {
+bool StackedWindow::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::uint8_t y2, const ColorPalette& colors,
+                         WindowOptions options) noexcept {
   Children = nullptr;
   ActiveChild = nullptr;
   Parent = nullptr;

@@ -313,7 +313,7 @@ TEST_F(DrawTest, CoverMemoryFailureLeavesTheWindowCurrentButNotDrawn) {
   const ScreenState state = ReadState();
   StackedWindow w;
   ASSERT_TRUE(w.Init(10, 5, 20, 8, DefaultColors, OptFramed | OptCoverOnDraw | OptClearOnDraw));
-  TheWindowPile.Resize(8);          // so that the only allocation at Draw is the cover's
+  TheWindowPile.Resize(8);  // so that the only allocation at Draw is the cover's
   alloc_control::FailAfter(1);
   w.Draw();
   alloc_control::Reset();

@@ -230,8 +230,7 @@ void TextWindow::SaveContents() noexcept {
   ContentsBuffer.SetValid(1);
 }
 
-void TextWindow::SetScrollRanges(std::int32_t hMin, std::int32_t hMax, std::int32_t vMin,
-                                 std::int32_t vMax) noexcept {
+void TextWindow::SetScrollRanges(std::int32_t hMin, std::int32_t hMax, std::int32_t vMin, std::int32_t vMax) noexcept {
   ScrollRangesOn(IsDrawn() ? CurrentFrame() : nullptr, hMin, hMax, vMin, vMax);
 }
 

@@ -46,5 +46,5 @@ inline constexpr WindowOptions StateDrawn = 0x80000000;
 
 // Start values copied into every new window.
 extern WindowOptions DefaultWindowOptions;  // 0x00000506
-extern std::uint8_t DefaultFillChar;         // a blank
-extern std::uint8_t DefaultCursorType;       // 0, normal
+extern std::uint8_t DefaultFillChar;        // a blank
+extern std::uint8_t DefaultCursorType;      // 0, normal

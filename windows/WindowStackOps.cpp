@@ -40,7 +40,6 @@ void SaveWithContents(TextWindow& w) noexcept {
   }
 }
 
-
 // Shows a drawn window's frame as for a current window (`current`) or for
 // one that is not, without touching its interior.
 void ShowFrameAs(TextWindow& w, bool current) noexcept {

@@ -90,7 +90,6 @@ struct SweepCase {
 
 class SweepTest : public PatternedWindowTest {
  protected:
-
   // Builds and draws the scene, with nothing failing.
   void Build(Scene& s) {
     ASSERT_TRUE(s.a.Init(5, 3, 30, 10, 'a', Painted | OptAltFrame));
@@ -186,15 +185,16 @@ class SweepTest : public PatternedWindowTest {
       EXPECT_EQ(alloc_control::Outstanding(), baseline) << "a block was not given back";
     }
   }
-
 };
 
 const SweepCase sweepCases[] = {
     {"Draw of a new window on top", [](Scene& s) { s.e.Draw(); }, nullptr},
-    {"Draw of a window with a header past its frame", [](Scene& s) {
+    {"Draw of a window with a header past its frame",
+     [](Scene& s) {
        s.e.Frame.PutHeader("a header that does not fit", hkFixed);
        s.e.Draw();
-     }, nullptr},
+     },
+     nullptr},
     {"Select of the bottom window", [](Scene& s) { s.a.Select(); }, nullptr},
     {"Select of the family", [](Scene& s) { s.p.Select(); }, nullptr},
     {"Select of the front window's neighbour", [](Scene& s) { s.b.Select(); }, nullptr},
@@ -209,23 +209,29 @@ const SweepCase sweepCases[] = {
     {"MoveBy of the covered family", [](Scene& s) { s.p.MoveBy(-2, 1); }, &Scene::p},
     {"GrowBy of the covered family", [](Scene& s) { s.p.GrowBy(-3, -2); }, &Scene::p},
     {"Zoom of the covered family", [](Scene& s) { s.p.Zoom(); }, &Scene::p},
-    {"Zoom and Unzoom of the family in front", [](Scene& s) {
+    {"Zoom and Unzoom of the family in front",
+     [](Scene& s) {
        s.d.Erase();
        s.p.Zoom();
        s.p.Unzoom();
-     }, nullptr},
-    {"MoveBy of the family while its child is current", [](Scene& s) {
+     },
+     nullptr},
+    {"MoveBy of the family while its child is current",
+     [](Scene& s) {
        s.d.Erase();
        CurrentWindow = &s.x;
        s.x.RestoreState();
        s.p.MoveBy(1, 1);
        CurrentWindow = &s.p;
        s.p.RestoreState();
-     }, nullptr},
-    {"AddChild to a drawn window, then drawing it", [](Scene& s) {
+     },
+     nullptr},
+    {"AddChild to a drawn window, then drawing it",
+     [](Scene& s) {
        s.a.AddChild(s.z);
        s.a.Select();
-     }, nullptr},
+     },
+     nullptr},
 };
 
 TEST_F(SweepTest, EveryAllocationOfEveryOperationCanFail) {

@@ -35,9 +35,12 @@ std::vector<std::string> Fill(const std::string& text) {
     std::size_t j = text.find(' ', i);
     if (j == std::string::npos) j = text.size();
     const std::string word = text.substr(i, j - i);
-    if (lines.back().empty()) lines.back() = word;
-    else if (lines.back().size() + 1 + word.size() <= 77) lines.back() += " " + word;
-    else lines.push_back(word);
+    if (lines.back().empty())
+      lines.back() = word;
+    else if (lines.back().size() + 1 + word.size() <= 77)
+      lines.back() += " " + word;
+    else
+      lines.push_back(word);
     i = j + 1;
   }
   return lines;
@@ -67,11 +70,8 @@ TEST(LongDescription, HowTheMemoIsLeftDecidesWhatIsSaved) {
          s.Type("{Esc}");
        },
        true, "hello world"},
-      {"lines are joined by CR LF with none after the last",
-       [](PtySession& s) {
-         s.Type("one{Enter}two{F2}");
-       },
-       true, "one\r\ntwo"},
+      {"lines are joined by CR LF with none after the last", [](PtySession& s) { s.Type("one{Enter}two{F2}"); }, true,
+       "one\r\ntwo"},
       {"F3 goes on editing",
        [](PtySession& s) {
          s.Type("abc{F3}def");
@@ -86,7 +86,8 @@ TEST(LongDescription, HowTheMemoIsLeftDecidesWhatIsSaved) {
          s.Type("{F2}");
        },
        true, "YabXc"},
-      {"a hangup after typing still saves", [](PtySession& s) {
+      {"a hangup after typing still saves",
+       [](PtySession& s) {
          s.Type("kept");
          ASSERT_TRUE(s.WaitForText("kept"));
          ASSERT_TRUE(s.WaitSettled());

@@ -174,8 +174,9 @@ TEST_F(ShortDescriptionE2E, LiteralControlCharacterIsWrittenAsItsByte) {
   Type("{^P}{^A}");
   Type("b");
   EXPECT_EQ(FieldText(4), "aAb ");
-  EXPECT_EQ(FinishAndRead("{Enter}"), "a\x01"
-                                      "b\r\n");
+  EXPECT_EQ(FinishAndRead("{Enter}"),
+            "a\x01"
+            "b\r\n");
 }
 
 TEST(ShortDescription, EscapeAtOnceWritesAnEmptyLine) {

@@ -34,8 +34,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopStage,
                          ::testing::Combine(::testing::ValuesIn(StopStages()),
                                             ::testing::Values(SIGTERM, SIGHUP, SIGINT)),
                          [](const auto& info) {
-                           return Named(std::get<0>(info.param)) + "_" +
-                                  Named(sigabbrev_np(std::get<1>(info.param)));
+                           return Named(std::get<0>(info.param)) + "_" + Named(sigabbrev_np(std::get<1>(info.param)));
                          });
 
 // Closing the terminal (the input ends, and the kernel's hangup follows)

@@ -113,8 +113,9 @@ TEST(Tmux, PastedTextGoesInAsItWasCopied) {
     ASSERT_TRUE(t.WaitForText("Short Desc : first line second line")) << t.Capture();
     ASSERT_TRUE(t.Type("{Enter}"));
     ASSERT_TRUE(t.WaitForText("Press ESCAPE")) << t.Capture();
-    ASSERT_TRUE(t.Paste("Title line\n    indented one\n    indented two\n        deeper three\n    back four\n"
-                        "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x93 end\xE2\x80\xA6"));
+    ASSERT_TRUE(
+        t.Paste("Title line\n    indented one\n    indented two\n        deeper three\n    back four\n"
+                "\xE2\x80\x9Cquoted\xE2\x80\x9D \xE2\x80\x93 end\xE2\x80\xA6"));
     ASSERT_TRUE(t.WaitForText("Line: 6")) << t.Capture();
     ASSERT_TRUE(t.Type("{F2}"));
     ASSERT_TRUE(t.WaitExit()) << t.Capture();

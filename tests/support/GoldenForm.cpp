@@ -142,8 +142,8 @@ bool ParseGoldenForm(std::string_view text, ScreenPicture& p, std::string& error
     std::vector<std::string> glyphs = SplitGlyphs(line.substr(0, line.size() - 1));
     if (width == 0) width = glyphs.size();
     if (glyphs.size() != width) {
-      error = "row " + std::to_string(p.rows.size() + 1) + " is " + std::to_string(glyphs.size()) + " cells wide, not " +
-              std::to_string(width);
+      error = "row " + std::to_string(p.rows.size() + 1) + " is " + std::to_string(glyphs.size()) +
+              " cells wide, not " + std::to_string(width);
       return false;
     }
     std::string row;

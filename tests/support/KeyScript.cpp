@@ -28,7 +28,7 @@ constexpr NamedWord kNamedWords[] = {
 // clang-format on
 
 // The named keys of the terminal's keypad, which have no word here.
-constexpr std::string_view kKeypad[] = {"KP0", "KP1", "KP2", "KP3", "KP4", "KP5", "KP6",  "KP7",
+constexpr std::string_view kKeypad[] = {"KP0", "KP1", "KP2", "KP3", "KP4", "KP5", "KP6", "KP7",
                                         "KP8", "KP9", "KP/", "KP*", "KP-", "KP+", "KP.", "KPEnter"};
 
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }

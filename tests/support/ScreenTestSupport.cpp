@@ -85,7 +85,8 @@ std::string GoldenScreen() { return GoldenForm(ScreenNow()); }
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = firstRow + static_cast<int>(i);
     const std::string actual = RowText(row);
-    if (actual != rows[i]) report += "row " + std::to_string(row) + "\n  expected: [" + rows[i] + "]\n  actual:   [" + actual + "]\n";
+    if (actual != rows[i])
+      report += "row " + std::to_string(row) + "\n  expected: [" + rows[i] + "]\n  actual:   [" + actual + "]\n";
   }
   if (report.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << report << GoldenScreen();

@@ -2,6 +2,7 @@
 // with everything in it when the object goes. Paths are absolute.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,7 +10,6 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
-#include <algorithm>
 
 #include <stdlib.h>
 

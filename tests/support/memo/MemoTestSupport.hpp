@@ -41,8 +41,7 @@ inline ::testing::AssertionResult CheckInvariants(const MemoEditor& m, bool line
     const std::uint32_t end = m.CurLine < m.LineCount ? starts[m.CurLine] - 2 : m.TextLength;
     const std::uint32_t len = end - m.CurOffset;
     const std::uint32_t loaded = len > 255 ? 255 : len;
-    if (m.OrigText.Len != loaded ||
-        std::memcmp(m.OrigText.Data, m.Buffer + m.CurOffset - 1, loaded) != 0)
+    if (m.OrigText.Len != loaded || std::memcmp(m.OrigText.Data, m.Buffer + m.CurOffset - 1, loaded) != 0)
       return ::testing::AssertionFailure() << "OrigText is not the stored line " << m.CurLine;
   }
   return ::testing::AssertionSuccess();

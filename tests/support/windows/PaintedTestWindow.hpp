@@ -36,8 +36,7 @@ class PaintedWindow : public StackedWindow {
   bool Init(const Place& p, WindowOptions options) {
     letter = p.letter;
     if (!StackedWindow::Init(static_cast<std::uint8_t>(p.x1), static_cast<std::uint8_t>(p.y1),
-                             static_cast<std::uint8_t>(p.x2), static_cast<std::uint8_t>(p.y2), DefaultColors,
-                             options))
+                             static_cast<std::uint8_t>(p.x2), static_cast<std::uint8_t>(p.y2), DefaultColors, options))
       return false;
     SetTextColors(p.attr, 0xFF);
     Frame.SetFrameColor(p.attr ^ 0x08, 0xFF);
