@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds filedesc and runs every test, through the presets of
 # CMakePresets.json, all with warnings as errors, after the layer check
-# (scripts/layer-check.sh):
+# (scripts/layer-check.sh) and the format check (scripts/format-check.sh,
+# clang-format with .clang-format):
 #   dev      the unit tests (build/, the program ./run.sh starts)
 #   asan     the unit tests under AddressSanitizer and UndefinedBehaviorSanitizer
-#   clang    every target built with clang++, and the unit tests
+#   clang    every target built with clang++, clang-tidy over all of its files
+#            (scripts/tidy-check.sh, the checks of .clang-tidy), and the unit
+#            tests
 #   dev      the end-to-end tests in a pseudo-terminal
 #   release  every target at -O3, the unit tests, and the checks of the
 #            README, the man page, the install and the Debian package
@@ -30,6 +33,9 @@ build() {
 step "layer check: no include against the layers, no terminal library outside terminal/"
 scripts/layer-check.sh
 
+step "format check: every C++ file as clang-format lays it out"
+scripts/format-check.sh
+
 step "build (gcc, optimised with debug information)"
 build dev
 
@@ -44,6 +50,9 @@ ctest --preset asan -L unit -j "$jobs"
 
 step "build with clang"
 build clang
+
+step "clang-tidy over every file of the clang build"
+scripts/tidy-check.sh build-clang
 
 step "unit tests (clang)"
 ctest --preset clang -L unit -j "$jobs"

@@ -56,7 +56,7 @@ TEST_F(DescriptionFlowTest, EmptyRunWritesCrLfAndErasesTheLongDescription) {
   EXPECT_FALSE(fs::exists(dir_ / "Long_D.TXT"));
   // No temporary file is left behind.
   int files = 0;
-  for (auto& e : fs::directory_iterator(dir_.Path())) {
+  for (const auto& e : fs::directory_iterator(dir_.Path())) {
     (void)e;
     ++files;
   }

@@ -121,10 +121,10 @@ class WindowFrame : public FrameArea {
   // storage cannot be had.
   bool RebuildEdgeLine(FrameHeader& h, const ScreenRect& oldRect) noexcept;
   // The length and offsets of an edge-line header rebuilt from the frame
-  // `oldRect` to `newRect`; false when its anchor names no side (it is then
-  // left alone).
-  static bool EdgeLineAt(const FrameHeader& h, const ScreenRect& oldRect, const ScreenRect& newRect, int& length,
-                         int& dx, int& dy) noexcept;
+  // `old` to `now`; false when its anchor names no side (it is then left
+  // alone).
+  static bool EdgeLineAt(const FrameHeader& h, const ScreenRect& old, const ScreenRect& now, int& length, int& dx,
+                         int& dy) noexcept;
   // Moves the scroll bars, shadows and hot spots; false on lack of memory.
   bool MoveDecorations(const ScreenRect& oldRect) noexcept;
 };

@@ -38,12 +38,12 @@ TEST_F(KeyTableTest, SizesAndIdentificationStrings) {
   };
   // clang-format off
   const Case cases[] = {
-      {.name = "field", .table = FieldKeyTable.Table, .capacity = FieldKeyTable.Capacity, .entries = 34, .bytes = 122,
+      {.name = "field", .table = FieldKeyTable.Table, .capacity = FieldKeyCapacity, .entries = 34, .bytes = 122,
           .idLen = &FieldKeyTable.IdLen, .id = FieldKeyTable.Id, .expectedId = "field keys 1.0"},
-      {.name = "text editor", .table = TextEditorKeyTable.Table, .capacity = TextEditorKeyTable.Capacity, .entries = 96,
+      {.name = "text editor", .table = TextEditorKeyTable.Table, .capacity = TextEditorKeyCapacity, .entries = 96,
           .bytes = 362, .idLen = &TextEditorKeyTable.IdLen, .id = TextEditorKeyTable.Id,
           .expectedId = "text editor key array"},
-      {.name = "memo", .table = MemoKeyTable.Table, .capacity = MemoKeyTable.Capacity, .entries = 54, .bytes = 194,
+      {.name = "memo", .table = MemoKeyTable.Table, .capacity = MemoKeyCapacity, .entries = 54, .bytes = 194,
           .idLen = &MemoKeyTable.IdLen, .id = MemoKeyTable.Id, .expectedId = "memo key array"},
   };
   // clang-format on

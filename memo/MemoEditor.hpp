@@ -89,16 +89,16 @@ class MemoEditor : public InteractiveWindow {
   // Takes `buffer` (BufferSize bytes) as the text and resets the editing
   // state: cursor at line 1, column 1, moModified clear.
   virtual void AttachText(std::uint8_t* buffer) noexcept;
-  // Draws `text` as line `line` on its row (nothing when the row is outside
-  // the interior).
-  virtual void DrawLine(const PString& text, std::uint16_t line) noexcept;
+  // Draws `text` as line `n` on its row (nothing when the row is outside the
+  // interior).
+  virtual void DrawLine(const PString& text, std::uint16_t n) noexcept;
   // Removes trailing blanks from LineText, telling CharsChanged; none from
   // the loaded part of a line longer than 255 bytes, whose blanks are
   // followed by the rest of the line.
   virtual void TrimLine() noexcept;
-  // Makes `line` the current line; with `enforce` a line longer than
+  // Makes line `n` the current line; with `enforce` a line longer than
   // RightMargin is broken first.
-  virtual void LoadLine(std::uint16_t line, bool enforce) noexcept;
+  virtual void LoadLine(std::uint16_t n, bool enforce) noexcept;
   // Hooks, empty here: a derived editor keeps its marks in step with them.
   // delta > 0: inserted at `column` of `line`; delta < 0: removed there.
   virtual void CharsChanged(std::uint16_t line, int column, int delta) noexcept;

@@ -140,7 +140,8 @@ TEST_F(MemoFileTest, FileSizeAgainstTheBuffer) {
       file.ClearOptions(moTruncateLarge);
     std::string bytes;
     // Lines of 58 letters, so that no line needs breaking when it loads.
-    for (std::size_t i = 0; i < c.size; ++i) bytes += (i % 60 == 58) ? '\r' : (i % 60 == 59) ? '\n' : 'a' + i % 26;
+    for (std::size_t i = 0; i < c.size; ++i)
+      bytes += (i % 60 == 58) ? '\r' : (i % 60 == 59) ? '\n' : static_cast<char>('a' + i % 26);
     dir.Write("big", bytes);
     EXPECT_EQ(Load("big"), static_cast<std::int32_t>(c.size));
     EXPECT_EQ(Seen(), c.shown) << c.size;

@@ -18,9 +18,9 @@ struct PasteCase {
   std::string text;  // the text at the start
   int line, column;  // the cursor at the start
   MemoOptions set = 0, clear = 0;
-  std::string before = "";  // a key script typed before the paste
+  std::string before = {};  // a key script typed before the paste
   std::string paste;        // the pasted bytes
-  std::string after = "";   // a key script typed after it
+  std::string after = {};   // a key script typed after it
   std::string result;
   int curLine, curColumn;
   std::vector<ErrorCode> errors = {};

@@ -48,8 +48,9 @@ filedesc_need() {
 # What building the program needs (all that ./run.sh installs).
 FILEDESC_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
 # What the tests add: GoogleTest for the unit tests; clang for the second
-# compiler's build; the terminal emulator library and tmux for the end-to-end
-# tests; cmark, groff, mandoc, dpkg-dev and file for the checks of the README,
-# the man page and the package (gzip and dpkg are part of every Debian system).
+# compiler's build, clang-format and clang-tidy for the format and static
+# checks; the terminal emulator library and tmux for the end-to-end tests;
+# cmark, groff, mandoc, dpkg-dev and file for the checks of the README, the
+# man page and the package (gzip and dpkg are part of every Debian system).
 # shellcheck disable=SC2034
-FILEDESC_TEST_PACKAGES=(libgtest-dev clang libvterm-dev tmux cmark groff-base mandoc dpkg-dev file)
+FILEDESC_TEST_PACKAGES=(libgtest-dev clang clang-format clang-tidy libvterm-dev tmux cmark groff-base mandoc dpkg-dev file)

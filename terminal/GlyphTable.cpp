@@ -14,7 +14,7 @@ namespace {
 char AcsCharOf(const char* acsc, char acs) noexcept {
   if (acsc == nullptr) return 0;
   for (const char* p = acsc; p[0] != '\0' && p[1] != '\0'; p += 2)
-    if (p[0] == acs) return p[1] > 0x20 && p[1] < 0x7F ? p[1] : 0;
+    if (p[0] == acs) return p[1] > 0x20 && p[1] < 0x7F ? p[1] : '\0';
   return 0;
 }
 

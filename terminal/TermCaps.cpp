@@ -144,8 +144,8 @@ bool TermCaps::Param(CapSequence& s, CapText* cache, int index, const char* cap,
   if (cap == nullptr) return false;
   CapText& t = cache[index];
   if (t.len > 0) {
-    std::memcpy(s.bytes, t.bytes, static_cast<std::size_t>(t.len));
-    s.len = static_cast<std::size_t>(t.len);
+    std::memcpy(s.bytes, t.bytes, static_cast<std::uint8_t>(t.len));
+    s.len = static_cast<std::uint8_t>(t.len);
     return true;
   }
   if (!s.Set(tiparm(cap, p1, p2))) return false;

@@ -91,23 +91,23 @@ Cell* ScreenBuffer::CellOf(std::uint16_t row, std::uint16_t col) const noexcept 
   return Base + (std::size_t{row} - 1) * Columns + (col - 1);
 }
 
-void ScreenBuffer::Copy(const Area& w, std::uint16_t row, std::uint16_t col, bool toScreen) noexcept {
+void ScreenBuffer::Copy(const Area& area, std::uint16_t row, std::uint16_t col, bool toScreen) noexcept {
   if (row == 0 || col == 0) return;
   if (Base == nullptr || row > Rows || col > Columns) {
     // Nothing of the buffer lies at (row, col): a put leaves the whole area
     // blank, a grab does nothing.
-    if (toScreen) Blank(w.X1, w.Y1, w.X2, w.Y2);
+    if (toScreen) Blank(area.X1, area.Y1, area.X2, area.Y2);
     return;
   }
-  const int spanX = w.X2 - w.X1, roomX = Columns - col;
+  const int spanX = area.X2 - area.X1, roomX = Columns - col;
   const int width = (spanX < roomX ? spanX : roomX) + 1;
-  const int spanY = w.Y2 - w.Y1, roomY = Rows - row;
-  const int lastRow = w.Y1 + (spanY < roomY ? spanY : roomY);
+  const int spanY = area.Y2 - area.Y1, roomY = Rows - row;
+  const int lastRow = area.Y1 + (spanY < roomY ? spanY : roomY);
 
   const bool shown = MouseHideSaving();
-  for (int y = w.Y1; y <= lastRow; ++y) {
-    Cell* screen = CellAt(w.X1, y);
-    Cell* buffer = CellOf(static_cast<std::uint16_t>(row + (y - w.Y1)), col);
+  for (int y = area.Y1; y <= lastRow; ++y) {
+    Cell* screen = CellAt(area.X1, y);
+    Cell* buffer = CellOf(static_cast<std::uint16_t>(row + (y - area.Y1)), col);
     if (screen == nullptr || buffer == nullptr) continue;
     if (toScreen)
       MoveCells(buffer, screen, width);
@@ -116,8 +116,8 @@ void ScreenBuffer::Copy(const Area& w, std::uint16_t row, std::uint16_t col, boo
   }
   MouseRestore(shown);
   if (toScreen) {
-    Blank(w.X1 + width, w.Y1, w.X2, lastRow);
-    Blank(w.X1, lastRow + 1, w.X2, w.Y2);
+    Blank(area.X1 + width, area.Y1, area.X2, lastRow);
+    Blank(area.X1, lastRow + 1, area.X2, area.Y2);
   }
 }
 

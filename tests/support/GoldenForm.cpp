@@ -102,14 +102,14 @@ std::string GoldenForm(const ScreenPicture& p) {
   std::string key;
   for (const auto& row : p.attrs)
     for (std::uint8_t a : row)
-      if (letter.count(a) == 0 && letter.size() < kLetters.size()) {
+      if (!letter.contains(a) && letter.size() < kLetters.size()) {
         const char l = kLetters[letter.size()];
         letter[a] = l;
         key += std::string(key.empty() ? "" : " ") + l + "=" + Hex(a);
       }
   bool hex = false;
   for (const auto& row : p.attrs)
-    for (std::uint8_t a : row) hex = hex || letter.count(a) == 0;
+    for (std::uint8_t a : row) hex = hex || !letter.contains(a);
   out += "\n";
   out += hex ? std::string(kHexKey) : std::string(kKey) + " " + key;
   out += "\n";
@@ -184,7 +184,7 @@ bool ParseGoldenForm(std::string_view text, ScreenPicture& p, std::string& error
     for (std::size_t c = 0; c < cells; ++c) {
       if (hex) {
         row.push_back(static_cast<std::uint8_t>(std::strtoul(std::string(line.substr(2 * c, 2)).c_str(), nullptr, 16)));
-      } else if (attrOf.count(line[c]) != 0) {
+      } else if (attrOf.contains(line[c])) {
         row.push_back(attrOf[line[c]]);
       } else {
         error = std::string("attribute letter '") + line[c] + "' is not in the key";

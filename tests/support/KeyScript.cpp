@@ -34,9 +34,11 @@ constexpr std::string_view kKeypad[] = {"KP0", "KP1", "KP2", "KP3", "KP4", "KP5"
 bool IsLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 // {^A} .. {^Z}, {Alt-A} .. {Alt-Z}: the letter, or 0.
-char CtrlLetter(std::string_view name) { return name.size() == 2 && name[0] == '^' && IsLetter(name[1]) ? name[1] : 0; }
+char CtrlLetter(std::string_view name) {
+  return name.size() == 2 && name[0] == '^' && IsLetter(name[1]) ? name[1] : '\0';
+}
 char AltLetter(std::string_view name) {
-  return name.size() == 5 && name.substr(0, 4) == "Alt-" && IsLetter(name[4]) ? name[4] : 0;
+  return name.size() == 5 && name.substr(0, 4) == "Alt-" && IsLetter(name[4]) ? name[4] : '\0';
 }
 
 bool IsKnownName(std::string_view name) {

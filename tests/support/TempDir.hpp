@@ -23,7 +23,7 @@ class TempDir {
     std::error_code ec;
     if (path_.empty()) return;
     // Give back write permission first, so that read-only entries go too.
-    for (auto& e : std::filesystem::recursive_directory_iterator(path_, ec))
+    for (const auto& e : std::filesystem::recursive_directory_iterator(path_, ec))
       std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
     std::filesystem::remove_all(path_, ec);
   }
@@ -56,7 +56,7 @@ class TempDir {
     std::string all;
     std::error_code ec;
     std::vector<std::string> names;
-    for (auto& e : std::filesystem::directory_iterator(path_, ec)) names.push_back(e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(path_, ec)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     for (auto& n : names) all += (all.empty() ? "" : " ") + n;
     return all;

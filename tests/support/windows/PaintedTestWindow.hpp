@@ -45,7 +45,7 @@ class PaintedWindow : public StackedWindow {
   }
   void DrawContents() noexcept override {
     ++painted;
-    if (watch != nullptr && DiffCells(*watch, Snapshot()) != "") ++screenChangedWhilePainting;
+    if (watch != nullptr && !DiffCells(*watch, Snapshot()).empty()) ++screenChangedWhilePainting;
     // A kept window shows what its ContentsBuffer gave back instead.
     if (HasOption(OptRedrawsContents)) {
       const std::uint8_t attr = ChooseAttr(TextColors);
