@@ -21,8 +21,8 @@
 // On success fd is the open descriptor and size the file's length.
 //
 // A regular file without any write permission bit counts as read-only and
-// gives dosAccessDenied even to a privileged user, who could otherwise open it: the
-// read-only mark of a file binds every user of this program alike.
+// gives dosAccessDenied even to a privileged user, who could otherwise open
+// it: the read-only mark of a file binds every user of this program alike.
 ErrorCode OpenForEdit(const char* name, int& fd, std::uint32_t& size) noexcept;
 
 // Reads up to n bytes from fd into buf; got receives the number read, which
@@ -50,8 +50,8 @@ enum class SaveStep : std::uint8_t { None, Open, Write, Close };
 //      to the user or to root is followed (the link stays a link, the file
 //      it names is written, in its own directory); a link of anybody else,
 //      a dangling link, and a name that is no regular file (a directory, a
-//      FIFO, a device) are refused with dosAccessDenied; so is a read-only file, unless
-//      makeBackup moves it aside (step Open);
+//      FIFO, a device) are refused with dosAccessDenied; so is a read-only
+//      file, unless makeBackup moves it aside (step Open);
 //   2. a new file is created beside it under a temporary name with
 //      O_CREAT|O_EXCL (mode 0666 less the umask; for an existing file its
 //      owner, group and permission bits), written, fsync'ed and closed

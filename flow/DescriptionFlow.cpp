@@ -25,10 +25,11 @@ PString ShortDescription;
 // The flow's field editor, static for the whole run.
 FieldEditor ShortDescriptionEditor;
 
-// Start-up of the key, frame, window and memo subsystems.
+// Start-up: the three key dispatchers, the one subsystem with a start of its
+// own (the frames, windows and the memo are set up by their objects' Init).
 void StartSubsystems() noexcept {
-  // The three dispatchers are static objects over static tables: nothing in
-  // their construction can fail.
+  // The dispatchers are static objects over static tables: nothing in their
+  // construction can fail.
   StartKeyDispatchers();
 }
 

@@ -6,9 +6,10 @@
 // memo table) makes the dispatcher wait for the next key, without any time
 // limit and without showing anything. Unbound keys are classified: printable
 // characters are cmdChar, a lone Ctrl-L cmdRepaint, the rest cmdNone.
-// Pasted text (the key word kb::Paste) is cmdPaste, even after a prefix. The dispatcher also carries the
-// help and key-hook routines and can change its table at run time
-// (AddBinding); failures of AddBinding are kept in Status.
+// Pasted text (the key word kb::Paste) is cmdPaste, even after a prefix.
+// The dispatcher also carries the help and key-hook routines and can change
+// its table at run time (AddBinding); failures of AddBinding are kept in
+// Status.
 #pragma once
 
 #include <cstdint>

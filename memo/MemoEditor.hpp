@@ -22,10 +22,9 @@
 // The operations are split by concern over several sources: MemoEditor.cpp
 // (construction, options, hooks, errors, status), MemoText.cpp (the buffer
 // and line primitives), MemoView.cpp (drawing, scrolling, the cursor, the
-// mouse and the view-moving actions). The command loop ProcessCommands, the
-// commands, word wrap and reformat are in the command sources; until those
-// land, MemoProcessStub.cpp holds a stand-in ProcessCommands, to be deleted
-// with the arrival of the real one.
+// mouse and the view-moving actions), MemoCommands.cpp (the command loop
+// ProcessCommands and the commands), MemoWrap.cpp (word wrap),
+// MemoReformat.cpp (reformat) and MemoPaste.cpp (pasted text).
 //
 // A stored line longer than 255 bytes that LoadLine cannot break (line limit
 // or room) is loaded as its first 255 bytes; CommitLine then replaces only

@@ -1,4 +1,5 @@
-// Cursor shapes to terminal cursor styles; the shape encoding is in CursorStyle.hpp.
+// Cursor shapes to terminal cursor styles; the shape encoding is in
+// CursorStyle.hpp.
 #include "terminal/CursorStyle.hpp"
 
 #include "screen/Cursor.hpp"
