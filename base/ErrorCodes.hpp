@@ -8,6 +8,18 @@
 
 #include "Types.hpp"
 
+// The span of one error class: a code is its class times errClassSpan plus
+// the error proper.
+inline constexpr ErrorCode errClassSpan = 10000;
+
+// The error proper of `code`, whatever its class.
+constexpr ErrorCode ErrorProper(ErrorCode code) noexcept { return code % errClassSpan; }
+// The error proper `error` (below errClassSpan) as an error of class
+// `errorClass` (0 to 6).
+constexpr ErrorCode InErrorClass(ErrorCode error, unsigned errorClass) noexcept {
+  return static_cast<ErrorCode>(error + errorClass * errClassSpan);
+}
+
 inline constexpr ErrorCode errNoMemory = 8;          // memory was not available
 inline constexpr ErrorCode errBadRect = 8100;        // rectangle invalid or off the screen
 inline constexpr ErrorCode errStackTooLarge = 8501;  // pointer stack capacity above 16380

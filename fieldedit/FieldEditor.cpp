@@ -14,6 +14,7 @@
 
 #include <cstring>
 
+#include "keys/Beep.hpp"
 #include "keys/CommandCodes.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "screen/Attributes.hpp"
@@ -63,7 +64,7 @@ void FieldEditor::SetFieldColors(std::uint8_t color, std::uint8_t mono) noexcept
 
 namespace {
 
-constexpr std::uint8_t Blank = 0x20;
+constexpr std::uint8_t blank = 0x20;
 
 // The state of one edit.
 struct FieldEdit {
@@ -83,7 +84,7 @@ struct FieldEdit {
   bool Has(FieldOptions bit) const noexcept { return (fe.Options & bit) != 0; }
   int Length() const noexcept { return work.Len; }
   // The character at 1-based position p; a blank beyond the text.
-  std::uint8_t At(int p) const noexcept { return p >= 1 && p <= Length() ? work[p - 1] : Blank; }
+  std::uint8_t At(int p) const noexcept { return p >= 1 && p <= Length() ? work[p - 1] : blank; }
 
   void BeepIfWanted() const noexcept {
     if (Has(feBeep)) Beep();
@@ -120,9 +121,9 @@ struct FieldEdit {
 
   // Removes trailing and then leading blanks.
   void Trim() noexcept {
-    while (Length() > 0 && At(Length()) == Blank) work.Len = static_cast<std::uint8_t>(Length() - 1);
+    while (Length() > 0 && At(Length()) == blank) work.Len = static_cast<std::uint8_t>(Length() - 1);
     int lead = 0;
-    while (lead < Length() && At(lead + 1) == Blank) ++lead;
+    while (lead < Length() && At(lead + 1) == blank) ++lead;
     DeleteAt(1, lead);
   }
 
@@ -131,8 +132,8 @@ struct FieldEdit {
   void WordLeft() noexcept {
     if (cursorPos <= 1) return;
     int p = cursorPos - 1;
-    while (p >= 1 && (p > Length() || At(p) == Blank)) --p;
-    while (p >= 1 && At(p) != Blank) --p;
+    while (p >= 1 && (p > Length() || At(p) == blank)) --p;
+    while (p >= 1 && At(p) != blank) --p;
     cursorPos = p + 1;
   }
 
@@ -140,8 +141,8 @@ struct FieldEdit {
   void WordRight() noexcept {
     if (cursorPos > Length()) return;
     int p = cursorPos + 1;
-    while (p <= Length() && At(p) != Blank) ++p;
-    while (p <= Length() && At(p) == Blank) ++p;
+    while (p <= Length() && At(p) != blank) ++p;
+    while (p <= Length() && At(p) == blank) ++p;
     cursorPos = p;
   }
 
@@ -150,9 +151,9 @@ struct FieldEdit {
   void DeleteWord() noexcept {
     if (cursorPos > Length()) return;
     int e = cursorPos;
-    if (At(cursorPos) != Blank)
-      while (e <= Length() && At(e) != Blank) ++e;
-    while (e <= Length() && At(e) == Blank) ++e;
+    if (At(cursorPos) != blank)
+      while (e <= Length() && At(e) != blank) ++e;
+    while (e <= Length() && At(e) == blank) ++e;
     DeleteAt(cursorPos, e - cursorPos);
   }
 
@@ -199,7 +200,7 @@ struct FieldEdit {
   void Paste(bool& firstKey) noexcept {
     std::uint8_t ch = 0;
     while (ReadPasteChar(ch)) {
-      if (ch == '\r' || ch == '\t') ch = Blank;
+      if (ch == '\r' || ch == '\t') ch = blank;
       ClearOnFirst(firstKey);
       if (Length() >= maxLen) {
         DropPaste();

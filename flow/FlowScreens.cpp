@@ -11,7 +11,7 @@
 
 namespace {
 constexpr ColorPair MessageColors{0x1E, 0x0F};
-constexpr int MessageLine = 25;
+constexpr int messageLine = 25;
 
 // One banner row: `first`, 78 cells of `fill` (or the text padded with
 // blanks), and `last`, 80 characters in all, so the cursor moves on by itself.
@@ -81,12 +81,12 @@ void ShowFlowMessage(std::string_view text) noexcept {
   const std::uint8_t attr = ChooseAttr(MessageColors);
   // The row is given back as it was, so the message leaves no trace.
   Cell saved[MaxScreenWidth];
-  Cell* row = CellAt(1, MessageLine);
+  Cell* row = CellAt(1, messageLine);
   if (row == nullptr) return;
   const int width = ScreenWidth;
   const bool shown = MouseHideSaving();
   MoveCells(row, saved, width);
-  WriteAt(PadRight(line, width).View().substr(0, static_cast<std::size_t>(width)), MessageLine, 1, attr);
+  WriteAt(PadRight(line, width).View().substr(0, static_cast<std::size_t>(width)), messageLine, 1, attr);
   MouseRestore(shown);
   WaitForAnyKey();
   const bool shownAgain = MouseHideSaving();

@@ -17,7 +17,6 @@
 #include "base/BaseObject.hpp"
 #include "base/ByteSet.hpp"
 #include "base/Types.hpp"
-#include "keys/Beep.hpp"
 #include "keys/CommandCodes.hpp"
 #include "keys/KeyTable.hpp"
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "keys/Beep.hpp"
 #include "screen/KeyCodes.hpp"
 #include "screen/Keyboard.hpp"
 #include "screen/Mouse.hpp"

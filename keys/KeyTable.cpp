@@ -103,11 +103,11 @@ constexpr BuiltInKeyTable<IdLength, N> MakeTable(const char (&id)[IdLength + 1],
 #define CH(c, cmd) 2, c, cmd
 #define CH2(c1, c2, cmd) 3, c1, c2, cmd
 
-constexpr std::uint8_t kCtrlK = 0x0B, kCtrlO = 0x0F, kCtrlQ = 0x11;
+constexpr std::uint8_t ctrlK = 0x0B, ctrlO = 0x0F, ctrlQ = 0x11;
 
 // The tables, one key to a line with its command and its name aligned.
 // clang-format off
-constexpr auto kFieldImage = MakeTable<14, FieldKeyCapacity>(
+constexpr auto fieldImage = MakeTable<14, FieldKeyCapacity>(
     "field keys 1.0",
     {
         EXT(0x00, cmdQuit),           // Ctrl-Break
@@ -136,17 +136,17 @@ constexpr auto kFieldImage = MakeTable<14, FieldKeyCapacity>(
         CH(0x19, cmdDeleteLine),      // ^Y
         CH(0x1B, cmdQuit),            // Esc
         CH(0x7F, cmdBackspace),       // DEL (Ctrl-Backspace)
-        CH2(kCtrlQ, 0x04, cmdLineEnd),      // ^Q ^D
-        CH2(kCtrlQ, 0x0C, cmdRestore),      // ^Q ^L
-        CH2(kCtrlQ, 0x13, cmdLineStart),    // ^Q ^S
-        CH2(kCtrlQ, 0x19, cmdDeleteToEnd),  // ^Q ^Y
+        CH2(ctrlQ, 0x04, cmdLineEnd),       // ^Q ^D
+        CH2(ctrlQ, 0x0C, cmdRestore),       // ^Q ^L
+        CH2(ctrlQ, 0x13, cmdLineStart),     // ^Q ^S
+        CH2(ctrlQ, 0x19, cmdDeleteToEnd),   // ^Q ^Y
         EXT(0xEC, cmdEnter),          // mouse middle
         EXT(0xEE, cmdQuit),           // mouse right
         EXT(0xED, cmdHelp),           // mouse left and right
         EXT(0xEF, cmdMouseClick),     // mouse left
     });
 
-constexpr auto kTextEditorImage = MakeTable<21, TextEditorKeyCapacity>(
+constexpr auto textEditorImage = MakeTable<21, TextEditorKeyCapacity>(
     "text editor key array",
     {
         EXT(0x3B, cmdHelp),       // F1
@@ -193,61 +193,61 @@ constexpr auto kTextEditorImage = MakeTable<21, TextEditorKeyCapacity>(
         CH(0x1A, cmdScrollDown),     // ^Z
         CH(0x7F, cmdBackspace),      // DEL
         CH2(0x0A, 0x0C, 100),        // ^J ^L
-        CH2(kCtrlK, 0x02, 81),       // ^K ^B
-        CH2(kCtrlK, 0x03, 87),       // ^K ^C
-        CH2(kCtrlK, 0x04, 116),      // ^K ^D
-        CH2(kCtrlK, 0x07, cmdReformatAll),  // ^K ^G
-        CH2(kCtrlK, 0x08, 84),       // ^K ^H
-        CH2(kCtrlK, 0x09, 94),       // ^K ^I
-        CH2(kCtrlK, 0x0B, 82),       // ^K ^K
-        CH2(kCtrlK, 0x0D, 80),       // ^K ^M
-        CH2(kCtrlK, 0x0E, 114),      // ^K ^N
-        CH2(kCtrlK, 0x10, 118),      // ^K ^P
-        CH2(kCtrlK, 0x11, 117),      // ^K ^Q
-        CH2(kCtrlK, 0x12, 85),       // ^K ^R
-        CH2(kCtrlK, 0x13, 113),      // ^K ^S
-        CH2(kCtrlK, 0x14, 90),       // ^K ^T
-        CH2(kCtrlK, 0x15, 95),       // ^K ^U
-        CH2(kCtrlK, 0x16, 88),       // ^K ^V
-        CH2(kCtrlK, 0x17, 86),       // ^K ^W
-        CH2(kCtrlK, 0x18, 115),      // ^K ^X
-        CH2(kCtrlK, 0x19, 89),       // ^K ^Y
-        CH2(kCtrlK, '0', 60),        // ^K 0
-        CH2(kCtrlK, '1', 61),        // ^K 1
-        CH2(kCtrlK, '2', 62),        // ^K 2
-        CH2(kCtrlK, '3', 63),        // ^K 3
-        CH2(kCtrlO, 0x02, 96),       // ^O ^B
-        CH2(kCtrlO, 0x03, 102),      // ^O ^C
-        CH2(kCtrlO, 0x06, 108),      // ^O ^F
-        CH2(kCtrlO, 0x09, cmdToggleIndent),  // ^O ^I
-        CH2(kCtrlO, 0x0F, 93),       // ^O ^O
-        CH2(kCtrlO, 0x12, 110),      // ^O ^R
-        CH2(kCtrlO, 0x14, 109),      // ^O ^T
-        CH2(kCtrlO, 0x15, 91),       // ^O ^U
-        CH2(kCtrlO, 0x16, 92),       // ^O ^V
-        CH2(kCtrlO, 0x17, cmdToggleWrap),  // ^O ^W
-        CH2(kCtrlQ, 0x01, 104),      // ^Q ^A
-        CH2(kCtrlQ, 0x02, 98),       // ^Q ^B
-        CH2(kCtrlQ, 0x03, cmdTextEnd),     // ^Q ^C
-        CH2(kCtrlQ, 0x04, cmdLineEnd),     // ^Q ^D
-        CH2(kCtrlQ, 0x05, cmdWindowTop),   // ^Q ^E
-        CH2(kCtrlQ, 0x06, 103),      // ^Q ^F
-        CH2(kCtrlQ, 0x0B, 99),       // ^Q ^K
-        CH2(kCtrlQ, 0x0C, cmdRestore),     // ^Q ^L
-        CH2(kCtrlQ, 0x10, 97),       // ^Q ^P
-        CH2(kCtrlQ, 0x12, cmdTextStart),   // ^Q ^R
-        CH2(kCtrlQ, 0x13, cmdLineStart),   // ^Q ^S
-        CH2(kCtrlQ, 0x18, cmdWindowBottom),  // ^Q ^X
-        CH2(kCtrlQ, 0x19, cmdDeleteToEnd),   // ^Q ^Y
-        CH2(kCtrlQ, '0', 70),        // ^Q 0
-        CH2(kCtrlQ, '1', 71),        // ^Q 1
-        CH2(kCtrlQ, '2', 72),        // ^Q 2
-        CH2(kCtrlQ, '3', 73),        // ^Q 3
+        CH2(ctrlK, 0x02, 81),        // ^K ^B
+        CH2(ctrlK, 0x03, 87),        // ^K ^C
+        CH2(ctrlK, 0x04, 116),       // ^K ^D
+        CH2(ctrlK, 0x07, cmdReformatAll),   // ^K ^G
+        CH2(ctrlK, 0x08, 84),        // ^K ^H
+        CH2(ctrlK, 0x09, 94),        // ^K ^I
+        CH2(ctrlK, 0x0B, 82),        // ^K ^K
+        CH2(ctrlK, 0x0D, 80),        // ^K ^M
+        CH2(ctrlK, 0x0E, 114),       // ^K ^N
+        CH2(ctrlK, 0x10, 118),       // ^K ^P
+        CH2(ctrlK, 0x11, 117),       // ^K ^Q
+        CH2(ctrlK, 0x12, 85),        // ^K ^R
+        CH2(ctrlK, 0x13, 113),       // ^K ^S
+        CH2(ctrlK, 0x14, 90),        // ^K ^T
+        CH2(ctrlK, 0x15, 95),        // ^K ^U
+        CH2(ctrlK, 0x16, 88),        // ^K ^V
+        CH2(ctrlK, 0x17, 86),        // ^K ^W
+        CH2(ctrlK, 0x18, 115),       // ^K ^X
+        CH2(ctrlK, 0x19, 89),        // ^K ^Y
+        CH2(ctrlK, '0', 60),         // ^K 0
+        CH2(ctrlK, '1', 61),         // ^K 1
+        CH2(ctrlK, '2', 62),         // ^K 2
+        CH2(ctrlK, '3', 63),         // ^K 3
+        CH2(ctrlO, 0x02, 96),        // ^O ^B
+        CH2(ctrlO, 0x03, 102),       // ^O ^C
+        CH2(ctrlO, 0x06, 108),       // ^O ^F
+        CH2(ctrlO, 0x09, cmdToggleIndent),   // ^O ^I
+        CH2(ctrlO, 0x0F, 93),        // ^O ^O
+        CH2(ctrlO, 0x12, 110),       // ^O ^R
+        CH2(ctrlO, 0x14, 109),       // ^O ^T
+        CH2(ctrlO, 0x15, 91),        // ^O ^U
+        CH2(ctrlO, 0x16, 92),        // ^O ^V
+        CH2(ctrlO, 0x17, cmdToggleWrap),   // ^O ^W
+        CH2(ctrlQ, 0x01, 104),       // ^Q ^A
+        CH2(ctrlQ, 0x02, 98),        // ^Q ^B
+        CH2(ctrlQ, 0x03, cmdTextEnd),      // ^Q ^C
+        CH2(ctrlQ, 0x04, cmdLineEnd),      // ^Q ^D
+        CH2(ctrlQ, 0x05, cmdWindowTop),    // ^Q ^E
+        CH2(ctrlQ, 0x06, 103),       // ^Q ^F
+        CH2(ctrlQ, 0x0B, 99),        // ^Q ^K
+        CH2(ctrlQ, 0x0C, cmdRestore),      // ^Q ^L
+        CH2(ctrlQ, 0x10, 97),        // ^Q ^P
+        CH2(ctrlQ, 0x12, cmdTextStart),    // ^Q ^R
+        CH2(ctrlQ, 0x13, cmdLineStart),    // ^Q ^S
+        CH2(ctrlQ, 0x18, cmdWindowBottom),   // ^Q ^X
+        CH2(ctrlQ, 0x19, cmdDeleteToEnd),    // ^Q ^Y
+        CH2(ctrlQ, '0', 70),         // ^Q 0
+        CH2(ctrlQ, '1', 71),         // ^Q 1
+        CH2(ctrlQ, '2', 72),         // ^Q 2
+        CH2(ctrlQ, '3', 73),         // ^Q 3
         EXT(0xEF, cmdMouseClick),    // mouse left
         EXT(0xED, cmdHelp),          // mouse left and right
     });
 
-constexpr auto kMemoImage = MakeTable<14, MemoKeyCapacity>(
+constexpr auto memoImage = MakeTable<14, MemoKeyCapacity>(
     "memo key array",
     {
         EXT(0x00, cmdQuit),          // Ctrl-Break
@@ -290,17 +290,17 @@ constexpr auto kMemoImage = MakeTable<14, MemoKeyCapacity>(
         CH(0x1A, cmdScrollDown),     // ^Z
         CH(0x1B, cmdQuit),           // Esc
         CH(0x7F, cmdBackspace),      // DEL
-        CH2(kCtrlK, 0x07, cmdReformatAll),   // ^K ^G
-        CH2(kCtrlO, 0x09, cmdToggleIndent),  // ^O ^I
-        CH2(kCtrlO, 0x17, cmdToggleWrap),    // ^O ^W
-        CH2(kCtrlQ, 0x03, cmdTextEnd),       // ^Q ^C
-        CH2(kCtrlQ, 0x04, cmdLineEnd),       // ^Q ^D
-        CH2(kCtrlQ, 0x05, cmdWindowTop),     // ^Q ^E
-        CH2(kCtrlQ, 0x0C, cmdRestore),       // ^Q ^L
-        CH2(kCtrlQ, 0x12, cmdTextStart),     // ^Q ^R
-        CH2(kCtrlQ, 0x13, cmdLineStart),     // ^Q ^S
-        CH2(kCtrlQ, 0x18, cmdWindowBottom),  // ^Q ^X
-        CH2(kCtrlQ, 0x19, cmdDeleteToEnd),   // ^Q ^Y
+        CH2(ctrlK, 0x07, cmdReformatAll),    // ^K ^G
+        CH2(ctrlO, 0x09, cmdToggleIndent),   // ^O ^I
+        CH2(ctrlO, 0x17, cmdToggleWrap),     // ^O ^W
+        CH2(ctrlQ, 0x03, cmdTextEnd),        // ^Q ^C
+        CH2(ctrlQ, 0x04, cmdLineEnd),        // ^Q ^D
+        CH2(ctrlQ, 0x05, cmdWindowTop),      // ^Q ^E
+        CH2(ctrlQ, 0x0C, cmdRestore),        // ^Q ^L
+        CH2(ctrlQ, 0x12, cmdTextStart),      // ^Q ^R
+        CH2(ctrlQ, 0x13, cmdLineStart),      // ^Q ^S
+        CH2(ctrlQ, 0x18, cmdWindowBottom),   // ^Q ^X
+        CH2(ctrlQ, 0x19, cmdDeleteToEnd),    // ^Q ^Y
         EXT(0xEF, cmdMouseClick),    // mouse left
         EXT(0xEE, cmdQuit),          // mouse right
         EXT(0xED, cmdHelp),          // mouse left and right
@@ -312,12 +312,12 @@ constexpr auto kMemoImage = MakeTable<14, MemoKeyCapacity>(
 #undef CH2
 }  // namespace
 
-BuiltInKeyTable<14, FieldKeyCapacity> FieldKeyTable = kFieldImage;
-BuiltInKeyTable<21, TextEditorKeyCapacity> TextEditorKeyTable = kTextEditorImage;
-BuiltInKeyTable<14, MemoKeyCapacity> MemoKeyTable = kMemoImage;
+BuiltInKeyTable<14, FieldKeyCapacity> FieldKeyTable = fieldImage;
+BuiltInKeyTable<21, TextEditorKeyCapacity> TextEditorKeyTable = textEditorImage;
+BuiltInKeyTable<14, MemoKeyCapacity> MemoKeyTable = memoImage;
 
 void RestoreKeyTables() noexcept {
-  FieldKeyTable = kFieldImage;
-  TextEditorKeyTable = kTextEditorImage;
-  MemoKeyTable = kMemoImage;
+  FieldKeyTable = fieldImage;
+  TextEditorKeyTable = textEditorImage;
+  MemoKeyTable = memoImage;
 }

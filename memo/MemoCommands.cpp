@@ -20,7 +20,6 @@
 #include "screen/Screen.hpp"
 
 namespace {
-constexpr std::uint8_t Blank = ' ';
 
 std::uint16_t Next(std::uint16_t line) { return static_cast<std::uint16_t>(line + 1); }
 std::uint16_t Prev(std::uint16_t line) { return static_cast<std::uint16_t>(line - 1); }
@@ -31,7 +30,7 @@ bool IsWordChar(std::uint8_t c) { return !WordDelimiters.Contains(c); }
 
 // The class of a byte for delete word: 0 blank, 2 delimiter, 1 word.
 int CharClass(std::uint8_t c) {
-  if (c == Blank) return 0;
+  if (c == chBlank) return 0;
   return WordDelimiters.Contains(c) ? 2 : 1;
 }
 
@@ -46,7 +45,7 @@ struct Commands {
   // The length of the line once ch is typed at the cursor (a blank typed
   // past the end only moves the cursor).
   int LengthAfter(std::uint8_t ch) const {
-    if (m.CurColumn > Length()) return ch == Blank ? Length() : m.CurColumn;
+    if (m.CurColumn > Length()) return ch == chBlank ? Length() : m.CurColumn;
     return Has(moInsert) ? Length() + 1 : Length();
   }
 
@@ -57,7 +56,7 @@ struct Commands {
     // refused (the cursor is past RightMargin), the next word would be glued
     // to the last one and wrapped with it; as a trigger the blank moves the
     // last word down and keeps the blank between the two words.
-    const bool trigger = ch != Blank || Length() == m.RightMargin;
+    const bool trigger = ch != chBlank || Length() == m.RightMargin;
     if (m.CurColumn > m.RightMargin && !(Has(moWordWrap) && m.CurColumn < 255 && trigger)) return;
     // At the line limit no line can be broken, so none may grow past the
     // right margin (it could never be broken back to it): refused.
@@ -67,12 +66,12 @@ struct Commands {
     }
     if (!Has(moInsert)) {
       m.LineText.Data[m.CurColumn - 1] = static_cast<char>(ch);
-      if (ch != Blank && m.CurColumn > Length() && m.HasRoom(m.CurColumn - Length())) m.LineText.Len = m.CurColumn;
+      if (ch != chBlank && m.CurColumn > Length() && m.HasRoom(m.CurColumn - Length())) m.LineText.Len = m.CurColumn;
       m.CurColumn = Col(m.CurColumn + 1);
     } else {
       if (Length() >= m.RightMargin && !Has(moWordWrap)) return;
       if (m.CurColumn > Length()) {
-        if (ch == Blank) {
+        if (ch == chBlank) {
           m.CurColumn = Col(m.CurColumn + 1);
         } else if (m.HasRoom(m.CurColumn - Length())) {
           m.LineText.Len = m.CurColumn;
@@ -204,11 +203,11 @@ struct Commands {
     }
     const int start = m.CurColumn;
     int i = start;
-    if (At(start) != Blank) {
+    if (At(start) != chBlank) {
       const int cls = CharClass(At(start));
       while (i <= Length() && CharClass(At(i)) == cls) ++i;
     }
-    while (i <= Length() && At(i) == Blank) ++i;
+    while (i <= Length() && At(i) == chBlank) ++i;
     m.LineDelete(start, i - start);
     m.CharsChanged(m.CurLine, start, -(i - start));
   }

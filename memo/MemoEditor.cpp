@@ -66,14 +66,14 @@ void MemoEditor::ClearOptions(MemoOptions bits) noexcept { Options &= ~(bits & ~
 void MemoEditor::SetRightMargin(std::uint8_t n) noexcept { RightMargin = n > 254 ? 254 : (n < 1 ? 1 : n); }
 
 std::string_view MemoEditor::MemoErrorMessage(ErrorCode code) noexcept {
-  switch (code % 10000) {
-    case meBufferFull % 10000:
+  switch (ErrorProper(code)) {
+    case ErrorProper(meBufferFull):
       return "Edit buffer is full";
-    case meLineTooLong % 10000:
+    case ErrorProper(meLineTooLong):
       return "Line too long, carriage return inserted";
-    case meLineLimit % 10000:
+    case ErrorProper(meLineLimit):
       return "Limit on number of lines has been reached";
-    case meLinesExceeded % 10000:
+    case ErrorProper(meLinesExceeded):
       return "Limit on number of lines has been exceeded";
     default:
       return "Error";

@@ -55,6 +55,7 @@ inline constexpr ErrorCode meLinesExceeded = 27113;  // "Limit on number of line
 inline constexpr std::uint8_t chCR = 0x0D;
 inline constexpr std::uint8_t chLF = 0x0A;
 inline constexpr std::uint8_t chEndOfText = 0x1A;
+inline constexpr std::uint8_t chBlank = 0x20;
 
 // The unit code a memo editor gives its window (for error and help routines).
 inline constexpr std::uint8_t MemoUnitCode = 7;

@@ -87,7 +87,7 @@ void MemoFile::LoadFile(std::string_view name, std::int32_t& size) noexcept {
   if (length > limit) {
     ReportError(meFileTruncated, "File truncated");
   } else if (closed != 0 && length > 0) {
-    ReportError(static_cast<ErrorCode>(closed + 10000), "Error closing file");
+    ReportError(InErrorClass(closed, 1), "Error closing file");  // class 1: shown, then cleared
   }
   if (PeekError() != 0) return;
 
@@ -106,7 +106,7 @@ void MemoFile::StoreFile() noexcept {
   SaveStep step = SaveStep::None;
   const ErrorCode r = WriteFileReplacing(path, Buffer, n, (Options & moMakeBackup) != 0, step);
   if (r != 0) {
-    const ErrorCode code = static_cast<ErrorCode>(r + 10000);
+    const ErrorCode code = InErrorClass(r, 1);  // class 1: shown, then cleared
     switch (step) {
       case SaveStep::Write:
         ReportError(code, "Error writing to file");

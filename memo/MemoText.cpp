@@ -11,10 +11,6 @@
 
 #include "memo/MemoEditor.hpp"
 
-namespace {
-constexpr std::uint8_t chBlank = 0x20;
-}
-
 std::uint8_t MemoEditor::ByteAt(std::uint32_t p) const noexcept {
   if (Buffer == nullptr || p < 1 || p > TextLength) return chEndOfText;
   return Buffer[p - 1];

@@ -18,7 +18,7 @@
 namespace {
 // At most this many ActiveChild links are followed, so that a damaged chain
 // can never loop forever.
-constexpr int MaxChildChain = 4096;
+constexpr int maxChildChain = 4096;
 
 // Error reports waiting for the screen to be written back, in the order
 // reported. One operation meets at most a few; any beyond these are
@@ -28,8 +28,8 @@ struct WaitingReport {
   ErrorCode Code;
   PString Message;
 };
-constexpr int MaxWaitingReports = 4;
-WaitingReport waiting[MaxWaitingReports];
+constexpr int maxWaitingReports = 4;
+WaitingReport waiting[maxWaitingReports];
 int waitingCount = 0;
 }  // namespace
 
@@ -78,7 +78,7 @@ void InteractiveWindow::Process() noexcept {
 }
 
 void InteractiveWindow::Error(ErrorCode code) noexcept {
-  ReportError(code, code % 10000 == 8 ? InsufficientMemoryMessage : std::string_view{});
+  ReportError(code, ErrorProper(code) == errNoMemory ? InsufficientMemoryMessage : std::string_view{});
 }
 
 ErrorCode InteractiveWindow::TakeError() noexcept {
@@ -120,11 +120,11 @@ void InteractiveWindow::ReportError(ErrorCode code, std::string_view message) no
   LastError = code;
   InteractiveWindow* inner = Innermost();
   inner->PendingError = code;
-  if (code % 10000 == 0) return;
+  if (ErrorProper(code) == 0) return;
   if (!OnPhysicalScreen) {
     // The screen shows nothing of what is written now: the routine (which
     // may show the message and wait for a key) runs once it is written back.
-    if (waitingCount < MaxWaitingReports) waiting[waitingCount++] = WaitingReport{inner, code, copy};
+    if (waitingCount < maxWaitingReports) waiting[waitingCount++] = WaitingReport{inner, code, copy};
     AfterScreenWrittenBack = &ShowWaitingReports;
     return;
   }
@@ -134,7 +134,7 @@ void InteractiveWindow::ReportError(ErrorCode code, std::string_view message) no
 
 void InteractiveWindow::ShowWaitingReports() noexcept {
   // Taken out first: a routine may report again.
-  WaitingReport reports[MaxWaitingReports];
+  WaitingReport reports[maxWaitingReports];
   const int n = waitingCount;
   for (int i = 0; i < n; ++i) reports[i] = waiting[i];
   waitingCount = 0;
@@ -160,7 +160,7 @@ void InteractiveWindow::Done(bool dispose) noexcept {
 
 InteractiveWindow* InteractiveWindow::Innermost() noexcept {
   InteractiveWindow* w = this;
-  for (int i = 0; i < MaxChildChain && w->ActiveChild != nullptr; ++i) {
+  for (int i = 0; i < maxChildChain && w->ActiveChild != nullptr; ++i) {
     // A child that is not a command window cannot take commands or errors.
     auto* child = dynamic_cast<InteractiveWindow*>(w->ActiveChild);
     if (child == nullptr) break;

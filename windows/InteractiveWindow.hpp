@@ -23,11 +23,6 @@
 
 class KeyDispatcher;
 
-// Mouse areas reported by MouseHit: 0 to 7 are the places on the frame
-// (corners, then sides, as FramePos numbers them), then:
-inline constexpr std::uint8_t maInterior = 8;     // inside X1..X2, Y1..Y2
-inline constexpr std::uint8_t maInsideFrame = 9;  // inside the frame, outside the interior
-inline constexpr std::uint8_t maOutside = 10;     // outside the frame
 // PressKind when a press began outside every hot spot and the interior.
 inline constexpr std::uint8_t PressOutside = 0xFE;
 // The hot-spot kind of a scroll bar.

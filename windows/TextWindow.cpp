@@ -65,7 +65,7 @@ bool TextWindow::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::ui
   WinOptions = options;
   FillChar = DefaultFillChar;
   LastError = 0;
-  MouseArea = 10;
+  MouseArea = maOutside;
   HotSpotKind = 0;
   HotSpotValue = 0;
 
@@ -74,7 +74,7 @@ bool TextWindow::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::ui
   const ErrorCode code = SetUpFramesAndBuffers(fr.X1, fr.Y1, fr.X2, fr.Y2, chars, colors);
   if (code != 0) {
     Done();
-    ConstructionStatus = static_cast<ErrorCode>(code % 10000);
+    ConstructionStatus = ErrorProper(code);
     return false;
   }
 
@@ -395,11 +395,11 @@ void TextWindow::MouseHit(int x, int y) noexcept {
   const ScreenRect r = f->GetRect();
   std::uint8_t area;
   if (x >= X1 && x <= X2 && y >= Y1 && y <= Y2)
-    area = 8;
+    area = maInterior;
   else if (x > r.X1 && x < r.X2 && y > r.Y1 && y < r.Y2)
-    area = 9;
+    area = maInsideFrame;
   else if (x < r.X1 || x > r.X2 || y < r.Y1 || y > r.Y2)
-    area = 10;
+    area = maOutside;
   else if (x == r.X1)
     area = y == r.Y1 ? fpTopLeft : y == r.Y2 ? fpBottomLeft : fpLeft;
   else if (x == r.X2)

@@ -34,6 +34,12 @@
 
 class TextWindow;
 
+// Mouse areas reported by MouseHit: 0 to 7 are the places on the frame
+// (corners, then sides, as FramePos numbers them), then:
+inline constexpr std::uint8_t maInterior = 8;     // inside X1..X2, Y1..Y2
+inline constexpr std::uint8_t maInsideFrame = 9;  // inside the frame, outside the interior
+inline constexpr std::uint8_t maOutside = 10;     // outside the frame
+
 // The steps a window family adds to a move (MoveTo): BeforeErase takes the
 // drawn child windows off the screen before the window itself; AfterMove
 // moves them by the change of the window's top-left corner once it stands
@@ -199,8 +205,9 @@ class TextWindow : public WindowArea {
   ErrorCode TakeWindowError() noexcept;
   ErrorCode PeekWindowError() noexcept;
 
-  // Classifies an absolute screen position (areas 0 to 10) and finds the
-  // hot spot there; sets MouseArea, HotSpotKind and HotSpotValue.
+  // Classifies an absolute screen position (a frame place 0 to 7, or
+  // maInterior, maInsideFrame, maOutside) and finds the hot spot there;
+  // sets MouseArea, HotSpotKind and HotSpotValue.
   void MouseHit(int x, int y) noexcept;
 
   bool HasOption(WindowOptions o) const noexcept { return (WinOptions & o) != 0; }
@@ -211,7 +218,7 @@ class TextWindow : public WindowArea {
   ErrorCode LastError = 0;
   std::uint8_t CursorType = 0;
   std::uint8_t CursorX = 1, CursorY = 1;
-  std::uint8_t MouseArea = 10;
+  std::uint8_t MouseArea = maOutside;
   std::uint8_t HotSpotKind = 0;
   std::uint32_t HotSpotValue = 0;
   std::uint8_t SavedTextAttr = 0x07;

@@ -37,7 +37,7 @@ std::uint8_t Byte(int v) noexcept { return static_cast<std::uint8_t>(v); }
 
 // At most this many links are followed in the chain of previous-current
 // windows, so that a damaged chain can never loop forever.
-constexpr int MaxChain = 4096;
+constexpr int maxChain = 4096;
 }  // namespace
 
 // ---- The chain of previous-current windows ----
@@ -55,7 +55,7 @@ void TextWindow::ForgetWindow() noexcept {
 
 void TextWindow::HandOverChainLink() noexcept {
   TextWindow* w = CurrentWindow;
-  for (int i = 0; w != nullptr && i < MaxChain; ++i, w = w->PreviousCurrent) {
+  for (int i = 0; w != nullptr && i < maxChain; ++i, w = w->PreviousCurrent) {
     if (w->PreviousCurrent == this) {
       w->TakeSavedStateFrom(*this);
       w->PreviousCurrent = PreviousCurrent;
@@ -66,7 +66,7 @@ void TextWindow::HandOverChainLink() noexcept {
 
 void TextWindow::CutFromChain() noexcept {
   TextWindow* w = CurrentWindow;
-  for (int i = 0; w != nullptr && i < MaxChain; ++i, w = w->PreviousCurrent) {
+  for (int i = 0; w != nullptr && i < maxChain; ++i, w = w->PreviousCurrent) {
     if (w->PreviousCurrent == this) {
       w->PreviousCurrent = PreviousCurrent;
       return;

@@ -287,7 +287,7 @@ void StackedWindow::SelectByReorder(std::uint16_t n) noexcept {
   AddressStack held;
   if (!held.Init(pile.Count)) {
     held.Done();
-    Error(static_cast<ErrorCode>(ConstructionStatus % 10000 + 10000));
+    Error(InErrorClass(ErrorProper(ConstructionStatus), 1));
     return;
   }
   TextWindow* const old = CurrentWindow;  // the top window
