@@ -71,20 +71,20 @@ struct FieldEdit {
   explicit FieldEdit(FieldEditor& editor) noexcept : fe(editor) {}
 
   FieldEditor& fe;
-  PString work;        // WorkText
+  PString WorkText;
   PString initial;     // the string as passed in, for cmdQuit and cmdRestore
   int maxLen = 0;      // after clamping to 254
-  int fieldWidth = 0;  // maxLen + 1 with feExtraColumn
-  int visibleWidth = 0;
-  int cursorPos = 1;     // 1 .. length + 1, never beyond fieldWidth
-  int scrollOffset = 0;  // characters scrolled off to the left
+  int FieldWidth = 0;  // maxLen + 1 with feExtraColumn
+  int VisibleWidth = 0;
+  int CursorPos = 1;     // 1 .. length + 1, never beyond FieldWidth
+  int ScrollOffset = 0;  // characters scrolled off to the left
   int row = 0, col = 0;  // absolute screen position of the field's first cell
   std::uint8_t fieldAttr = 0, controlAttr = 0;
 
   bool Has(FieldOptions bit) const noexcept { return (fe.Options & bit) != 0; }
-  int Length() const noexcept { return work.Len; }
+  int Length() const noexcept { return WorkText.Len; }
   // The character at 1-based position p; a blank beyond the text.
-  std::uint8_t At(int p) const noexcept { return p >= 1 && p <= Length() ? work[p - 1] : blank; }
+  std::uint8_t At(int p) const noexcept { return p >= 1 && p <= Length() ? WorkText[p - 1] : blank; }
 
   void BeepIfWanted() const noexcept {
     if (Has(feBeep)) Beep();
@@ -99,29 +99,29 @@ struct FieldEdit {
   // WorkText := the initial string cut to the maximum; the cursor to the end
   // or the start per feCursorAtEnd.
   void RestoreInitial() noexcept {
-    work = initial;
-    if (work.Len > maxLen) work.Len = static_cast<std::uint8_t>(maxLen);
-    cursorPos = Has(feCursorAtEnd) ? Length() + 1 : 1;
+    WorkText = initial;
+    if (WorkText.Len > maxLen) WorkText.Len = static_cast<std::uint8_t>(maxLen);
+    CursorPos = Has(feCursorAtEnd) ? Length() + 1 : 1;
   }
 
   // Removes n characters from 1-based position p.
   void DeleteAt(int p, int n) noexcept {
     if (n <= 0 || p < 1 || p > Length()) return;
     if (p + n - 1 > Length()) n = Length() - p + 1;
-    std::memmove(work.Data + p - 1, work.Data + p - 1 + n, static_cast<std::size_t>(Length() - (p - 1) - n));
-    work.Len = static_cast<std::uint8_t>(Length() - n);
+    std::memmove(WorkText.Data + p - 1, WorkText.Data + p - 1 + n, static_cast<std::size_t>(Length() - (p - 1) - n));
+    WorkText.Len = static_cast<std::uint8_t>(Length() - n);
   }
 
   // Inserts ch before 1-based position p (the caller has checked the room).
   void InsertAt(int p, std::uint8_t ch) noexcept {
-    std::memmove(work.Data + p, work.Data + p - 1, static_cast<std::size_t>(Length() - (p - 1)));
-    work.Data[p - 1] = static_cast<char>(ch);
-    work.Len = static_cast<std::uint8_t>(Length() + 1);
+    std::memmove(WorkText.Data + p, WorkText.Data + p - 1, static_cast<std::size_t>(Length() - (p - 1)));
+    WorkText.Data[p - 1] = static_cast<char>(ch);
+    WorkText.Len = static_cast<std::uint8_t>(Length() + 1);
   }
 
   // Removes trailing and then leading blanks.
   void Trim() noexcept {
-    while (Length() > 0 && At(Length()) == blank) work.Len = static_cast<std::uint8_t>(Length() - 1);
+    while (Length() > 0 && At(Length()) == blank) WorkText.Len = static_cast<std::uint8_t>(Length() - 1);
     int lead = 0;
     while (lead < Length() && At(lead + 1) == blank) ++lead;
     DeleteAt(1, lead);
@@ -130,31 +130,31 @@ struct FieldEdit {
   // Cursor to the first character of the word before it, blanks being the
   // only separator.
   void WordLeft() noexcept {
-    if (cursorPos <= 1) return;
-    int p = cursorPos - 1;
+    if (CursorPos <= 1) return;
+    int p = CursorPos - 1;
     while (p >= 1 && (p > Length() || At(p) == blank)) --p;
     while (p >= 1 && At(p) != blank) --p;
-    cursorPos = p + 1;
+    CursorPos = p + 1;
   }
 
   // Cursor past the rest of the word and the blanks after it.
   void WordRight() noexcept {
-    if (cursorPos > Length()) return;
-    int p = cursorPos + 1;
+    if (CursorPos > Length()) return;
+    int p = CursorPos + 1;
     while (p <= Length() && At(p) != blank) ++p;
     while (p <= Length() && At(p) == blank) ++p;
-    cursorPos = p;
+    CursorPos = p;
   }
 
   // Deletes the word at the cursor and the blanks after it; on a blank only
   // the blanks up to the next word.
   void DeleteWord() noexcept {
-    if (cursorPos > Length()) return;
-    int e = cursorPos;
-    if (At(cursorPos) != blank)
+    if (CursorPos > Length()) return;
+    int e = CursorPos;
+    if (At(CursorPos) != blank)
       while (e <= Length() && At(e) != blank) ++e;
     while (e <= Length() && At(e) == blank) ++e;
-    DeleteAt(cursorPos, e - cursorPos);
+    DeleteAt(CursorPos, e - CursorPos);
   }
 
   // A typed character as the case options want it.
@@ -168,9 +168,9 @@ struct FieldEdit {
   void ClearOnFirst(bool& firstKey) noexcept {
     if (firstKey && Has(feClearOnChar)) {
       firstKey = false;
-      work.Len = 0;
-      cursorPos = 1;
-      scrollOffset = 0;
+      WorkText.Len = 0;
+      CursorPos = 1;
+      ScrollOffset = 0;
     }
   }
 
@@ -181,15 +181,15 @@ struct FieldEdit {
     ClearOnFirst(firstKey);
     if (fe.InsertMode) {
       if (Length() < maxLen) {
-        InsertAt(cursorPos, ch);
-        ++cursorPos;
+        InsertAt(CursorPos, ch);
+        ++CursorPos;
       } else {
         BeepIfWanted();
       }
-    } else if (cursorPos <= maxLen) {
-      work.Data[cursorPos - 1] = static_cast<char>(ch);
-      if (cursorPos > Length()) work.Len = static_cast<std::uint8_t>(cursorPos);
-      ++cursorPos;
+    } else if (CursorPos <= maxLen) {
+      WorkText.Data[CursorPos - 1] = static_cast<char>(ch);
+      if (CursorPos > Length()) WorkText.Len = static_cast<std::uint8_t>(CursorPos);
+      ++CursorPos;
     }
   }
 
@@ -207,8 +207,8 @@ struct FieldEdit {
         BeepIfWanted();
         break;
       }
-      InsertAt(cursorPos, CaseOf(ch));
-      ++cursorPos;
+      InsertAt(CursorPos, CaseOf(ch));
+      ++CursorPos;
     }
     firstKey = false;
   }
@@ -217,27 +217,27 @@ struct FieldEdit {
   // the cursor is visible, writes every visible cell and, when asked, places
   // the hardware cursor.
   void ShowField(bool placeCursor) noexcept {
-    if (cursorPos <= 0)
-      cursorPos = 1;
-    else if (Length() < maxLen && cursorPos > Length())
-      cursorPos = Length() + 1;
-    else if (cursorPos > maxLen)
-      cursorPos = Has(feExtraColumn) ? maxLen + 1 : maxLen;
+    if (CursorPos <= 0)
+      CursorPos = 1;
+    else if (Length() < maxLen && CursorPos > Length())
+      CursorPos = Length() + 1;
+    else if (CursorPos > maxLen)
+      CursorPos = Has(feExtraColumn) ? maxLen + 1 : maxLen;
     // A field of maximum length 0 without the extra column has no position
     // at all; keep the cursor at 1 rather than 0 so that neither it nor the
     // scroll offset goes below the field.
-    if (cursorPos < 1) cursorPos = 1;
+    if (CursorPos < 1) CursorPos = 1;
 
-    if (visibleWidth == 0)
-      scrollOffset = 0;  // nothing to scroll; the cursor stays at the field's column
-    else if (cursorPos > scrollOffset + visibleWidth)
-      scrollOffset = cursorPos - visibleWidth;
-    else if (cursorPos < scrollOffset + 1)
-      scrollOffset = cursorPos - 1;
+    if (VisibleWidth == 0)
+      ScrollOffset = 0;  // nothing to scroll; the cursor stays at the field's column
+    else if (CursorPos > ScrollOffset + VisibleWidth)
+      ScrollOffset = CursorPos - VisibleWidth;
+    else if (CursorPos < ScrollOffset + 1)
+      ScrollOffset = CursorPos - 1;
 
     const bool shown = MouseHideSaving();
-    for (int i = 1; i <= visibleWidth; ++i) {
-      std::uint8_t ch = At(scrollOffset + i);
+    for (int i = 1; i <= VisibleWidth; ++i) {
+      std::uint8_t ch = At(ScrollOffset + i);
       std::uint8_t attr = fieldAttr;
       if (ch < 0x20 && Has(feShowControl)) {
         ch = static_cast<std::uint8_t>(ch + 0x40);
@@ -247,7 +247,7 @@ struct FieldEdit {
     }
     MouseRestore(shown);
 
-    if (placeCursor) CursorTo(col + cursorPos - 1 - scrollOffset, row);
+    if (placeCursor) CursorTo(col + CursorPos - 1 - ScrollOffset, row);
   }
 };
 
@@ -265,25 +265,25 @@ void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std:
   }
 
   ed.maxLen = maxLen > 254 ? 254 : maxLen;
-  ed.fieldWidth = ed.Has(feExtraColumn) ? ed.maxLen + 1 : ed.maxLen;
-  ed.visibleWidth = (windowWidth == ed.maxLen || windowWidth >= ed.fieldWidth) ? ed.fieldWidth : windowWidth;
+  ed.FieldWidth = ed.Has(feExtraColumn) ? ed.maxLen + 1 : ed.maxLen;
+  ed.VisibleWidth = (windowWidth == ed.maxLen || windowWidth >= ed.FieldWidth) ? ed.FieldWidth : windowWidth;
   // A window width of 0 for a field that has positions would leave the
   // cursor outside the field; show at least one column.
-  if (ed.visibleWidth == 0 && ed.fieldWidth > 0) ed.visibleWidth = 1;
+  if (ed.VisibleWidth == 0 && ed.FieldWidth > 0) ed.VisibleWidth = 1;
 
   const CursorState savedCursor = GetCursorState();
   const bool savedBreak = GetBreakCheck();
   SetBreakCheck(false);
 
   ed.initial = s;
-  ed.work = s;
-  if (ed.work.Len > ed.maxLen) ed.work.Len = static_cast<std::uint8_t>(ed.maxLen);
+  ed.WorkText = s;
+  if (ed.WorkText.Len > ed.maxLen) ed.WorkText.Len = static_cast<std::uint8_t>(ed.maxLen);
 
   if (ed.Has(feForceInsert)) fe.InsertMode = true;
   ed.ShowInsertState();
 
-  ed.scrollOffset = 0;
-  ed.cursorPos = ed.Has(feCursorAtEnd) ? ed.Length() + 1 : 1;
+  ed.ScrollOffset = 0;
+  ed.CursorPos = ed.Has(feCursorAtEnd) ? ed.Length() + 1 : 1;
 
   if (promptText.Len > 0) {
     const bool shown = MouseHideSaving();
@@ -374,16 +374,16 @@ void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std:
         ed.RestoreInitial();
         break;
       case cmdLineStart:
-        ed.cursorPos = 1;
+        ed.CursorPos = 1;
         break;
       case cmdLineEnd:
-        ed.cursorPos = ed.Length() + 1;
+        ed.CursorPos = ed.Length() + 1;
         break;
       case cmdLeft:
-        if (ed.cursorPos > 1) --ed.cursorPos;
+        if (ed.CursorPos > 1) --ed.CursorPos;
         break;
       case cmdRight:
-        if (ed.cursorPos <= ed.Length()) ++ed.cursorPos;
+        if (ed.CursorPos <= ed.Length()) ++ed.CursorPos;
         break;
       case cmdWordLeft:
         ed.WordLeft();
@@ -392,26 +392,26 @@ void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std:
         ed.WordRight();
         break;
       case cmdDeleteChar:
-        if (ed.cursorPos <= ed.Length()) ed.DeleteAt(ed.cursorPos, 1);
+        if (ed.CursorPos <= ed.Length()) ed.DeleteAt(ed.CursorPos, 1);
         break;
       case cmdBackspace:
-        if (ed.cursorPos > 1) {
-          --ed.cursorPos;
-          ed.DeleteAt(ed.cursorPos, 1);
+        if (ed.CursorPos > 1) {
+          --ed.CursorPos;
+          ed.DeleteAt(ed.CursorPos, 1);
           // Slide the text right so that the scrolled window stays filled.
-          if (ed.scrollOffset > 0 && ed.scrollOffset + ed.visibleWidth >= ed.Length()) --ed.scrollOffset;
+          if (ed.ScrollOffset > 0 && ed.ScrollOffset + ed.VisibleWidth >= ed.Length()) --ed.ScrollOffset;
         }
         break;
       case cmdDeleteToEnd:
-        if (ed.cursorPos <= ed.Length()) ed.work.Len = static_cast<std::uint8_t>(ed.cursorPos - 1);
+        if (ed.CursorPos <= ed.Length()) ed.WorkText.Len = static_cast<std::uint8_t>(ed.CursorPos - 1);
         break;
       case cmdDeleteToStart:
-        ed.DeleteAt(1, ed.cursorPos - 1);
-        ed.cursorPos = 1;
+        ed.DeleteAt(1, ed.CursorPos - 1);
+        ed.CursorPos = 1;
         break;
       case cmdDeleteLine:
-        ed.work.Len = 0;
-        ed.cursorPos = 1;
+        ed.WorkText.Len = 0;
+        ed.CursorPos = 1;
         break;
       case cmdDeleteWord:
         ed.DeleteWord();
@@ -437,7 +437,7 @@ void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std:
   }
 
   ed.ShowField(false);
-  s = ed.work;
+  s = ed.WorkText;
   SetBreakCheck(savedBreak);
   SetCursorState(savedCursor);
 }

@@ -44,26 +44,26 @@ CommandCode RunMemoEditingLoop(MemoFile& memo) noexcept {
   std::uint64_t failedText = 0;
   for (;;) {
     memo.Process();
-    CommandCode command = memo.LatestCommand();
+    CommandCode MemoExitCommand = memo.LatestCommand();
     bool saved = true;
-    if (command == cmdSaveFile) {
+    if (MemoExitCommand == cmdSaveFile) {
       saved = Save(memo);
-      command = cmdQuit;
-    } else if (command == cmdQuit) {
+      MemoExitCommand = cmdQuit;
+    } else if (MemoExitCommand == cmdQuit) {
       if (memo.TestOptions(moModified)) saved = Save(memo);
-    } else if (command == cmdNotProcessed) {
-      return command;
+    } else if (MemoExitCommand == cmdNotProcessed) {
+      return MemoExitCommand;
     } else {
       failedBefore = false;  // F3 (or any other exit) breaks a row of quits
       continue;
     }
-    if (saved) return command;
+    if (saved) return MemoExitCommand;
     // The save failed and the error has been shown. Ending now would lose
     // the text just typed: back to the editor, unless this is the second
     // failed quit in a row over the same text, when the user has been told
     // twice.
     const std::uint64_t text = TextFingerprint(memo);
-    if (failedBefore && text == failedText) return command;
+    if (failedBefore && text == failedText) return MemoExitCommand;
     failedBefore = true;
     failedText = text;
   }
