@@ -207,10 +207,14 @@ bool TerminalHost::CanTakeTerminal() noexcept {
 // discard keys, CR not turned into LF); its screen never places the
 // cursor. False when curses cannot start.
 bool TerminalHost::StartCurses() noexcept {
-  // The terminal's size should the terminal not tell it: taken before
-  // curses is started with its one-cell images (NewCursesScreen).
+  // The terminal's size should the terminal not tell it: the
+  // environment's, else the description's. Both are taken before curses is
+  // started with its one-cell images (NewCursesScreen), which set LINES,
+  // COLUMNS and the description's own lines and cols to 1 for good.
   fallbackRows_ = EnvironmentSize("LINES");
   fallbackCols_ = EnvironmentSize("COLUMNS");
+  if (fallbackRows_ <= 0) fallbackRows_ = tigetnum("lines");
+  if (fallbackCols_ <= 0) fallbackCols_ = tigetnum("cols");
   SCREEN* sp = NewCursesScreen();
   if (sp == nullptr) return false;
   screen_ = sp;
@@ -329,11 +333,9 @@ void TerminalHost::CheckSize() noexcept {
     termCols_ = ws.ws_col;
   } else {
     // Curses' own LINES and COLS are its one-cell images (NewCursesScreen):
-    // the environment's size, else the terminal description's.
-    termRows_ = fallbackRows_ > 0 ? fallbackRows_ : tigetnum("lines");
-    termCols_ = fallbackCols_ > 0 ? fallbackCols_ : tigetnum("cols");
-    if (termRows_ <= 0) termRows_ = 24;
-    if (termCols_ <= 0) termCols_ = 80;
+    // the size noted before it started; 24x80 when nothing gave one.
+    termRows_ = fallbackRows_ > 0 ? fallbackRows_ : 24;
+    termCols_ = fallbackCols_ > 0 ? fallbackCols_ : 80;
   }
   output_.SetTerminalSize(termRows_, termCols_);
   tooSmall_ = termRows_ < rows_ || termCols_ < cols_;

@@ -168,8 +168,10 @@ bool PtySession::Start(const PtyOptions& options) {
   cenv.push_back(nullptr);
 
   winsize ws{};
-  ws.ws_row = static_cast<unsigned short>(rows_);
-  ws.ws_col = static_cast<unsigned short>(cols_);
+  if (options.reportSize) {
+    ws.ws_row = static_cast<unsigned short>(rows_);
+    ws.ws_col = static_cast<unsigned short>(cols_);
+  }
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, &ws) != 0) {
     error_ = std::string("openpty: ") + std::strerror(errno);

@@ -77,6 +77,9 @@ struct PtyOptions {
   std::string dir;
   int cols = 80;
   int rows = 25;
+  // Whether the pty tells its size (TIOCGWINSZ). When false its size is
+  // 0x0, as on a serial line, and the emulator still has cols x rows.
+  bool reportSize = true;
   // The environment is built from scratch: PATH, HOME (= dir), TERM, LANG
   // (a UTF-8 locale) and the variables below, nothing inherited. NO_COLOR is
   // therefore unset unless a test puts it here.

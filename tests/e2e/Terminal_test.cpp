@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ExpectedScreens.hpp"
 
@@ -138,6 +140,57 @@ TEST(Terminal, TheTerminalsOwnSizeCountsAndItsScrollRegionIsWhole) {
     if (end < out.size() && out[end] == 'r') lastRegion = out.substr(at + 2, end - at - 2);
   }
   EXPECT_EQ(lastRegion, "1;25");
+}
+
+// A terminal that does not tell its size (a serial line: the pty says 0x0)
+// has the size the environment gives, else the size its description
+// gives: screen 1 under a description of 25 lines, the notice under one of
+// 24 (xterm's).
+TEST(Terminal, WithoutItsOwnSizeTheEnvironmentThenTheDescriptionCount) {
+  TempDir terminfo;
+  const std::string source = terminfo.File("fd25.src");
+  {
+    std::FILE* f = std::fopen(source.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs("fd25|xterm-256color of 25 lines,\n\tlines#25, cols#80, use=xterm-256color,\n", f);
+    std::fclose(f);
+  }
+  const std::string tic = "tic -x -o '" + terminfo.Path() + "' '" + source + "' 2>&1";
+  ASSERT_EQ(std::system(tic.c_str()), 0);
+
+  struct Case {
+    const char* name;
+    const char* term;
+    std::vector<std::pair<std::string, std::string>> env;
+    bool screenOne;  // else the too-small notice
+  };
+  const Case cases[] = {
+      {.name = "description of 25 lines", .term = "fd25", .env = {}, .screenOne = true},
+      {.name = "description of 24 lines", .term = "xterm-256color", .env = {}, .screenOne = false},
+      {.name = "environment 25x80",
+       .term = "xterm-256color",
+       .env = {{"LINES", "25"}, {"COLUMNS", "80"}},
+       .screenOne = true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    PtySession s;
+    PtyOptions o;
+    o.reportSize = false;
+    o.term = c.term;
+    o.env = c.env;
+    o.env.emplace_back("TERMINFO", terminfo.Path());
+    o.dir = dir.Path();
+    ASSERT_TRUE(s.Start(o)) << s.Error();
+    ASSERT_TRUE(s.WaitForText(c.screenOne ? "Short Desc :" : "80x25")) << s.ScreenText();
+    ASSERT_TRUE(s.WaitSettled());
+    if (c.screenOne) {
+      EXPECT_EQ(CheckGolden(s, ScreenOne(), true), "");
+    }
+    s.Hangup();
+    ASSERT_TRUE(s.WaitExit(8000));
+  }
 }
 
 TEST(Terminal, StopAndContinueGiveTheScreenBack) {
