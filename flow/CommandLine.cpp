@@ -5,9 +5,12 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "flow/FlowKeyHelp.hpp"
 #include "flow/Version.hpp"
 
-const char* const UsageText =
+namespace {
+// The usage around the key lists, which are written from the key tables.
+const char* const usageHead =
     "Usage: filedesc [--help | --version]\n"
     "\n"
     "Writes the description of a file, in the current directory, to two files:\n"
@@ -17,22 +20,16 @@ const char* const UsageText =
     "               characters, lines joined by CR LF. Erased at start, and\n"
     "               written again only when it is saved.\n"
     "\n"
-    "Screen 1, the short description (typed under a length gauge):\n"
-    "  Enter           accept the text          Escape   leave it empty\n"
-    "  Left Right Home End, Ctrl-Left Ctrl-Right (^S ^D ^A ^F)   move\n"
-    "  Backspace, Del (^G), ^T word, ^Y all, Ctrl-End to end, Ctrl-Home to start\n"
-    "  Ins (^V) insert or overtype, ^R the text as it was, ^P a control character\n"
-    "  Short_D.txt is written in either case.\n"
+    "Keys of screen 1, the short description (one line under a length gauge;\n"
+    "Short_D.txt is written in either ending):\n";
+const char* const usageMiddle =
     "\n"
-    "Screen 2, the long description (a framed editor, 15 lines, wrap at 77):\n"
-    "  Escape          save the text if it was changed, and end\n"
-    "  F2              save the text and end\n"
-    "  Arrows (^E ^X ^S ^D), PgUp PgDn (^R ^C), Home End, Ctrl-Left Ctrl-Right\n"
-    "  (^A ^F) words, Ctrl-PgUp Ctrl-PgDn start and end of the text\n"
-    "  Enter new line, ^N break the line (the cursor stays), Tab, Backspace, Del\n"
-    "  ^T delete word, ^Y delete line, ^Q ^Y delete to the end of the line\n"
-    "  ^B reformat the paragraph, ^K ^G the whole text, ^Q ^L undo line changes\n"
-    "  Ins (^V) insert or overtype, ^O ^I auto-indent, ^O ^W word wrap\n"
+    "Keys of screen 2, the long description (a framed editor of 15 lines that\n"
+    "wraps at the 77th column):\n";
+const char* const usageTail =
+    "\n"
+    "F1 shows these keys in either editor. After ^K, ^O or ^Q the second key may\n"
+    "be typed with or without Ctrl.\n"
     "\n"
     "A hangup, terminate or interrupt signal ends the run at once and keeps what\n"
     "was typed: the field's text is written as with Enter (and the editor is not\n"
@@ -48,6 +45,21 @@ const char* const UsageText =
     "\n"
     "Exit status: 0 when the run started, 1 without a usable terminal, 2 for a\n"
     "bad argument.\n";
+
+// The key lists of both editors; static, as a list is some twelve
+// kilobytes.
+KeyHelpList usageKeys;
+}  // namespace
+
+void WriteUsage(std::FILE* to) noexcept {
+  std::fputs(usageHead, to);
+  BuildStartFieldKeyHelp(usageKeys);
+  WriteKeyListText(to, usageKeys);
+  std::fputs(usageMiddle, to);
+  BuildStartMemoKeyHelp(usageKeys);
+  WriteKeyListText(to, usageKeys);
+  std::fputs(usageTail, to);
+}
 
 namespace {
 bool Is(const char* arg, const char* name) noexcept { return std::strcmp(arg, name) == 0; }
@@ -113,7 +125,7 @@ int AnswerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) n
     case CommandLineAction::Run:
       return -1;
     case CommandLineAction::Help:
-      std::fputs(UsageText, out);
+      WriteUsage(out);
       return Finish(out, err);
     case CommandLineAction::Version:
       std::fprintf(out, "filedesc %s\n", kFiledescVersion);

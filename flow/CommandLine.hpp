@@ -29,5 +29,6 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) noexcept;
 // argument, or 1 when the text could not be written. Run gives -1.
 int AnswerCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err) noexcept;
 
-// The usage text (--help), ending in a line end.
-extern const char* const UsageText;
+// Writes the usage text (--help), ending in a line end. Its key lists are
+// the editors' key tables as a run starts, as F1 shows them.
+void WriteUsage(std::FILE* to) noexcept;

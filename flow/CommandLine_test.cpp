@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/FlowKeyHelp.hpp"
 #include "flow/Version.hpp"
 
 namespace {
@@ -38,7 +39,20 @@ Answer Answered(std::vector<const char*> args) {
   return a;
 }
 
+// The usage as WriteUsage writes it.
+std::string Usage() {
+  char* buf = nullptr;
+  std::size_t len = 0;
+  std::FILE* out = open_memstream(&buf, &len);
+  WriteUsage(out);
+  std::fclose(out);
+  std::string text(buf, len);
+  std::free(buf);
+  return text;
+}
+
 TEST(CommandLine, EachArgumentAsksForItsAnswer) {
+  const std::string UsageText = Usage();
   const std::string version = std::string("filedesc ") + kFiledescVersion + "\n";
   const std::string refusedX = "filedesc: unexpected argument 'X' (see filedesc --help)\n";
   struct Case {
@@ -68,6 +82,30 @@ TEST(CommandLine, EachArgumentAsksForItsAnswer) {
   }
 }
 
+// --help lists every key of both editors with its words, the keys the flow
+// adds to the memo included, under the screen they belong to.
+TEST(CommandLine, TheUsageListsTheKeysOfBothEditors) {
+  const std::string usage = Usage();
+  const std::size_t screen2 = usage.find("Keys of screen 2");
+  ASSERT_NE(screen2, std::string::npos);
+  KeyHelpList list;
+  for (int editor = 0; editor < 2; ++editor) {
+    if (editor == 0)
+      BuildStartFieldKeyHelp(list);
+    else
+      BuildStartMemoKeyHelp(list);
+    ASSERT_GT(list.Count, 10u);
+    const std::size_t from = editor == 0 ? 0 : screen2;
+    const std::size_t to = editor == 0 ? screen2 : usage.size();
+    for (unsigned i = 0; i < list.Count; ++i) {
+      const std::size_t at = usage.find("    " + std::string(list.Lines[i].KeyNames()) + " ", from);
+      EXPECT_TRUE(at != std::string::npos && at < to) << list.Lines[i].Keys;
+      EXPECT_NE(usage.find(std::string(list.Lines[i].Text()) + "\n", at), std::string::npos);
+    }
+  }
+  EXPECT_NE(usage.find("    F2               Save and end\n", screen2), std::string::npos);
+}
+
 TEST(CommandLine, TheVersionComesFromTheBuild) {
   EXPECT_EQ(std::string(kFiledescVersion).rfind("1.0.0", 0), 0u) << kFiledescVersion;
 }
@@ -82,7 +120,7 @@ TEST(CommandLine, ARefusedArgumentCannotReachTheTerminalAsControls) {
 }
 
 TEST(CommandLine, TheUsageNamesTheFilesTheKeysAndTheEnvironment) {
-  const std::string usage = UsageText;
+  const std::string usage = Usage();
   for (const char* word : {"Short_D.txt", "Long_D.TXT", "Erased at start", "Replaced on every run", "Enter", "Escape",
                            "F2", "TERM", "NO_COLOR", "ESCDELAY", "LANG", "--version"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;

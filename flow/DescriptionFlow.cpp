@@ -8,6 +8,7 @@
 #include "fieldedit/FieldEditor.hpp"
 #include "files/FileIo.hpp"
 #include "flow/DescriptionFiles.hpp"
+#include "flow/FlowKeyHelp.hpp"
 #include "flow/FlowScreens.hpp"
 #include "flow/LongDescription.hpp"
 #include "keys/KeyDispatcher.hpp"
@@ -31,6 +32,8 @@ void StartSubsystems() noexcept {
   // The dispatchers are static objects over static tables: nothing in their
   // construction can fail.
   StartKeyDispatchers();
+  // F1 shows the keys of the editor it is pressed in.
+  InstallKeyHelp();
 }
 
 // Field editor: the built-in colours, beeps on refused keys, no upper-casing

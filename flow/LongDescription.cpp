@@ -39,6 +39,11 @@ bool Save(MemoFile& memo) noexcept {
 }
 }  // namespace
 
+void AddMemoFlowBindings(KeyDispatcher& memoKeys) noexcept {
+  memoKeys.AddBinding(cmdSaveFile, 1, 0x3C00, 0);  // F2
+  memoKeys.AddBinding(cmdUserF3, 1, 0x3D00, 0);    // F3
+}
+
 CommandCode RunMemoEditingLoop(MemoFile& memo) noexcept {
   bool failedBefore = false;  // the last quit's save failed
   std::uint64_t failedText = 0;
@@ -95,8 +100,7 @@ void EditLongDescription() noexcept {
   memo.Frame.PutHeader(" Extended (long) file description ", hkTopCenter);
 
   memo.LoadFile(LongDescriptionFile, LongDescriptionSize);
-  MemoDispatcher.AddBinding(cmdSaveFile, 1, 0x3C00, 0);  // F2
-  MemoDispatcher.AddBinding(cmdUserF3, 1, 0x3D00, 0);    // F3
+  AddMemoFlowBindings(MemoDispatcher);
 
   RunMemoEditingLoop(memo);
 

@@ -9,6 +9,7 @@
 
 #include "base/Types.hpp"
 
+class KeyDispatcher;
 class MemoFile;
 
 // Size of the memo's text buffer in bytes.
@@ -19,6 +20,11 @@ inline constexpr std::uint16_t LongDescriptionBufferSize = 1200;
 // runs the editing loop, then erases and destroys the window (the caller
 // clears the screen).
 void EditLongDescription() noexcept;
+
+// The keys the flow adds to the memo's dispatcher at start-up: F2
+// (cmdSaveFile) and F3 (cmdUserF3). The help and the key lists of --help
+// and the man page read them from the table they were added to.
+void AddMemoFlowBindings(KeyDispatcher& memoKeys) noexcept;
 
 // The editing loop over a set-up memo: Process until the command is cmdQuit
 // or cmdNotProcessed; cmdSaveFile saves and ends; cmdQuit saves a modified

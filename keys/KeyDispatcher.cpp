@@ -160,6 +160,11 @@ CommandCode KeyDispatcher::Classify(const std::uint8_t* seq, unsigned n, unsigne
   return cmdNone;
 }
 
+CommandCode KeyDispatcher::UnboundCharCommand(std::uint8_t ch) const noexcept {
+  KeyWord key = ch;
+  return Classify(&ch, 1, 1, key);
+}
+
 CommandCode KeyDispatcher::ReadCommand(KeyWord& key) noexcept {
   if (PendingCount > 0) {
     const CommandCode command = PlayPending(key);

@@ -92,6 +92,11 @@ class KeyDispatcher : public BaseObject {
   // next queue.
   void SetPending(const std::uint8_t* items, std::uint16_t count) noexcept;
 
+  // The command a single character key yields when no table binds it
+  // (cmdChar, cmdRepaint for Ctrl-L, or cmdNone), as ReadCommand classifies
+  // it; the key help reads it.
+  CommandCode UnboundCharCommand(std::uint8_t ch) const noexcept;
+
   // The command size C of this dispatcher's tables: 1, or 2 with kdWordCommands.
   unsigned CommandSize() const noexcept { return (Options & kdWordCommands) ? 2u : 1u; }
 

@@ -1,0 +1,261 @@
+// Help on F1 through the whole flow on the memory host: the help window
+// over each editor, the screen given back cell for cell, the key that
+// closes it, a stop while it is shown, the mono looks, a window that cannot
+// be built; and the key lists of --help and the man page.
+#include "flow/FlowKeyHelp.hpp"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "flow/DescriptionFlow.hpp"
+#include "flow/LongDescription.hpp"
+#include "keys/KeyDispatcher.hpp"
+#include "keys/KeyTable.hpp"
+#include "screen/Screen.hpp"
+#include "tests/support/ScreenTestSupport.hpp"
+#include "tests/support/TempWorkingDirectory.hpp"
+#include "windows/KeyHelpWindow.hpp"
+
+namespace {
+
+// A MemoryHost that keeps the picture it was shown at each wait for a key.
+class PictureHost : public MemoryHost {
+ public:
+  using MemoryHost::MemoryHost;
+  KeyWord ReadKey() noexcept override {
+    pictures.push_back(PictureOfCells(shown.data(), shown_col, shown_row));
+    texts.push_back(std::string());
+    for (int row = 1; row <= 25; ++row) {
+      for (int col = 1; col <= 80; ++col) texts.back() += static_cast<char>(shown[(row - 1) * 80 + col - 1].Ch);
+      texts.back() += '\n';
+    }
+    return MemoryHost::ReadKey();
+  }
+  std::vector<ScreenPicture> pictures;
+  std::vector<std::string> texts;  // the characters of each picture, row by row
+};
+
+class FlowKeyHelpTest : public ScreenTest {
+ protected:
+  // Runs the flow over `term` with `script`.
+  void Run(PictureHost& term, const std::string& script) {
+    StartScreen(&term);
+    TypeKeys(term, script);
+    EXPECT_EQ(RunDescriptionFlow(), 0);
+  }
+  TempWorkingDirectory dir_;
+};
+
+// The index of the first picture that shows `text`, or -1.
+int FirstShowing(const PictureHost& term, const std::string& text) {
+  for (std::size_t i = 0; i < term.texts.size(); ++i)
+    if (term.texts[i].find(text) != std::string::npos) return static_cast<int>(i);
+  return -1;
+}
+
+// F1 in each editor shows its keys over it; closing gives back the whole
+// screen, every cell, attribute and the cursor, as it was before F1, and
+// the key that closed it did nothing else (an x would be typed, an Escape
+// would end the field or the memo, a Ctrl-L would paint the screen again).
+TEST_F(FlowKeyHelpTest, HelpShowsTheKeysAndClosingGivesTheScreenBack) {
+  struct Case {
+    const char* name;
+    const char* before;  // keys before F1
+    const char* title;
+    int fieldOrMemo;  // 0: F1 in the field, 1: in the memo
+  } cases[] = {
+      {"field", "short text{Left}{Left}", " Keys: short description ", 0},
+      {"memo", "{Enter}one{Enter}two{Up}{Ins}", " Keys: long description ", 1},
+  };
+  for (const char* closing : {"x", "{Esc}", "{^L}", "{F1}", "{^Q}"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " closed with " + closing);
+      PictureHost term{80, 25, true};
+      const std::string script = std::string(c.before) + "{F1}" + closing + "{Esc}" + (c.fieldOrMemo == 0 ? "{Esc}" : "");
+      Run(term, script);
+      const int shown = FirstShowing(term, c.title);
+      ASSERT_GT(shown, 0);
+      ASSERT_LT(static_cast<std::size_t>(shown + 1), term.pictures.size());
+      // The picture read with F1 is the one before it; the one after the
+      // closing key is the screen given back.
+      EXPECT_EQ(PictureDifferences(term.pictures[shown - 1], term.pictures[shown + 1]), "");
+      EXPECT_EQ(term.texts[shown + 1].find(c.title), std::string::npos);
+      EXPECT_NE(term.texts[shown].find("Press any key to close"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(dir_.Read("Short_D.txt"), "\r\n");  // the last run's field was left with Escape
+}
+
+// What was typed around the help is what is written: the closing key is no
+// key of the editor.
+TEST_F(FlowKeyHelpTest, TheClosingKeyIsNotTyped) {
+  PictureHost term{80, 25, true};
+  Run(term, "ab{F1}x{Enter}one{F1}{Esc}{F1}y{F2}");
+  EXPECT_EQ(dir_.Read("Short_D.txt"), "ab\r\n");
+  EXPECT_EQ(dir_.Read("Long_D.TXT"), "one");
+}
+
+// A stop request (a signal, the terminal gone) while the help is shown
+// closes it, and the run ends as from any other wait, keeping the text.
+TEST_F(FlowKeyHelpTest, AStopWhileShownClosesItAndEndsTheRunKeepingTheText) {
+  {
+    PictureHost term{80, 25, true};
+    StartScreen(&term);
+    TypeKeys(term, "kept{F1}");
+    term.StopAfter(5);
+    EXPECT_EQ(RunDescriptionFlow(), 0);
+    EXPECT_EQ(dir_.Read("Short_D.txt"), "kept\r\n");
+    EXPECT_EQ(FirstShowing(term, "Extended (long) file description"), -1);  // no memo opened
+  }
+  {
+    PictureHost term{80, 25, true};
+    StartScreen(&term);
+    TypeKeys(term, "{Enter}memo text{F1}");
+    term.StopAfter(11);
+    EXPECT_EQ(RunDescriptionFlow(), 0);
+    EXPECT_EQ(dir_.Read("Long_D.TXT"), "memo text");
+  }
+}
+
+// Monochrome shows the window in the mono looks: plain text, bold
+// headings, the header and footer in reverse.
+TEST_F(FlowKeyHelpTest, MonochromeShowsTheMonoLooks) {
+  PictureHost term{80, 25, false};
+  Run(term, "{Enter}{F1}x{Esc}");
+  const int shown = FirstShowing(term, " Keys: long description ");
+  ASSERT_GT(shown, 0);
+  const std::string& text = term.texts[shown];
+  const auto at = [&](std::string_view what) {
+    const std::size_t i = text.find(what);
+    EXPECT_NE(i, std::string::npos) << what;
+    return std::pair<int, int>(static_cast<int>(i % 81) + 1, static_cast<int>(i / 81) + 1);
+  };
+  const auto [hx, hy] = at("Keys: long description");
+  const auto [mx, my] = at("Moving");
+  const auto [wx, wy] = at("One character left");
+  const auto [fx, fy] = at("Press any key");
+  const auto attr = [&](int x, int y) { return term.pictures[shown].attrs[y - 1][x - 1]; };
+  EXPECT_EQ(attr(hx, hy), 0x70);
+  EXPECT_EQ(attr(fx, fy), 0x70);
+  EXPECT_EQ(attr(mx, my), 0x0F);
+  EXPECT_EQ(attr(wx, wy), 0x07);
+  EXPECT_EQ(PictureDifferences(term.pictures[shown - 1], term.pictures[shown + 1]), "");
+}
+
+// Every allocation the help window asks for may fail: the editor then goes
+// on as it was, with a beep, nothing left allocated, and the next F1 works.
+TEST_F(FlowKeyHelpTest, AWindowThatCannotBeBuiltLeavesTheEditorAsItWas) {
+  // The allocations one help window takes.
+  unsigned needed = 0;
+  {
+    StartKeyDispatchers();
+    InstallKeyHelp();
+    // Once first, so that the window pile has grown the slot it keeps.
+    host.Keys({0x0020, 0x0020});
+    FieldKeyHelp(13, nullptr, 0);
+    const long before = alloc_control::Outstanding();
+    alloc_control::Reset();
+    FieldKeyHelp(13, nullptr, 0);
+    needed = alloc_control::Requests();
+    EXPECT_EQ(alloc_control::Outstanding(), before);
+    EXPECT_EQ(host.beeps, 0u);
+  }
+  ASSERT_GT(needed, 0u);
+  for (unsigned failing = 1; failing <= needed; ++failing) {
+    SCOPED_TRACE("allocation " + std::to_string(failing) + " of " + std::to_string(needed) + " fails");
+    PictureHost term{80, 25, true};
+    StartScreen(&term);
+    StartKeyDispatchers();
+    InstallKeyHelp();
+    const std::string before = GoldenForm(ScreenNow());
+    const long outstanding = alloc_control::Outstanding();
+    alloc_control::FailAfter(failing);
+    term.Keys({0x0020});
+    FieldKeyHelp(13, nullptr, 0);
+    alloc_control::Reset();
+    EXPECT_EQ(alloc_control::Outstanding(), outstanding);
+    EXPECT_EQ(term.beeps, 1u);
+    EXPECT_EQ(term.KeysLeft(), 1u);  // the key is still there for the editor
+    EXPECT_EQ(GoldenForm(ScreenNow()), before);
+  }
+}
+
+// Both lists fit the help window on an 80x25 screen, every line whole,
+// with two more memo keys such as a later binding may add; and every key
+// of the flow's tables has its words.
+TEST_F(FlowKeyHelpTest, BothListsFitTheScreenAndHaveWordsForEveryKey) {
+  StartKeyDispatchers();
+  AddMemoFlowBindings(MemoDispatcher);
+  MemoDispatcher.AddBinding(cmdUndo, 1, 0x1615, 0);       // ^U
+  MemoDispatcher.AddBinding(cmdRedo, 2, 0x1011, 0x1615);  // ^Q ^U
+  ASSERT_EQ(MemoDispatcher.Status, 0);
+  struct Case {
+    KeyDispatcher* keys;
+    const KeyHelpWords* words;
+    unsigned count;
+  } cases[] = {{&FieldDispatcher, FieldKeyWords, FieldKeyWordCount},
+               {&MemoDispatcher, MemoKeyWords, MemoKeyWordCount}};
+  for (const Case& c : cases) {
+    KeyHelpList list;
+    BuildKeyHelp(*c.keys, c.words, c.count, list);
+    for (unsigned i = 0; i < list.Count; ++i) EXPECT_NE(list.Lines[i].Group, khOther) << list.Lines[i].Keys;
+    KeyHelpLayout layout;
+    LayOutKeyHelp(list, 80 - 4, 25 - 3, layout);
+    EXPECT_LE(layout.InteriorWidth(), 76u);
+    EXPECT_EQ(layout.Rows[0] + layout.Rows[1], list.Count + layout.OrderCount - list.Count);
+    EXPECT_EQ(layout.Margin, 1u);  // no squeezing was needed
+  }
+  // The memo's, drawn: each line's keys and words are on the screen.
+  KeyHelpList list;
+  BuildKeyHelp(MemoDispatcher, MemoKeyWords, MemoKeyWordCount, list);
+  KeyHelpWindow* window = New<KeyHelpWindow>(list, MemoKeyHelpTitle);
+  ASSERT_NE(window, nullptr);
+  window->Draw();
+  std::string screen;
+  for (int row = 1; row <= 25; ++row) screen += RowText(row) + "\n";
+  for (unsigned i = 0; i < list.Count; ++i) {
+    const KeyHelpLine& line = list.Lines[i];
+    EXPECT_NE(screen.find(std::string(line.KeyNames())), std::string::npos) << line.Keys;
+    EXPECT_NE(screen.find(std::string(line.Text())), std::string::npos) << line.Words;
+  }
+  for (const char* key : {"^U ", "^Q ^U", "F2 ", "F3 ", "Ctrl-PgUp, ^Q ^R", "BkSp, Ctrl-BkSp", "^K ^G"})
+    EXPECT_NE(screen.find(key), std::string::npos) << key;
+  window->Erase();
+  window->Done(true);
+}
+
+// --help and the man page list the same keys and words as the windows show
+// when a run starts.
+TEST_F(FlowKeyHelpTest, TheTextAndRoffListsAreTheWindowsLists) {
+  StartKeyDispatchers();
+  AddMemoFlowBindings(MemoDispatcher);
+  KeyHelpList live, start;
+  BuildKeyHelp(MemoDispatcher, MemoKeyWords, MemoKeyWordCount, live);
+  BuildStartMemoKeyHelp(start);
+  ASSERT_EQ(live.Count, start.Count);
+  for (unsigned i = 0; i < live.Count; ++i) {
+    EXPECT_EQ(live.Lines[i].KeyNames(), start.Lines[i].KeyNames());
+    EXPECT_EQ(live.Lines[i].Text(), start.Lines[i].Text());
+  }
+  // The copies leave the built-in table alone.
+  RestoreKeyTables();
+  BuildStartMemoKeyHelp(start);
+  EXPECT_EQ(KeyTableEntries(MemoKeyTable.Table), 54u);
+
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  ASSERT_NE(out, nullptr);
+  WriteKeyListText(out, start);
+  WriteKeyListRoff(out, start, "Memo");
+  std::fclose(out);
+  const std::string written(text, size);
+  std::free(text);
+  EXPECT_NE(written.find("  Moving\n    Left, ^S         One character left\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("    F2               Save and end\n"), std::string::npos);
+  EXPECT_NE(written.find(".SS \"Memo: Moving\"\n.TP\n.B \"Left, ^S\"\nOne character left.\n"), std::string::npos);
+  EXPECT_NE(written.find(".B \"Ctrl\\-PgUp, ^Q ^R\"\nStart of the text.\n"), std::string::npos);
+}
+
+}  // namespace
