@@ -12,7 +12,17 @@ include(GNUInstallDirs)
 
 find_program(FILEDESC_GZIP gzip REQUIRED)
 set(_pkg_dir ${PROJECT_BINARY_DIR}/packaging)
-configure_file(${PROJECT_SOURCE_DIR}/docs/filedesc.1.in ${_pkg_dir}/filedesc.1 @ONLY)
+# The man page's key lists are written from the key tables, by a small
+# program of the build (packaging/ManPageKeys.cpp), into the page as the
+# configure step filled in its version.
+configure_file(${PROJECT_SOURCE_DIR}/docs/filedesc.1.in ${_pkg_dir}/filedesc.1.in @ONLY)
+add_executable(manpagekeys ${PROJECT_SOURCE_DIR}/packaging/ManPageKeys.cpp)
+target_link_libraries(manpagekeys PRIVATE flow)
+add_custom_command(OUTPUT ${_pkg_dir}/filedesc.1
+                   COMMAND manpagekeys ${_pkg_dir}/filedesc.1.in ${_pkg_dir}/filedesc.1
+                   DEPENDS manpagekeys ${_pkg_dir}/filedesc.1.in
+                   COMMENT "Writing the key lists into the man page"
+                   VERBATIM)
 configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${_pkg_dir}/changelog COPYONLY)
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE _license)
 file(WRITE ${_pkg_dir}/copyright.new "filedesc ${PROJECT_VERSION}\n\n${_license}")
