@@ -1,0 +1,164 @@
+// Help on F1 in the real program, as the user's terminal shows it: the
+// window over each editor, and the whole screen given back after it cell
+// for cell, also when the terminal was too small or resized while it was
+// shown; the mono looks; what the closing key does (nothing).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ExpectedScreens.hpp"
+
+namespace {
+
+// Every cell of the terminal and the cursor.
+struct Snapshot {
+  std::vector<TermCell> cells;
+  int row = 0, col = 0;
+  bool cursorVisible = false;
+};
+
+Snapshot Take(const PtySession& s) {
+  Snapshot shot;
+  for (int r = 1; r <= s.Rows(); ++r)
+    for (int c = 1; c <= s.Cols(); ++c) shot.cells.push_back(s.Cell(r, c));
+  shot.row = s.CursorRow();
+  shot.col = s.CursorCol();
+  shot.cursorVisible = s.CursorVisible();
+  return shot;
+}
+
+bool SameColor(const TermColor& a, const TermColor& b) {
+  return a.kind == b.kind && a.index == b.index && a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// Empty when the two are the same; else the first cell that differs.
+std::string Differences(const Snapshot& before, const Snapshot& after, int cols) {
+  if (before.cells.size() != after.cells.size()) return "the size differs";
+  for (std::size_t i = 0; i < before.cells.size(); ++i) {
+    const TermCell& a = before.cells[i];
+    const TermCell& b = after.cells[i];
+    if (a.ch != b.ch || !SameColor(a.fg, b.fg) || !SameColor(a.bg, b.bg) || a.bold != b.bold ||
+        a.underline != b.underline || a.reverse != b.reverse || a.blink != b.blink)
+      return "row " + std::to_string(i / cols + 1) + " column " + std::to_string(i % cols + 1) + ": " +
+             DescribeCell(a) + " became " + DescribeCell(b);
+  }
+  if (before.row != after.row || before.col != after.col || before.cursorVisible != after.cursorVisible)
+    return "the cursor moved";
+  return "";
+}
+
+constexpr const char* fieldTitle = "Keys: short description";
+constexpr const char* memoTitle = "Keys: long description";
+
+// F1 in the field and in the memo, closed with a key that would otherwise
+// act (x is typed, Escape ends the editor): the screen comes back as it
+// was, and the key did nothing.
+TEST(KeyHelp, F1ShowsTheKeysAndAnyKeyGivesTheScreenBack) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
+  s.Type("short{Left}");
+  ASSERT_TRUE(s.WaitSettled());
+  const Snapshot field = Take(s);
+  s.Type("{F1}");
+  ASSERT_TRUE(s.WaitForText(fieldTitle)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_NE(s.ScreenText().find("Press any key to close"), std::string::npos) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("Enter Accept the text"), std::string::npos) << s.ScreenText();
+  EXPECT_FALSE(s.CursorVisible());
+  s.Type("x");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find(fieldTitle) == std::string::npos; }));
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(Differences(field, Take(s), s.Cols()), "");
+
+  s.Type("{Enter}");
+  ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
+  s.Type("one{Enter}two{Up}");
+  ASSERT_TRUE(s.WaitSettled());
+  const Snapshot memo = Take(s);
+  s.Type("{F1}");
+  ASSERT_TRUE(s.WaitForText(memoTitle)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_NE(s.ScreenText().find("F2  Save and end"), std::string::npos) << s.ScreenText();
+  s.Type("{Esc}");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find(memoTitle) == std::string::npos; }));
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(Differences(memo, Take(s), s.Cols()), "");
+  s.Type("{F2}");
+  ASSERT_TRUE(s.WaitExit());
+  EXPECT_EQ(s.ExitCode(), 0);
+  EXPECT_EQ(ReadFile(dir.File(kShortFile)), "short\r\n");
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), "one\r\ntwo");
+}
+
+// The terminal made too small while the help is shown shows the notice;
+// made large again it shows the help again, and closing it gives back the
+// screen as it was before F1.
+TEST(KeyHelp, TooSmallAndResizedWhileShown) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
+  s.Type("some text");
+  ASSERT_TRUE(s.WaitSettled());
+  const Snapshot before = Take(s);
+  s.Type("{F1}");
+  ASSERT_TRUE(s.WaitForText(memoTitle)) << s.ScreenText();
+  s.Resize(70, 20);
+  ASSERT_TRUE(s.WaitForText("80x25")) << s.ScreenText();
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitForText(memoTitle)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  s.Resize(100, 30);
+  ASSERT_TRUE(s.WaitSettled());
+  s.Resize(80, 25);
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_NE(s.ScreenText().find(memoTitle), std::string::npos) << s.ScreenText();
+  s.Type(" ");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find(memoTitle) == std::string::npos; }));
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(Differences(before, Take(s), s.Cols()), "");
+  s.Type("{Esc}");
+  ASSERT_TRUE(s.WaitExit());
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), "some text");
+}
+
+// Under NO_COLOR the window is in the mono looks: the header in reverse, the
+// group headings bold, the text plain.
+TEST(KeyHelp, NoColorShowsTheMonoLooks) {
+  TempDir dir;
+  PtySession s;
+  PtyOptions o;
+  o.env = {{"NO_COLOR", "1"}};
+  ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
+  s.Type("{F1}");
+  ASSERT_TRUE(s.WaitForText(fieldTitle)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  int headerRow = 0, movingRow = 0;
+  for (int r = 1; r <= s.Rows(); ++r) {
+    if (s.Row(r).find(fieldTitle) != std::string::npos) headerRow = r;
+    if (s.Row(r).find("Moving") != std::string::npos) movingRow = r;
+  }
+  ASSERT_GT(headerRow, 0);
+  ASSERT_GT(movingRow, 0);
+  // The header's text starts after the frame's corner and line.
+  int headerCol = 0;
+  for (int c = 1; c <= s.Cols() && headerCol == 0; ++c)
+    if (s.Cell(headerRow, c).ch == U'K') headerCol = c;
+  int movingCol = 0;
+  for (int c = 1; c <= s.Cols() && movingCol == 0; ++c)
+    if (s.Cell(movingRow, c).ch == U'M') movingCol = c;
+  EXPECT_TRUE(s.Cell(headerRow, headerCol).reverse) << DescribeCell(s.Cell(headerRow, headerCol));
+  EXPECT_TRUE(s.Cell(movingRow, movingCol).bold) << DescribeCell(s.Cell(movingRow, movingCol));
+  EXPECT_FALSE(s.Cell(movingRow + 1, movingCol).bold) << DescribeCell(s.Cell(movingRow + 1, movingCol));
+  EXPECT_TRUE(s.Cell(movingRow, movingCol).fg.kind == TermColor::Default);
+  s.Type("{Esc}");
+  ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find(fieldTitle) == std::string::npos; }));
+  s.Type("{Esc}");
+  ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
+  s.Type("{Esc}");
+  ASSERT_TRUE(s.WaitExit());
+  EXPECT_EQ(s.ExitCode(), 0);
+}
+
+}  // namespace
