@@ -137,6 +137,9 @@ bool KeyHelpWindow::Init(const KeyHelpList& list, std::string_view title) noexce
   LayOutKeyHelp(list, static_cast<unsigned>(maxWidth), static_cast<unsigned>(maxHeight), Layout);
   int w = static_cast<int>(Layout.InteriorWidth());
   int h = static_cast<int>(Layout.InteriorHeight());
+  // Wide enough for the header and the footer on its edges.
+  const int edgeTexts = static_cast<int>(title.size() > KeyHelpFooter.size() ? title.size() : KeyHelpFooter.size());
+  if (w < edgeTexts) w = edgeTexts;
   if (w > maxWidth) w = maxWidth;
   if (h > maxHeight) h = maxHeight;
   // The frame and the shadow in the middle of the screen.

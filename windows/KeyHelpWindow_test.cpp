@@ -1,0 +1,187 @@
+// Tests of the key help window: the layout into one or two columns, the
+// window over a patterned screen (where it lies, its looks, its shadow) and
+// the screen given back when it is erased, also over another window; and
+// the one showing from a key to the next.
+#include "windows/KeyHelpWindow.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "keys/Beep.hpp"
+#include "screen/Attributes.hpp"
+#include "screen/KeyCodes.hpp"
+#include "screen/Keyboard.hpp"
+#include "tests/support/windows/WindowTestFixture.hpp"
+
+namespace {
+
+// A list of `sizes[g]` lines in group g, each "K<n>" with words of `wordsLength`.
+KeyHelpList MakeList(std::vector<unsigned> sizes, unsigned wordsLength = 10) {
+  KeyHelpList list;
+  for (unsigned g = 0; g < sizes.size(); ++g)
+    for (unsigned i = 0; i < sizes[g]; ++i) {
+      KeyHelpLine& line = list.Lines[list.Count];
+      line.Group = static_cast<KeyHelpGroup>(g);
+      line.Command = static_cast<CommandCode>(list.Count + 1);
+      const std::string keys = "K" + std::to_string(list.Count);
+      line.KeysLength = static_cast<std::uint8_t>(keys.size());
+      keys.copy(line.Keys, keys.size());
+      line.WordsLength = static_cast<std::uint8_t>(wordsLength);
+      for (unsigned c = 0; c < wordsLength; ++c) line.Words[c] = static_cast<char>('a' + c % 26);
+      ++list.Count;
+    }
+  return list;
+}
+
+TEST(KeyHelpLayoutTest, GroupsFillOneColumnOrTwoWhole) {
+  struct Case {
+    const char* what;
+    std::vector<unsigned> groups;  // lines per group
+    unsigned maxHeight;
+    unsigned columns;
+    unsigned rows0, rows1;
+  } cases[] = {
+      {"all fit one column", {3, 2}, 22, 1, 7, 0},
+      {"exactly the height", {10, 10}, 22, 1, 22, 0},
+      // 16 + 3 + 8 + 8 + 2 rows (headings included) into 22: the lowest
+      // height at which whole groups fill two columns.
+      {"the memo's shape", {16, 3, 8, 8, 3}, 22, 2, 21, 22},
+      {"the field's shape", {6, 1, 7, 3, 2}, 22, 2, 9, 15},
+      // A group taller than a column is cut where the column ends.
+      {"one group too tall", {30}, 22, 2, 22, 9},
+      {"more than two columns hold", {30, 30}, 22, 2, 22, 22},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const KeyHelpList list = MakeList(c.groups);
+    KeyHelpLayout layout;
+    LayOutKeyHelp(list, 76, c.maxHeight, layout);
+    EXPECT_EQ(layout.Columns, c.columns);
+    EXPECT_EQ(layout.Rows[0], c.rows0);
+    EXPECT_EQ(layout.Rows[1], c.rows1);
+    EXPECT_LE(layout.InteriorHeight(), c.maxHeight);
+    // A column starts with a heading unless a group was cut.
+    if (c.columns == 2 && c.groups.size() > 1 && c.groups[0] < c.maxHeight) {
+      EXPECT_LT(layout.Order[layout.FirstRow[1]].Line, 0);
+    }
+  }
+}
+
+TEST(KeyHelpLayoutTest, WordsAlignWithinAGroupAndTheWidthFollows) {
+  KeyHelpList list = MakeList({2, 1}, 5);
+  list.Lines[1].KeysLength = 7;  // "K1" and five more characters of room
+  KeyHelpLayout layout;
+  LayOutKeyHelp(list, 76, 22, layout);
+  EXPECT_EQ(layout.KeyWidth[khMoving], 7u);
+  EXPECT_EQ(layout.KeyWidth[khModes], 2u);
+  EXPECT_EQ(layout.Width[0], 7u + 1u + 5u);
+  EXPECT_EQ(layout.InteriorWidth(), 2u + 13u);
+  // Too wide for the margins and the gap: they shrink.
+  const KeyHelpList wide = MakeList({20, 20}, 30);
+  LayOutKeyHelp(wide, 66, 22, layout);
+  EXPECT_EQ(layout.Margin, 0u);
+  EXPECT_EQ(layout.Gap, 1u);
+}
+
+class KeyHelpWindowTest : public PatternedWindowTest {
+ protected:
+  KeyHelpList list = MakeList({3, 2});
+};
+
+// The window lies in the middle of the screen with its header, footer and
+// shadow; erased, it gives back every cell, the cursor and the screen state.
+TEST_F(KeyHelpWindowTest, DrawnOverTheScreenAndErasedWithoutATrace) {
+  const std::uint8_t attrBefore = CurrentTextAttr;
+  KeyHelpWindow* w = New<KeyHelpWindow>(list, " Title ");
+  ASSERT_NE(w, nullptr);
+  // 7 rows of 13 characters and the margins, widened to the footer's 24:
+  // the interior 24 x 7, in the middle of the 80x25 screen with the frame
+  // and the shadow.
+  EXPECT_EQ(w->Width(), 24);
+  EXPECT_EQ(w->Height(), 7);
+  EXPECT_EQ(w->X1, 2 + (80 - (24 + 2 + 2)) / 2);
+  EXPECT_EQ(w->Y1, 2 + (25 - (7 + 2 + 1)) / 2);
+  w->Draw();
+  ASSERT_TRUE(w->IsDrawn());
+  EXPECT_NE(RowText(w->Y1 - 1).find(" Title "), std::string::npos);
+  EXPECT_EQ(RowText(w->Y1, w->X1, w->X2), " Moving                 ");
+  EXPECT_EQ(RowText(w->Y1 + 1, w->X1, w->X2), " K0 abcdefghij          ");
+  EXPECT_EQ(RowText(w->Y1 + 4, w->X1, w->X2), " Modes                  ");
+  EXPECT_EQ(AttrAt(w->X1 + 1, w->Y1), 0x71u);
+  EXPECT_EQ(AttrAt(w->X1 + 1, w->Y1 + 1), 0x70u);
+  EXPECT_EQ(RowText(w->Y2 + 1, w->X1, w->X2), " Press any key to close ");
+  // The shadow: attributes only, two columns right, one row below, offset
+  // by a row and two columns.
+  const auto originalAt = [&](int col, int row) { return original[(row - 1) * 80 + col - 1]; };
+  EXPECT_EQ(CharAt(w->X2 + 2, w->Y1 + 2), originalAt(w->X2 + 2, w->Y1 + 2).Ch);
+  EXPECT_EQ(AttrAt(w->X2 + 2, w->Y1 + 2), 0x08u);
+  EXPECT_EQ(AttrAt(w->X2 + 3, w->Y2 + 2), 0x08u);
+  EXPECT_EQ(AttrAt(w->X1 + 1, w->Y2 + 2), 0x08u);
+  EXPECT_EQ(AttrAt(w->X1, w->Y2 + 2), originalAt(w->X1, w->Y2 + 2).Attr);
+  EXPECT_EQ(AttrAt(w->X2 + 2, w->Y1 - 1), originalAt(w->X2 + 2, w->Y1 - 1).Attr);
+  EXPECT_EQ(AttrAt(w->X2 + 4, w->Y1 + 2), originalAt(w->X2 + 4, w->Y1 + 2).Attr);
+  EXPECT_EQ(GetCursorKind(), ckHidden);
+  w->Erase();
+  EXPECT_EQ(DiffCells(original, Snapshot()), "");
+  EXPECT_EQ(GetCursorState().Pos, originalCursor.Pos);
+  EXPECT_EQ(GetCursorState().Shape, originalCursor.Shape);
+  EXPECT_EQ(CurrentTextAttr, attrBefore);
+  EXPECT_EQ(CurrentWindow, nullptr);
+  w->Done(true);
+}
+
+// Over a window that is current, the help takes the current role and gives
+// it back, with that window's cursor, when it is erased.
+TEST_F(KeyHelpWindowTest, OverAnotherWindowGivesItsCurrentRoleBack) {
+  StackedWindow under;
+  ASSERT_TRUE(under.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed));
+  under.Draw();
+  under.SetCursorXY(5, 3);
+  under.SetCursorType(ckInsert);
+  const std::vector<Cell> withWindow = Snapshot();
+  const CursorState cursor = GetCursorState();
+  KeyHelpWindow* w = New<KeyHelpWindow>(list, " Title ");
+  ASSERT_NE(w, nullptr);
+  w->Draw();
+  EXPECT_EQ(CurrentWindow, w);
+  w->Erase();
+  w->Done(true);
+  EXPECT_EQ(CurrentWindow, &under);
+  EXPECT_EQ(DiffCells(withWindow, Snapshot()), "");
+  EXPECT_EQ(GetCursorState().Pos, cursor.Pos);
+  EXPECT_EQ(GetCursorState().Shape, cursor.Shape);
+  under.Erase();
+  under.Done();
+}
+
+// One key closes the window and is gone; a paste is dropped whole, so none
+// of it is typed afterwards; and a window too large for the screen is cut
+// to it.
+TEST_F(KeyHelpWindowTest, ShowingTakesOneKey) {
+  host.Keys({'x'});
+  EXPECT_TRUE(ShowKeyHelp(list, " Title ", FieldDispatcher));
+  EXPECT_EQ(host.KeysLeft(), 0u);
+  EXPECT_EQ(DiffCells(original, Snapshot()), "");
+  host.Paste("pasted text");
+  host.Keys({'y'});
+  EXPECT_TRUE(ShowKeyHelp(list, " Title ", FieldDispatcher));
+  std::uint8_t ch = 0;
+  EXPECT_FALSE(ReadPasteChar(ch));
+  EXPECT_EQ(GetKey(), 'y');
+  EXPECT_EQ(host.beeps, 0u);
+
+  const KeyHelpList huge = MakeList({60, 60}, 30);
+  KeyHelpWindow* w = New<KeyHelpWindow>(huge, " Title ");
+  ASSERT_NE(w, nullptr);
+  EXPECT_GE(w->X1, 2);
+  EXPECT_LE(w->X2 + 1 + 2, 80);
+  EXPECT_LE(w->Y2 + 1 + 1, 25);
+  w->Draw();
+  w->Erase();
+  w->Done(true);
+  EXPECT_EQ(DiffCells(original, Snapshot()), "");
+}
+
+}  // namespace
