@@ -29,7 +29,8 @@
 // (screen 1 under xterm-256color, tmux-256color, screen, linux and vt100,
 // each checked cell by cell as the emulator shows it), paste (a 400-character,
 // 6-line bracketed paste into filedesc's memo vs nano; its bytes and the
-// time to the last byte).
+// time to the last byte), help (F1 and a key to close the help window, in
+// the memo and in the field: the bytes and the time of each).
 // --compare adds another build of filedesc to any scenario, run as filedesc
 // is, for side-by-side figures of a change.
 #include <signal.h>
@@ -354,13 +355,34 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
     mgCol.moreSetup = {{down7 + (append ? "\x05" : forward20), append ? "C38" : "C20"}};
     return {filedesc, nanoPos, mgCol};
   }
+  if (name == "help") {
+    // F1 and a key to close the help, ten times over: in the memo with a few
+    // lines of text under the window, and in the field.
+    std::vector<std::string> keys;
+    for (int i = 0; i < 10; ++i) {
+      keys.push_back("\x1bOP");  // F1, as xterm sends it
+      keys.push_back("x");
+    }
+    Program memo = filedesc;
+    memo.name = "filedesc memo";
+    memo.setupKeys = "\x1b";
+    memo.setupReady = "Line: 1";
+    memo.moreSetup = {{"One line of text\rand another one\rand a third", "Line: 3"}};
+    memo.keys = keys;
+    Program field = filedesc;
+    field.name = "filedesc field";
+    field.moreSetup = {{"a short description", "a short description"}};
+    field.keys = keys;
+    return {memo, field};
+  }
   return {};
 }
 
 int Usage() {
   std::fprintf(
       stderr,
-      "usage: ptybench screen1|screen1terms|field|memo|memojstar|memoedit|memoappend|paste [--runs N] [--quiet MS] "
+      "usage: ptybench screen1|screen1terms|field|memo|memojstar|memoedit|memoappend|paste|help [--runs N] "
+      "[--quiet MS] "
       "[--key-quiet MS] [--filedesc PATH] [--compare NAME=PATH]\n");
   return 2;
 }
@@ -446,6 +468,32 @@ int main(int argc, char** argv) {
       std::printf(" %9.1f %9.0f %9.3f %9.3f %9.3f %7zu", s.keyBytes, s.keyBytesMax, s.echoMs, s.firstMs, s.settleMs,
                   s.echoes);
     std::printf("\n");
+  }
+
+  if (scenario == "help") {
+    // The keys alternate: F1 shows the window, the next key closes it. The
+    // window covers its frame rectangle and its shadow (two columns right,
+    // one row below): over the memo an interior of 76 x 22, over the field
+    // one of 75 x 15 (the layout of both lists, with F2 and F3 in the
+    // memo's).
+    const std::map<std::string, double> covered = {{"filedesc memo", 78.0 * 24 + 2 * 24 + 76},
+                                                   {"filedesc field", 77.0 * 17 + 2 * 17 + 75}};
+    for (const Program& p : programs) {
+      std::vector<double> showBytes, closeBytes, showMs, closeMs;
+      for (const RunResult& r : results[p.name])
+        for (std::size_t i = 0; i + 1 < r.keyBytes.size(); i += 2) {
+          showBytes.push_back(static_cast<double>(r.keyBytes[i]));
+          showMs.push_back(r.settleMs[i]);
+          closeBytes.push_back(static_cast<double>(r.keyBytes[i + 1]));
+          closeMs.push_back(r.settleMs[i + 1]);
+        }
+      const auto cells = covered.find(p.name);
+      const double limit = cells != covered.end() ? cells->second : 0;
+      std::printf("%s: show %.0f bytes in %.3f ms, close %.0f bytes in %.3f ms (to the last byte)\n", p.name.c_str(),
+                  Median(showBytes), Median(showMs), Median(closeBytes), Median(closeMs));
+      std::printf("target: bytes to close <= the %.0f cells the window covers: %.0f  %s\n", limit, Median(closeBytes),
+                  Median(closeBytes) <= limit ? "met" : "MISSED");
+    }
   }
 
   if (scenario == "field") {

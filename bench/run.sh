@@ -6,7 +6,7 @@
 #   bench/run.sh [SCENARIO...] [-- ptybench options]
 #
 # Scenarios: screen1 (default), screen1terms, field, memo, memojstar,
-# memoedit, memoappend, paste, memoscaling (ReformatAll and cursor walks on
+# memoedit, memoappend, paste, help, memoscaling (ReformatAll and cursor walks on
 # the in-memory host, no terminal), and signals (the battery of signals and
 # bad files against the program: counts of cases tried, held and failed).
 # Options go to every scenario, e.g. bench/run.sh screen1 -- --runs 31.
