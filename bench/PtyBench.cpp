@@ -379,11 +379,10 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
 }
 
 int Usage() {
-  std::fprintf(
-      stderr,
-      "usage: ptybench screen1|screen1terms|field|memo|memojstar|memoedit|memoappend|paste|help [--runs N] "
-      "[--quiet MS] "
-      "[--key-quiet MS] [--filedesc PATH] [--compare NAME=PATH]\n");
+  std::fprintf(stderr,
+               "usage: ptybench screen1|screen1terms|field|memo|memojstar|memoedit|memoappend|paste|help [--runs N] "
+               "[--quiet MS] "
+               "[--key-quiet MS] [--filedesc PATH] [--compare NAME=PATH]\n");
   return 2;
 }
 

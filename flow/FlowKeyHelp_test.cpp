@@ -72,7 +72,8 @@ TEST_F(FlowKeyHelpTest, HelpShowsTheKeysAndClosingGivesTheScreenBack) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + " closed with " + closing);
       PictureHost term{80, 25, true};
-      const std::string script = std::string(c.before) + "{F1}" + closing + "{Esc}" + (c.fieldOrMemo == 0 ? "{Esc}" : "");
+      const std::string script =
+          std::string(c.before) + "{F1}" + closing + "{Esc}" + (c.fieldOrMemo == 0 ? "{Esc}" : "");
       Run(term, script);
       const int shown = FirstShowing(term, c.title);
       ASSERT_GT(shown, 0);
@@ -194,8 +195,7 @@ TEST_F(FlowKeyHelpTest, BothListsFitTheScreenAndHaveWordsForEveryKey) {
     KeyDispatcher* keys;
     const KeyHelpWords* words;
     unsigned count;
-  } cases[] = {{&FieldDispatcher, FieldKeyWords, FieldKeyWordCount},
-               {&MemoDispatcher, MemoKeyWords, MemoKeyWordCount}};
+  } cases[] = {{&FieldDispatcher, FieldKeyWords, FieldKeyWordCount}, {&MemoDispatcher, MemoKeyWords, MemoKeyWordCount}};
   for (const Case& c : cases) {
     KeyHelpList list;
     BuildKeyHelp(*c.keys, c.words, c.count, list);

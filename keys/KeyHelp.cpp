@@ -12,12 +12,12 @@ struct ScanName {
   const char* Name;
 };
 constexpr ScanName scanNames[] = {
-    {0x00, "Ctrl-Break"}, {0x3B, "F1"},         {0x3C, "F2"},        {0x3D, "F3"},        {0x3E, "F4"},
-    {0x3F, "F5"},         {0x40, "F6"},         {0x41, "F7"},        {0x42, "F8"},        {0x43, "F9"},
-    {0x44, "F10"},        {0x85, "F11"},        {0x86, "F12"},       {0x47, "Home"},      {0x48, "Up"},
-    {0x49, "PgUp"},       {0x4B, "Left"},       {0x4D, "Right"},     {0x4F, "End"},       {0x50, "Down"},
-    {0x51, "PgDn"},       {0x52, "Ins"},        {0x53, "Del"},       {0x73, "Ctrl-Left"}, {0x74, "Ctrl-Right"},
-    {0x75, "Ctrl-End"},   {0x76, "Ctrl-PgDn"},  {0x77, "Ctrl-Home"}, {0x84, "Ctrl-PgUp"},
+    {0x00, "Ctrl-Break"}, {0x3B, "F1"},        {0x3C, "F2"},        {0x3D, "F3"},        {0x3E, "F4"},
+    {0x3F, "F5"},         {0x40, "F6"},        {0x41, "F7"},        {0x42, "F8"},        {0x43, "F9"},
+    {0x44, "F10"},        {0x85, "F11"},       {0x86, "F12"},       {0x47, "Home"},      {0x48, "Up"},
+    {0x49, "PgUp"},       {0x4B, "Left"},      {0x4D, "Right"},     {0x4F, "End"},       {0x50, "Down"},
+    {0x51, "PgDn"},       {0x52, "Ins"},       {0x53, "Del"},       {0x73, "Ctrl-Left"}, {0x74, "Ctrl-Right"},
+    {0x75, "Ctrl-End"},   {0x76, "Ctrl-PgDn"}, {0x77, "Ctrl-Home"}, {0x84, "Ctrl-PgUp"},
 };
 
 // The scan codes that stand for no key of a terminal: Ctrl-Break, which is

@@ -67,12 +67,8 @@ std::vector<std::string> Lines(const KeyHelpList& list) {
 }
 
 constexpr KeyHelpWords words[] = {
-    {cmdLeft, khMoving, "Left"},
-    {cmdRight, khMoving, "Right"},
-    {cmdDeleteLine, khDeleting, "Delete"},
-    {cmdRepaint, khText, "Repaint"},
-    {cmdQuit, khEnding, "Quit"},
-    {cmdHelp, khText, "Help"},
+    {cmdLeft, khMoving, "Left"},     {cmdRight, khMoving, "Right"}, {cmdDeleteLine, khDeleting, "Delete"},
+    {cmdRepaint, khText, "Repaint"}, {cmdQuit, khEnding, "Quit"},   {cmdHelp, khText, "Help"},
 };
 constexpr unsigned wordCount = sizeof words / sizeof words[0];
 

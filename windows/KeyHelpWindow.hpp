@@ -29,13 +29,13 @@ struct KeyHelpRow {
 inline constexpr unsigned MaxKeyHelpRows = MaxKeyHelpLines + KeyHelpGroupCount;
 
 struct KeyHelpLayout {
-  unsigned Columns = 0;             // 1 or 2 (0 for an empty list)
-  unsigned Rows[2] = {0, 0};        // rows used by each column
-  unsigned Width[2] = {0, 0};       // characters of each column
-  unsigned FirstRow[2] = {0, 0};    // index into Order of each column's first row
+  unsigned Columns = 0;                       // 1 or 2 (0 for an empty list)
+  unsigned Rows[2] = {0, 0};                  // rows used by each column
+  unsigned Width[2] = {0, 0};                 // characters of each column
+  unsigned FirstRow[2] = {0, 0};              // index into Order of each column's first row
   unsigned KeyWidth[KeyHelpGroupCount] = {};  // the longest key names of each group
-  unsigned Margin = 1;              // blank columns left and right of the text
-  unsigned Gap = 2;                 // blank columns between the two columns
+  unsigned Margin = 1;                        // blank columns left and right of the text
+  unsigned Gap = 2;                           // blank columns between the two columns
   KeyHelpRow Order[MaxKeyHelpRows];
   unsigned OrderCount = 0;
   // The interior's size.
