@@ -100,21 +100,26 @@ void InstallKeyHelp() noexcept {
   MemoDispatcher.HelpRoutine = MemoKeyHelp;
 }
 
-void BuildStartFieldKeyHelp(KeyHelpList& list) noexcept {
-  auto table = FieldKeyTable;
+namespace {
+// The list of a copy of `table` (capacity N), with the flow's memo keys
+// added to the copy when `memo` is set.
+template <std::size_t IdLength, std::uint16_t N>
+void BuildFromCopy(BuiltInKeyTable<IdLength, N> table, bool memo, const KeyHelpWords* words, unsigned count,
+                   KeyHelpList& list) noexcept {
   KeyDispatcher keys;
-  keys.Init(table.Table, table.Capacity);
-  BuildKeyHelp(keys, FieldKeyWords, FieldKeyWordCount, list);
+  keys.Init(table.Table, N);
+  if (memo) AddMemoFlowBindings(keys);
+  BuildKeyHelp(keys, words, count, list);
   keys.Done();
+}
+}  // namespace
+
+void BuildStartFieldKeyHelp(KeyHelpList& list) noexcept {
+  BuildFromCopy(FieldKeyTable, false, FieldKeyWords, FieldKeyWordCount, list);
 }
 
 void BuildStartMemoKeyHelp(KeyHelpList& list) noexcept {
-  auto table = MemoKeyTable;
-  KeyDispatcher keys;
-  keys.Init(table.Table, table.Capacity);
-  AddMemoFlowBindings(keys);
-  BuildKeyHelp(keys, MemoKeyWords, MemoKeyWordCount, list);
-  keys.Done();
+  BuildFromCopy(MemoKeyTable, true, MemoKeyWords, MemoKeyWordCount, list);
 }
 
 namespace {

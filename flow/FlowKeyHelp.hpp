@@ -34,8 +34,9 @@ void InstallKeyHelp() noexcept;
 void FieldKeyHelp(std::uint8_t unit, void* requester, std::uint16_t item) noexcept;
 void MemoKeyHelp(std::uint8_t unit, void* requester, std::uint16_t item) noexcept;
 
-// The lists as a run starts: the built-in tables, the memo's with the keys
-// the flow adds (made on copies; the live tables are not touched).
+// The lists as a run starts: the built-in tables as they stand (before a
+// run adds anything), the memo's with the keys the flow adds, which are
+// added to a copy; the tables themselves are not touched.
 void BuildStartFieldKeyHelp(KeyHelpList& list) noexcept;
 void BuildStartMemoKeyHelp(KeyHelpList& list) noexcept;
 
