@@ -98,7 +98,7 @@ TEST(CommandLine, TheUsageListsTheKeysOfBothEditors) {
     const std::size_t from = editor == 0 ? 0 : screen2;
     const std::size_t to = editor == 0 ? screen2 : usage.size();
     for (unsigned i = 0; i < list.Count; ++i) {
-      const std::size_t at = usage.find("    " + std::string(list.Lines[i].KeyNames()) + " ", from);
+      const std::size_t at = usage.find(std::string("    ") + std::string(list.Lines[i].KeyNames()) + " ", from);
       EXPECT_TRUE(at != std::string::npos && at < to) << list.Lines[i].Keys;
       EXPECT_NE(usage.find(std::string(list.Lines[i].Text()) + "\n", at), std::string::npos);
     }

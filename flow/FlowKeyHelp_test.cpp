@@ -164,7 +164,7 @@ TEST_F(FlowKeyHelpTest, AWindowThatCannotBeBuiltLeavesTheEditorAsItWas) {
   }
   ASSERT_GT(needed, 0u);
   for (unsigned failing = 1; failing <= needed; ++failing) {
-    SCOPED_TRACE("allocation " + std::to_string(failing) + " of " + std::to_string(needed) + " fails");
+    SCOPED_TRACE(std::string("allocation ") + std::to_string(failing) + " of " + std::to_string(needed) + " fails");
     PictureHost term{80, 25, true};
     StartScreen(&term);
     StartKeyDispatchers();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Allocator.hpp"
 #include "keys/Beep.hpp"
 #include "screen/Attributes.hpp"
 #include "screen/KeyCodes.hpp"
@@ -25,7 +26,7 @@ KeyHelpList MakeList(std::vector<unsigned> sizes, unsigned wordsLength = 10) {
       KeyHelpLine& line = list.Lines[list.Count];
       line.Group = static_cast<KeyHelpGroup>(g);
       line.Command = static_cast<CommandCode>(list.Count + 1);
-      const std::string keys = "K" + std::to_string(list.Count);
+      const std::string keys = std::string("K") + std::to_string(list.Count);
       line.KeysLength = static_cast<std::uint8_t>(keys.size());
       keys.copy(line.Keys, keys.size());
       line.WordsLength = static_cast<std::uint8_t>(wordsLength);
@@ -182,6 +183,44 @@ TEST_F(KeyHelpWindowTest, ShowingTakesOneKey) {
   w->Erase();
   w->Done(true);
   EXPECT_EQ(DiffCells(original, Snapshot()), "");
+}
+
+// Over a current window, every allocation the help window asks for may
+// fail: nothing is drawn, nothing is left allocated, and the window under it
+// stays current with its cursor.
+TEST_F(KeyHelpWindowTest, EachFailedAllocationLeavesTheWindowUnderItAsItWas) {
+  StackedWindow under;
+  ASSERT_TRUE(under.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed));
+  under.Draw();
+  under.SetCursorXY(3, 2);
+  // Once first, so that the pile has grown the slot it keeps.
+  host.Keys({'x'});
+  ASSERT_TRUE(ShowKeyHelp(list, " Title ", FieldDispatcher));
+  const std::vector<Cell> withWindow = Snapshot();
+  const CursorState cursor = GetCursorState();
+  alloc_control::Reset();
+  host.Keys({'x'});
+  ASSERT_TRUE(ShowKeyHelp(list, " Title ", FieldDispatcher));
+  const unsigned needed = alloc_control::Requests();
+  ASSERT_GT(needed, 0u);
+  for (unsigned failing = 1; failing <= needed; ++failing) {
+    SCOPED_TRACE(std::string("allocation ") + std::to_string(failing) + " fails");
+    const long outstanding = alloc_control::Outstanding();
+    const unsigned beeps = host.beeps;
+    host.Keys({'x'});
+    alloc_control::FailAfter(failing);
+    EXPECT_FALSE(ShowKeyHelp(list, " Title ", FieldDispatcher));
+    alloc_control::Reset();
+    EXPECT_EQ(alloc_control::Outstanding(), outstanding);
+    EXPECT_EQ(host.beeps, beeps + 1);
+    EXPECT_EQ(host.KeysLeft(), 1u);
+    EXPECT_EQ(GetKey(), 'x');
+    EXPECT_EQ(CurrentWindow, &under);
+    EXPECT_EQ(DiffCells(withWindow, Snapshot()), "");
+    EXPECT_EQ(GetCursorState().Pos, cursor.Pos);
+  }
+  under.Erase();
+  under.Done();
 }
 
 }  // namespace

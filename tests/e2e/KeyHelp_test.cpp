@@ -40,7 +40,7 @@ std::string Differences(const Snapshot& before, const Snapshot& after, int cols)
     const TermCell& b = after.cells[i];
     if (a.ch != b.ch || !SameColor(a.fg, b.fg) || !SameColor(a.bg, b.bg) || a.bold != b.bold ||
         a.underline != b.underline || a.reverse != b.reverse || a.blink != b.blink)
-      return "row " + std::to_string(i / cols + 1) + " column " + std::to_string(i % cols + 1) + ": " +
+      return std::string("row ") + std::to_string(i / cols + 1) + " column " + std::to_string(i % cols + 1) + ": " +
              DescribeCell(a) + " became " + DescribeCell(b);
   }
   if (before.row != after.row || before.col != after.col || before.cursorVisible != after.cursorVisible)
