@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -26,9 +27,8 @@ KeyHelpList MakeList(std::vector<unsigned> sizes, unsigned wordsLength = 10) {
       KeyHelpLine& line = list.Lines[list.Count];
       line.Group = static_cast<KeyHelpGroup>(g);
       line.Command = static_cast<CommandCode>(list.Count + 1);
-      const std::string keys = std::string("K") + std::to_string(list.Count);
-      line.KeysLength = static_cast<std::uint8_t>(keys.size());
-      keys.copy(line.Keys, keys.size());
+      const int n = std::snprintf(line.Keys, sizeof line.Keys, "K%u", list.Count);
+      line.KeysLength = static_cast<std::uint8_t>(n);
       line.WordsLength = static_cast<std::uint8_t>(wordsLength);
       for (unsigned c = 0; c < wordsLength; ++c) line.Words[c] = static_cast<char>('a' + c % 26);
       ++list.Count;
