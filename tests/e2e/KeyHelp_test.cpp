@@ -3,6 +3,7 @@
 // for cell, also when the terminal was too small or resized while it was
 // shown; the mono looks; what the closing key does (nothing).
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
@@ -121,6 +122,27 @@ TEST(KeyHelp, TooSmallAndResizedWhileShown) {
   s.Type("{Esc}");
   ASSERT_TRUE(s.WaitExit());
   EXPECT_EQ(ReadFile(dir.File(kLongFile)), "some text");
+}
+
+// A terminate signal while the help is shown closes it and ends the run
+// as from any other wait: the memo's text is saved, the terminal given back.
+TEST(KeyHelp, ASignalWhileShownEndsTheRunKeepingTheText) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    TempDir dir;
+    PtySession s;
+    ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
+    s.Type("kept text");
+    ASSERT_TRUE(s.WaitSettled());
+    s.Type("{F1}");
+    ASSERT_TRUE(s.WaitForText(memoTitle)) << s.ScreenText();
+    ASSERT_TRUE(s.WaitSettled());
+    s.Signal(sig);
+    ASSERT_TRUE(s.WaitExit());
+    EXPECT_EQ(s.ExitCode(), 0);
+    EXPECT_EQ(ReadFile(dir.File(kLongFile)), "kept text");
+    EXPECT_FALSE(s.AltScreen());
+  }
 }
 
 // Under NO_COLOR the window is in the mono looks: the header in reverse, the
