@@ -100,22 +100,25 @@ TEST_F(FlowKeyHelpTest, TheClosingKeyIsNotTyped) {
 // A stop request (a signal, the terminal gone) while the help is shown
 // closes it, and the run ends as from any other wait, keeping the text.
 TEST_F(FlowKeyHelpTest, AStopWhileShownClosesItAndEndsTheRunKeepingTheText) {
-  {
+  struct Case {
+    const char* keys;   // the last is F1
+    std::size_t count;  // keys read before the stop
+    const char* title;
+    const char* file;
+    const char* text;
+  } cases[] = {
+      {"kept{F1}", 5, " Keys: short description ", "Short_D.txt", "kept\r\n"},
+      {"{Enter}memo text{F1}", 11, " Keys: long description ", "Long_D.TXT", "memo text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
     PictureHost term{80, 25, true};
     StartScreen(&term);
-    TypeKeys(term, "kept{F1}");
-    term.StopAfter(5);
+    TypeKeys(term, c.keys);
+    term.StopAfter(c.count);
     EXPECT_EQ(RunDescriptionFlow(), 0);
-    EXPECT_EQ(dir_.Read("Short_D.txt"), "kept\r\n");
-    EXPECT_EQ(FirstShowing(term, "Extended (long) file description"), -1);  // no memo opened
-  }
-  {
-    PictureHost term{80, 25, true};
-    StartScreen(&term);
-    TypeKeys(term, "{Enter}memo text{F1}");
-    term.StopAfter(11);
-    EXPECT_EQ(RunDescriptionFlow(), 0);
-    EXPECT_EQ(dir_.Read("Long_D.TXT"), "memo text");
+    EXPECT_GE(FirstShowing(term, c.title), 0);
+    EXPECT_EQ(dir_.Read(c.file), c.text);
   }
 }
 

@@ -52,6 +52,21 @@ std::string Differences(const Snapshot& before, const Snapshot& after, int cols)
 constexpr const char* fieldTitle = "Keys: short description";
 constexpr const char* memoTitle = "Keys: long description";
 
+// F1, and the help headed `title` on the screen with the output settled.
+::testing::AssertionResult ShowHelp(PtySession& s, const char* title) {
+  s.Type("{F1}");
+  if (!s.WaitForText(title) || !s.WaitSettled()) return ::testing::AssertionFailure() << s.ScreenText();
+  return ::testing::AssertionSuccess();
+}
+
+// `key`, and the help headed `title` gone with the output settled.
+::testing::AssertionResult CloseHelp(PtySession& s, const char* title, const char* key) {
+  s.Type(key);
+  if (!s.WaitUntil([&] { return s.ScreenText().find(title) == std::string::npos; }) || !s.WaitSettled())
+    return ::testing::AssertionFailure() << s.ScreenText();
+  return ::testing::AssertionSuccess();
+}
+
 // F1 in the field and in the memo, closed with a key that would otherwise
 // act (x is typed, Escape ends the editor): the screen comes back as it
 // was, and the key did nothing.
@@ -62,15 +77,11 @@ TEST(KeyHelp, F1ShowsTheKeysAndAnyKeyGivesTheScreenBack) {
   s.Type("short{Left}");
   ASSERT_TRUE(s.WaitSettled());
   const Snapshot field = Take(s);
-  s.Type("{F1}");
-  ASSERT_TRUE(s.WaitForText(fieldTitle)) << s.ScreenText();
-  ASSERT_TRUE(s.WaitSettled());
+  ASSERT_TRUE(ShowHelp(s, fieldTitle));
   EXPECT_NE(s.ScreenText().find("Press any key to close"), std::string::npos) << s.ScreenText();
   EXPECT_NE(s.ScreenText().find("Enter Accept the text"), std::string::npos) << s.ScreenText();
   EXPECT_FALSE(s.CursorVisible());
-  s.Type("x");
-  ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find(fieldTitle) == std::string::npos; }));
-  ASSERT_TRUE(s.WaitSettled());
+  ASSERT_TRUE(CloseHelp(s, fieldTitle, "x"));
   EXPECT_EQ(Differences(field, Take(s), s.Cols()), "");
 
   s.Type("{Enter}");
@@ -78,13 +89,9 @@ TEST(KeyHelp, F1ShowsTheKeysAndAnyKeyGivesTheScreenBack) {
   s.Type("one{Enter}two{Up}");
   ASSERT_TRUE(s.WaitSettled());
   const Snapshot memo = Take(s);
-  s.Type("{F1}");
-  ASSERT_TRUE(s.WaitForText(memoTitle)) << s.ScreenText();
-  ASSERT_TRUE(s.WaitSettled());
+  ASSERT_TRUE(ShowHelp(s, memoTitle));
   EXPECT_NE(s.ScreenText().find("F2  Save and end"), std::string::npos) << s.ScreenText();
-  s.Type("{Esc}");
-  ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find(memoTitle) == std::string::npos; }));
-  ASSERT_TRUE(s.WaitSettled());
+  ASSERT_TRUE(CloseHelp(s, memoTitle, "{Esc}"));
   EXPECT_EQ(Differences(memo, Take(s), s.Cols()), "");
   s.Type("{F2}");
   ASSERT_TRUE(s.WaitExit());
@@ -103,8 +110,7 @@ TEST(KeyHelp, TooSmallAndResizedWhileShown) {
   s.Type("some text");
   ASSERT_TRUE(s.WaitSettled());
   const Snapshot before = Take(s);
-  s.Type("{F1}");
-  ASSERT_TRUE(s.WaitForText(memoTitle)) << s.ScreenText();
+  ASSERT_TRUE(ShowHelp(s, memoTitle));
   s.Resize(70, 20);
   ASSERT_TRUE(s.WaitForText("80x25")) << s.ScreenText();
   s.Resize(80, 25);
@@ -115,9 +121,7 @@ TEST(KeyHelp, TooSmallAndResizedWhileShown) {
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitSettled());
   EXPECT_NE(s.ScreenText().find(memoTitle), std::string::npos) << s.ScreenText();
-  s.Type(" ");
-  ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find(memoTitle) == std::string::npos; }));
-  ASSERT_TRUE(s.WaitSettled());
+  ASSERT_TRUE(CloseHelp(s, memoTitle, " "));
   EXPECT_EQ(Differences(before, Take(s), s.Cols()), "");
   s.Type("{Esc}");
   ASSERT_TRUE(s.WaitExit());
@@ -134,9 +138,7 @@ TEST(KeyHelp, ASignalWhileShownEndsTheRunKeepingTheText) {
     ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
     s.Type("kept text");
     ASSERT_TRUE(s.WaitSettled());
-    s.Type("{F1}");
-    ASSERT_TRUE(s.WaitForText(memoTitle)) << s.ScreenText();
-    ASSERT_TRUE(s.WaitSettled());
+    ASSERT_TRUE(ShowHelp(s, memoTitle));
     s.Signal(sig);
     ASSERT_TRUE(s.WaitExit());
     EXPECT_EQ(s.ExitCode(), 0);
@@ -153,9 +155,7 @@ TEST(KeyHelp, NoColorShowsTheMonoLooks) {
   PtyOptions o;
   o.env = {{"NO_COLOR", "1"}};
   ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
-  s.Type("{F1}");
-  ASSERT_TRUE(s.WaitForText(fieldTitle)) << s.ScreenText();
-  ASSERT_TRUE(s.WaitSettled());
+  ASSERT_TRUE(ShowHelp(s, fieldTitle));
   int headerRow = 0, movingRow = 0;
   for (int r = 1; r <= s.Rows(); ++r) {
     if (s.Row(r).find(fieldTitle) != std::string::npos) headerRow = r;
@@ -174,8 +174,7 @@ TEST(KeyHelp, NoColorShowsTheMonoLooks) {
   EXPECT_TRUE(s.Cell(movingRow, movingCol).bold) << DescribeCell(s.Cell(movingRow, movingCol));
   EXPECT_FALSE(s.Cell(movingRow + 1, movingCol).bold) << DescribeCell(s.Cell(movingRow + 1, movingCol));
   EXPECT_TRUE(s.Cell(movingRow, movingCol).fg.kind == TermColor::Default);
-  s.Type("{Esc}");
-  ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find(fieldTitle) == std::string::npos; }));
+  ASSERT_TRUE(CloseHelp(s, fieldTitle, "{Esc}"));
   s.Type("{Esc}");
   ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
   s.Type("{Esc}");
