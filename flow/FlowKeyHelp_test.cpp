@@ -261,4 +261,22 @@ TEST_F(FlowKeyHelpTest, TheTextAndRoffListsAreTheWindowsLists) {
   EXPECT_NE(written.find(".B \"Ctrl\\-PgUp, ^Q ^R\"\nStart of the text.\n"), std::string::npos);
 }
 
+// The keys a run adds to the memo's table are all added where --help and
+// the man page see them (AddMemoFlowBindings): after a run, the memo's live
+// table lists what a copy of the built-in one does with those additions.
+TEST_F(FlowKeyHelpTest, EveryKeyARunAddsIsInTheUsageLists) {
+  PictureHost term{80, 25, true};
+  Run(term, "{Esc}{F1}x{Esc}");
+  ASSERT_GE(FirstShowing(term, " Keys: long description "), 0);
+  KeyHelpList live, start;
+  BuildKeyHelp(MemoDispatcher, MemoKeyWords, MemoKeyWordCount, live);
+  RestoreKeyTables();
+  BuildStartMemoKeyHelp(start);
+  ASSERT_EQ(live.Count, start.Count);
+  for (unsigned i = 0; i < live.Count; ++i) {
+    EXPECT_EQ(live.Lines[i].KeyNames(), start.Lines[i].KeyNames());
+    EXPECT_EQ(live.Lines[i].Text(), start.Lines[i].Text());
+  }
+}
+
 }  // namespace
