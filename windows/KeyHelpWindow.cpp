@@ -152,7 +152,7 @@ bool KeyHelpWindow::Init(const KeyHelpList& list, std::string_view title) noexce
   colors.Pairs[3] = headerColors;
   if (!StackedWindow::Init(static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1),
                            static_cast<std::uint8_t>(x1 + w - 1), static_cast<std::uint8_t>(y1 + h - 1), colors,
-                           OptFramed | OptClearOnDraw | OptRedrawsContents))
+                           OptFramed | OptRedrawsContents))
     return false;
   CursorType = ckHidden;
 
