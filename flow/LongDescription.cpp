@@ -13,6 +13,7 @@
 #include "memo/MemoStatusLine.hpp"
 #include "screen/ColorPalette.hpp"
 #include "screen/Console.hpp"
+#include "screen/KeyCodes.hpp"
 #include "windows/WindowOptions.hpp"
 
 namespace {
@@ -42,6 +43,9 @@ bool Save(MemoFile& memo) noexcept {
 void AddMemoFlowBindings(KeyDispatcher& memoKeys) noexcept {
   memoKeys.AddBinding(cmdSaveFile, 1, 0x3C00, 0);  // F2
   memoKeys.AddBinding(cmdUserF3, 1, 0x3D00, 0);    // F3
+  // Undo and redo of the memo's changes.
+  memoKeys.AddBinding(cmdUndo, 1, kb::Ctrl('U'), 0);              // ^U
+  memoKeys.AddBinding(cmdRedo, 2, kb::Ctrl('Q'), kb::Ctrl('U'));  // ^Q ^U
 }
 
 CommandCode RunMemoEditingLoop(MemoFile& memo) noexcept {

@@ -27,6 +27,8 @@ constexpr CommandSet MakeReadOnlyCommands() {
                         113, 85, 87, 88, 89, 91, 92, 93, 94, 95, 102, 104, 114, 115, 116})
     s.Add(c);
   s.Add(cmdPaste);  // pasted text is typing
+  s.Add(cmdUndo);   // undo and redo change the text
+  s.Add(cmdRedo);
   return s;
 }
 }  // namespace

@@ -89,7 +89,10 @@ struct Commands {
         m.CurColumn = Col(m.CurColumn + 1);
       }
     }
-    if (Has(moWordWrap) && m.CurColumn > m.WrapMargin && Length() > m.WrapMargin && trigger) m.WrapLine(true);
+    if (Has(moWordWrap) && m.CurColumn > m.WrapMargin && Length() > m.WrapMargin && trigger) {
+      m.UndoBoundary();
+      m.WrapLine(true);
+    }
   }
 
   // A line break at the cursor: cmdEnter (move) or cmdInsertLine (stay).
@@ -407,6 +410,12 @@ bool MemoEditor::ApplyCommand(CommandCode command, std::uint8_t ch) noexcept {
     case cmdRepaint:
       RepaintScreen();
       break;
+    case cmdUndo:
+      UndoChange(false);
+      break;
+    case cmdRedo:
+      UndoChange(true);
+      break;
     default:
       if (command >= cmdFirstCallerCode) {
         CommitLine(true);
@@ -460,6 +469,10 @@ void MemoEditor::ProcessCommands() noexcept {
     ReportMemoError(meLinesExceeded);
   }
   Options |= moProcessing;
+  // The journal records what changed since it last looked at the first
+  // command, and notes the text as saved when it is unmodified.
+  Journal.Entering = true;
+  Journal.RunOpen = false;
   for (;;) {
     CommandOk = true;
     AfterCommand();
@@ -468,6 +481,7 @@ void MemoEditor::ProcessCommands() noexcept {
     if ((Options & moReadOnly) && ReadOnlyCommands.Contains(command)) command = cmdNone;
     if (command == cmdLiteral) command = LiteralEntry();
     LastCommand = command;
+    NoteCommand(command, static_cast<std::uint8_t>(LastKey & 0xFF));
     if (ApplyCommand(command, static_cast<std::uint8_t>(LastKey & 0xFF))) break;
     if (LastCommand == cmdNotProcessed) break;
   }

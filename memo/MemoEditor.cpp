@@ -13,6 +13,7 @@ bool MemoEditor::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::ui
   Buffer = nullptr;
   BufferSize = 0;
   Options = 0;
+  Journal.Init();
   if (!InteractiveWindow::Init(x1, y1, x2, y2, colors, options | OptRedrawsContents, &MemoDispatcher, MemoUnitCode))
     return false;
   // A buffer is needed to hold at least the end-of-text byte.
@@ -44,6 +45,7 @@ void MemoEditor::Done(bool dispose) noexcept {
   Options &= ~moOwnsBuffer;
   Buffer = nullptr;
   BufferSize = 0;
+  Journal.Done();
   InteractiveWindow::Done(dispose);
 }
 

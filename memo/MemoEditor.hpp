@@ -24,7 +24,8 @@
 // and line primitives), MemoView.cpp (drawing, scrolling, the cursor, the
 // mouse and the view-moving actions), MemoCommands.cpp (the command loop
 // ProcessCommands and the commands), MemoWrap.cpp (word wrap),
-// MemoReformat.cpp (reformat) and MemoPaste.cpp (pasted text).
+// MemoReformat.cpp (reformat), MemoPaste.cpp (pasted text) and MemoUndo.cpp
+// (undo and redo, over the journal of UndoJournal.hpp).
 //
 // A stored line longer than 255 bytes that LoadLine cannot break (line limit
 // or room) is loaded as its first 255 bytes; CommitLine then replaces only
@@ -36,6 +37,7 @@
 
 #include "base/Types.hpp"
 #include "memo/MemoOptions.hpp"
+#include "memo/UndoJournal.hpp"
 #include "screen/ColorPalette.hpp"
 #include "screen/Strings.hpp"
 #include "windows/InteractiveWindow.hpp"
@@ -228,6 +230,27 @@ class MemoEditor : public InteractiveWindow {
   // cmdPaste (MemoPaste.cpp): the pasted text typed in as it was copied.
   void PasteText() noexcept;
 
+  // --- undo and redo (MemoUndo.cpp) ---
+
+  // The text as it stands, with the current line as CommitLine would write
+  // it (the 0x1A included).
+  TextPieces TextNow() const noexcept;
+  // Called by the command loop before it applies `command` (`ch`: the
+  // character of cmdChar): records the change the previous command made as
+  // a step of the journal, unless a run of typing goes on.
+  void NoteCommand(CommandCode command, std::uint8_t ch) noexcept;
+  // Typing is about to wrap the line: the run of typing ends here, and the
+  // wrap becomes a step of its own.
+  void UndoBoundary() noexcept;
+  // cmdUndo (`redo` false) and cmdRedo: takes the last step back, or makes
+  // the last step taken back again; a beep when there is none, or when the
+  // text would pass the memo's limits (the step then stays to be tried
+  // again).
+  void UndoChange(bool redo) noexcept;
+
+  // The journal of the changes, for undo and redo.
+  UndoJournal Journal;
+
   // --- fields, in the order of the data model ---
 
   std::uint8_t* Buffer = nullptr;  // the text; the caller's unless moOwnsBuffer
@@ -276,4 +299,9 @@ class MemoEditor : public InteractiveWindow {
   // ReformatParagraph; true when it ended by moving to a line that it has
   // not reflowed (the line after the paragraph).
   bool ReflowParagraph() noexcept;
+  // Whether the text the journal holds after applying `step` (undone, or
+  // redone with `redo`) is one the memo can hold: no more lines than
+  // MaxLines unless it adds none, no line over 255 bytes where it changed.
+  // `lines` receives its line count.
+  bool UndoFits(const UndoStep& step, bool redo, std::int32_t& lines) const noexcept;
 };

@@ -45,6 +45,8 @@ void MemoEditor::AttachText(std::uint8_t* buffer) noexcept {
   if (Buffer == nullptr || BufferSize == 0) return;
   Options &= ~moModified;
   TextChanged = false;
+  // A new text: the changes of the old one cannot be undone in it.
+  Journal.Reset();
   TopLine = TopOffset = CurLine = CurOffset = 1;
   CurColumn = 1;
   ColumnOffset = 0;
