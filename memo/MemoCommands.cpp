@@ -61,6 +61,11 @@ struct Commands {
     // At the line limit no line can be broken, so none may grow past the
     // right margin (it could never be broken back to it): refused.
     if (LengthAfter(ch) > m.RightMargin && m.LineLimitReached()) return;
+    // A character that will wrap the line ends the run of typing before it:
+    // the character and the wrap are a step of their own, whose undo gives
+    // back the line as it was before the character.
+    if (Has(moWordWrap) && trigger && m.CurColumn + 1 > m.WrapMargin && LengthAfter(ch) > m.WrapMargin)
+      m.UndoBoundary();
     if (m.CurColumn > Length()) {
       for (int c = Length() + 1; c <= m.CurColumn; ++c) m.LineText.Data[c - 1] = ' ';
     }
@@ -89,10 +94,7 @@ struct Commands {
         m.CurColumn = Col(m.CurColumn + 1);
       }
     }
-    if (Has(moWordWrap) && m.CurColumn > m.WrapMargin && Length() > m.WrapMargin && trigger) {
-      m.UndoBoundary();
-      m.WrapLine(true);
-    }
+    if (Has(moWordWrap) && m.CurColumn > m.WrapMargin && Length() > m.WrapMargin && trigger) m.WrapLine(true);
   }
 
   // A line break at the cursor: cmdEnter (move) or cmdInsertLine (stay).

@@ -2,11 +2,16 @@
 // (characters, control bytes, every editing and moving command of the memo
 // table, the mode toggles, reformat, literal entry) runs through
 // ProcessCommands, and the text's invariants are checked before every
-// command. Run under the sanitizers too.
+// command. Then shorter sessions with undo and redo among the keys, undone
+// all the way back to the text they began with and redone to the end. Run
+// under the sanitizers too.
 #include <gtest/gtest.h>
 
 #include <random>
+#include <unordered_set>
 
+#include "keys/CommandCodes.hpp"
+#include "screen/KeyCodes.hpp"
 #include "tests/support/memo/MemoSessionSupport.hpp"
 
 namespace {
@@ -25,6 +30,13 @@ struct Watch {
   unsigned checks = 0;
   unsigned failures = 0;
   std::string first;
+  // Whether a text was seen that undo may refuse to bring back: more lines
+  // than MaxLines, or a line longer than 255 bytes.
+  bool beyondLimits = false;
+  // The texts shown between commands while `collect` is set; while `verify`
+  // is set, every text shown must be one of them.
+  bool collect = false, verify = false;
+  std::unordered_set<std::string> texts;
 };
 Watch watch;
 
@@ -50,6 +62,17 @@ void CheckBeforeCommand(MemoEditor& m) {
     why = "the current line ends in a blank";
   }
   if (!fine && watch.failures++ == 0) watch.first = why + " (check " + std::to_string(watch.checks) + ")";
+  if (watch.collect || watch.verify) {
+    const TextPieces pieces = m.TextNow();
+    std::string text(pieces.Length(), '\0');
+    pieces.CopyOut(0, pieces.Length(), reinterpret_cast<std::uint8_t*>(text.data()));
+    if (watch.collect) watch.texts.insert(text);
+    if (watch.verify && !watch.texts.contains(text) && watch.failures++ == 0)
+      watch.first = "a text never shown (check " + std::to_string(watch.checks) + ")";
+  }
+  if (static_cast<std::uint32_t>(m.LineCount) > m.MaxLines) watch.beyondLimits = true;
+  for (std::uint16_t n = 1; n <= m.LineCount && !watch.beyondLimits; ++n)
+    if (m.LineLength(n) > 255) watch.beyondLimits = true;
   m.TextLength = static_cast<std::uint16_t>(m.TextLength + growth);
 }
 
@@ -57,8 +80,9 @@ unsigned errorsShown = 0;
 void CountError(std::uint8_t, ErrorCode&, std::string_view) { ++errorsShown; }
 
 // A random script: mostly characters and blanks (so that lines wrap),
-// then every command key with its own weight. `n` counts keys.
-std::string RandomScript(std::mt19937& rng, unsigned n) {
+// then every command key, and those of `extra`, with its own weight. `n`
+// counts keys.
+std::string RandomScript(std::mt19937& rng, unsigned n, const std::vector<std::string>& extra = {}) {
   // clang-format off
   static const std::vector<std::string> commands = {
       "{Enter}", "{BS}", "{Del}", "{Left}", "{Right}", "{Up}", "{Down}", "{Home}", "{End}", "{PgUp}", "{PgDn}",
@@ -82,6 +106,8 @@ std::string RandomScript(std::mt19937& rng, unsigned n) {
       "{^P}{^Z}",  // literal 0x1A, refused
   };
   // clang-format on
+  std::vector<std::string> all = commands;
+  all.insert(all.end(), extra.begin(), extra.end());
   std::string s;
   unsigned keys = 0;
   const auto add = [&](const std::string& script) {
@@ -91,7 +117,7 @@ std::string RandomScript(std::mt19937& rng, unsigned n) {
   std::uniform_int_distribution<int> pick(0, 99);
   std::uniform_int_distribution<int> letter('a', 'z');
   std::uniform_int_distribution<int> high(0x80, 0xFF);
-  std::uniform_int_distribution<std::size_t> command(0, commands.size() - 1);
+  std::uniform_int_distribution<std::size_t> command(0, all.size() - 1);
   while (keys < n) {
     const int p = pick(rng);
     if (p < 50) {
@@ -103,11 +129,11 @@ std::string RandomScript(std::mt19937& rng, unsigned n) {
     } else if (p < 66) {
       // Runs of one key, so that lines grow long and the cursor meets the
       // margins and the ends of the text.
-      const std::string& k = commands[command(rng)];
+      const std::string& k = all[command(rng)];
       for (int i = 0; i < 20; ++i) add(k);
       add(std::string(100, 'x'));
     } else {
-      add(commands[command(rng)]);
+      add(all[command(rng)]);
     }
   }
   return s;
@@ -141,6 +167,64 @@ TEST_P(MemoRandomSessions, InvariantsHoldBeforeEveryCommand) {
     }
   }
   RecordProperty("errors", static_cast<int>(errorsShown));
+}
+
+// Undo and redo, bound as the description flow binds them, among the keys
+// of a shorter session (the journal is given room for all of it); then undo
+// until nothing is left gives the text the session began with, unmodified,
+// and redo until nothing is left gives the text it ended with; every text
+// on the way is one the session showed. Steps that undo refuses (a text
+// over the limits) stop the walk there.
+TEST_P(MemoRandomSessions, UndoAllGivesTheStartAndRedoAllTheEnd) {
+  const RandomCase& c = GetParam();
+  std::mt19937 rng(c.seed + 100);
+  MemoDispatcher.AddBinding(cmdUndo, 1, kb::Ctrl('U'), 0);
+  MemoDispatcher.AddBinding(cmdRedo, 2, kb::Ctrl('Q'), kb::Ctrl('U'));
+  const std::string start = c.maxLines == 1 ? "A first line of the text"
+                                            : "A first line of the text\r\n  and an indented second one\r\n\r\nthen a "
+                                              "paragraph";
+  MakeFlowMemo(start, c.bufferSize);
+  memo.SetMaxLines(c.maxLines);
+  memo.SetOptions(c.set);
+  memo.SetErrorRoutine(CountError);
+  memo.SetStatusRoutine(CheckBeforeCommand);
+  watch = Watch{};
+  watch.collect = true;
+  Run("");
+  memo.Journal.SetLimit(std::size_t{64} << 20);
+  Run(RandomScript(rng, c.keys / 25, {"{^U}", "{^U}{^U}{^U}", "{^Q}{^U}", "{^Q}{^U}{^Q}{^U}"}));
+  ASSERT_EQ(watch.failures, 0u) << watch.first;
+  const std::string end = TextOf(memo);
+  watch.collect = false;
+  watch.verify = true;
+
+  const std::size_t steps = memo.Journal.StepCount();
+  std::string undoAll, redoAll;
+  for (std::size_t i = 0; i < steps; ++i) {
+    undoAll += "{^U}";
+    redoAll += "{^Q}{^U}";
+  }
+  unsigned beeps = host.beeps;
+  Run(undoAll);
+  EXPECT_EQ(watch.failures, 0u) << watch.first;
+  EXPECT_TRUE(CheckInvariants(memo));
+  const bool refused = host.beeps != beeps;
+  if (!watch.beyondLimits) {
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(TextOf(memo), start);
+    EXPECT_FALSE(memo.TestOptions(moModified));
+  }
+  if (refused) return;
+
+  beeps = host.beeps;
+  Run(redoAll);
+  EXPECT_EQ(watch.failures, 0u) << watch.first;
+  EXPECT_TRUE(CheckInvariants(memo));
+  if (!watch.beyondLimits) {
+    EXPECT_EQ(host.beeps, beeps);
+    EXPECT_EQ(TextOf(memo), end);
+  }
+  RecordProperty("steps", static_cast<int>(steps));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -239,8 +239,8 @@ class MemoEditor : public InteractiveWindow {
   // character of cmdChar): records the change the previous command made as
   // a step of the journal, unless a run of typing goes on.
   void NoteCommand(CommandCode command, std::uint8_t ch) noexcept;
-  // Typing is about to wrap the line: the run of typing ends here, and the
-  // wrap becomes a step of its own.
+  // The character being typed will wrap the line: the run of typing ends
+  // before it, and the character with the wrap becomes a step of its own.
   void UndoBoundary() noexcept;
   // cmdUndo (`redo` false) and cmdRedo: takes the last step back, or makes
   // the last step taken back again; a beep when there is none, or when the

@@ -155,14 +155,14 @@ TEST_F(MemoUndoTest, ARunOfTypingEndsAtABlankOrAMove) {
 
 TEST_F(MemoUndoTest, AWrapIsAStepOfItsOwn) {
   // 75 characters; the third letter typed passes column 77 and wraps the
-  // last word with it.
+  // last word with it: that letter and the wrap are one step.
   const std::string line = std::string(70, 'x') + " abcd";
   MakeFlowMemo(line);
   Place(1, 76);
   Run("efg");
   ASSERT_EQ(TextOf(memo), std::string(70, 'x') + "\r\nabcdefg");
   Run("{^U}");
-  EXPECT_EQ(Now(), (State{line + "efg", 1, 79})) << "the wrap undone, the typing kept";
+  EXPECT_EQ(Now(), (State{line + "ef", 1, 78})) << "the wrap undone with its character, the typing kept";
   Run("{^U}");
   EXPECT_EQ(Now(), (State{line, 1, 76}));
   Run("{^Q}{^U}{^Q}{^U}");
