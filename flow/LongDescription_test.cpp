@@ -191,3 +191,30 @@ TEST_F(EditLongDescriptionTest, AMemoThatCannotBeBuiltIsReported) {
 }
 
 }  // namespace
+
+TEST_F(EditLongDescriptionTest, UndoAndRedoAreBoundAndTheMarkerFollowsTheText) {
+  struct Case {
+    const char* name;
+    const char* keys;  // a key script
+    const char* file;  // null: no file
+  } cases[] = {
+      {"a deleted line comes back", "one two{^Y}{^U}{F2}", "one two"},
+      {"everything undone: Escape saves nothing", "abc{Enter}def{^U}{^U}{^U}{Esc}", nullptr},
+      {"redo after undo", "abc{^U}{^Q}{^U}{Esc}", "abc"},
+      {"a second ^Q then u redoes too", "abc{^U}{^Q}u{Esc}", "abc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::unlink("Long_D.TXT");
+    TypeKeys(host, c.keys);
+    EditLongDescription();
+    if (c.file == nullptr) {
+      EXPECT_FALSE(dir.Exists("Long_D.TXT"));
+      // The last screen, while the memo waited for Escape: no "SAVE".
+      EXPECT_EQ(ShownRow(25).substr(75, 4), "    ");
+    } else {
+      EXPECT_EQ(dir.Read("Long_D.TXT"), c.file);
+    }
+    EXPECT_EQ(host.KeysLeft(), 0u);
+  }
+}

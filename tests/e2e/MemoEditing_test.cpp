@@ -1,5 +1,5 @@
 // The long description in a real terminal: how the memo is left (Escape,
-// F2, F3, a hangup) and what is saved, the status line, the line limit, word
+// F2, F3, a hangup) and what is saved (undo and redo included), the status line, the line limit, word
 // wrap, the two reformat commands, a fast burst of keys against slow typing,
 // and the memo inside tmux. Each case checks the screen and the exact bytes
 // of Long_D.TXT. Keys go in as a terminal sends them (PtySession::Type).
@@ -23,6 +23,11 @@ std::string TextRow(const PtySession& s, int row) {
   const std::string side = "\xE2\x94\x82";  // │
   if (r.compare(0, side.size(), side) != 0) return "<no frame: " + r + ">";
   return r.substr(side.size(), 78);
+}
+
+// Waits until `text` is nowhere on the screen.
+bool WaitForNoText(PtySession& s, const std::string& text) {
+  return s.WaitUntil([&] { return s.ScreenText().find(text) == std::string::npos; });
 }
 
 std::string Padded(const std::string& text) { return text + std::string(78 - text.size(), ' '); }
@@ -86,6 +91,35 @@ TEST(LongDescription, HowTheMemoIsLeftDecidesWhatIsSaved) {
          s.Type("{F2}");
        },
        true, "YabXc"},
+      {"a line deleted with ^Y comes back with ^U",
+       [](PtySession& s) {
+         s.Type("kept line{Enter}more{Up}");
+         ASSERT_TRUE(s.WaitForText("more")) << s.ScreenText();
+         s.Type("{^Y}");
+         ASSERT_TRUE(WaitForNoText(s, "kept line")) << s.ScreenText();
+         s.Type("{^U}");
+         ASSERT_TRUE(s.WaitForText("kept line")) << s.ScreenText();
+         s.Type("{F2}");
+       },
+       true, "kept line\r\nmore"},
+      {"^Q ^U redoes what ^U undid",
+       [](PtySession& s) {
+         s.Type("one two{^U}");
+         ASSERT_TRUE(WaitForNoText(s, "two")) << s.ScreenText();
+         s.Type("{^Q}{^U}");
+         ASSERT_TRUE(s.WaitForText("one two")) << s.ScreenText();
+         s.Type("{Esc}");
+       },
+       true, "one two"},
+      {"undoing every change leaves nothing to save",
+       [](PtySession& s) {
+         s.Type("abc");
+         ASSERT_TRUE(s.WaitForText("SAVE")) << s.ScreenText();
+         s.Type("{^U}");
+         ASSERT_TRUE(WaitForNoText(s, "SAVE")) << s.ScreenText();
+         s.Type("{Esc}");
+       },
+       false, ""},
       {"a hangup after typing still saves",
        [](PtySession& s) {
          s.Type("kept");
