@@ -46,6 +46,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchTexts.hpp"
 #include "ExpectedScreens.hpp"
 #include "PtySession.hpp"
 
@@ -226,16 +227,6 @@ std::vector<std::string> Keys(const std::string& text) {
   for (char c : text) keys.emplace_back(1, c);
   return keys;
 }
-
-// 400 characters of words, typed as one paragraph: the memo wraps it five
-// times at column 77.
-const char* kParagraph =
-    "The quick brown fox jumps over the lazy dog while the file description "
-    "grows past the right margin and wraps onto the next line of the memo. "
-    "Every word that would cross the seventy-seventh column moves down whole, "
-    "the cursor follows it, and the typing goes on without a pause, so that a "
-    "long description of the file can be written in one go, line after line, "
-    "until the paragraph is complete and saved.";
 
 // kParagraph less its last character, as 6 lines: 400 characters with the
 // line breaks (CR, as a terminal sends a pasted line break), between the

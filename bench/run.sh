@@ -6,7 +6,9 @@
 #   bench/run.sh [SCENARIO...] [-- ptybench options]
 #
 # Scenarios: screen1 (default), screen1terms, field, memo, memojstar,
-# memoedit, memoappend, paste, help, memoscaling (ReformatAll and cursor walks on
+# memoedit, memoappend, paste, help, memoundo (the memory of the memo's undo
+# journal after the memo scenario's paragraph, on the in-memory host),
+# memoscaling (ReformatAll and cursor walks on
 # the in-memory host, no terminal), and signals (the battery of signals and
 # bad files against the program: counts of cases tried, held and failed).
 # Options go to every scenario, e.g. bench/run.sh screen1 -- --runs 31.
@@ -30,6 +32,8 @@ for s in "${scenarios[@]}"; do
   echo
   if [ "$s" = memoscaling ]; then
     build-bench/bench/memoscaling "$@" || status=$?
+  elif [ "$s" = memoundo ]; then
+    build-bench/bench/memoundo "$@" || status=$?
   elif [ "$s" = signals ]; then
     build-bench/bench/signalbattery --filedesc "$top/build-bench/filedesc" "$@" || status=$?
   else
