@@ -181,12 +181,12 @@ void UndoJournal::Record(const TextPieces& text, UndoPlace before, UndoPlace aft
 }
 
 bool UndoJournal::Apply(bool redo) noexcept {
-  const UndoStep* step = redo ? ToRedo() : ToUndo();
+  UndoStep* step = redo ? (Current != nullptr ? Current->Next : Head) : Current;
   if (!Started() || step == nullptr) return false;
   const bool fits = redo ? Splice(step->Pos, step->OldLength, step->NewBytes(), step->NewLength)
                          : Splice(step->Pos, step->NewLength, step->OldBytes(), step->OldLength);
   if (!fits) return false;
-  Current = redo ? const_cast<UndoStep*>(step) : step->Prev;
+  Current = redo ? step : step->Prev;
   return true;
 }
 
