@@ -471,8 +471,9 @@ void MemoEditor::ProcessCommands() noexcept {
     ReportMemoError(meLinesExceeded);
   }
   Options |= moProcessing;
-  // The journal records what changed since it last looked at the first
-  // command, and notes the text as saved when it is unmodified.
+  // At the first command the journal records what changed since it last
+  // looked (between two loops, by the caller), and takes the text for the
+  // saved one when it is unmodified (after a save, or as it was given).
   Journal.Entering = true;
   Journal.RunOpen = false;
   for (;;) {
