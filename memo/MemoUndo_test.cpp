@@ -184,6 +184,20 @@ TEST_F(MemoUndoTest, RedoEndsWithANewChange) {
   EXPECT_EQ(TextOf(memo), "onex");
 }
 
+TEST_F(MemoUndoTest, AReadOnlyMemoIgnoresUndoAndRedo) {
+  MakeFlowMemo("");
+  Run("abc");
+  memo.SetOptions(moReadOnly);
+  EXPECT_EQ(BeepsOf("{^U}"), 0u);
+  EXPECT_EQ(TextOf(memo), "abc");
+  memo.ClearOptions(moReadOnly);
+  Run("{^U}");
+  EXPECT_EQ(TextOf(memo), "");
+  memo.SetOptions(moReadOnly);
+  Run("{^Q}{^U}");
+  EXPECT_EQ(TextOf(memo), "");
+}
+
 TEST_F(MemoUndoTest, TheModifiedMarkerFollowsTheSavedText) {
   MakeFlowMemo("saved");
   Place(1, 6);
