@@ -22,8 +22,9 @@ inline constexpr std::uint16_t LongDescriptionBufferSize = 1200;
 void EditLongDescription() noexcept;
 
 // The keys the flow adds to the memo's dispatcher at start-up: F2
-// (cmdSaveFile), F3 (cmdUserF3), ^U (cmdUndo) and ^Q ^U (cmdRedo). The help and the key lists of --help
-// and the man page read them from the table they were added to.
+// (cmdSaveFile), F3 (cmdUserF3), ^U (cmdUndo) and ^Q ^U (cmdRedo). The
+// help and the key lists of --help and the man page read them from the
+// table they were added to.
 void AddMemoFlowBindings(KeyDispatcher& memoKeys) noexcept;
 
 // The editing loop over a set-up memo: Process until the command is cmdQuit
