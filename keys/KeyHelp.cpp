@@ -158,8 +158,7 @@ void BuildKeyHelp(const KeyDispatcher& dispatcher, const KeyHelpWords* words, un
       const unsigned len = entry[0];
       if (len <= commandSize || IsFreeSlot(entry, commandSize)) continue;
       const unsigned keys = len - commandSize;
-      const CommandCode command = commandSize == 2 ? static_cast<CommandCode>(entry[len - 1] | (entry[len] << 8))
-                                                   : static_cast<CommandCode>(entry[len]);
+      const CommandCode command = EntryCommand(entry, commandSize);
       if (command == cmdNone) continue;  // a refused key does nothing to tell
       if (keys == 2 && entry[1] == 0x00 && IsPseudoKey(entry[2])) continue;
       add(command, entry + 1, keys);

@@ -20,14 +20,11 @@ unsigned EncodeKey(KeyWord key, std::uint8_t* out) noexcept {
   return 2;
 }
 
-namespace {
-// Reads the command of the entry at `entry` (its length byte), C bytes.
-CommandCode EntryCommand(const KeyTable* entry, unsigned commandSize) {
+CommandCode EntryCommand(const KeyTable* entry, unsigned commandSize) noexcept {
   const unsigned len = entry[0];
   if (commandSize == 2) return static_cast<CommandCode>(entry[len - 1] | (entry[len] << 8));
   return entry[len];
 }
-}  // namespace
 
 bool IsFreeSlot(const KeyTable* entry, unsigned commandSize) noexcept {
   const unsigned len = entry[0];

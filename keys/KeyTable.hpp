@@ -42,6 +42,10 @@ unsigned EncodeKey(KeyWord key, std::uint8_t* out) noexcept;
 MatchState SearchKeyTable(const KeyTable* table, const std::uint8_t* seq, unsigned n, unsigned commandSize,
                           CommandCode& command, std::uint16_t* entryOffset = nullptr) noexcept;
 
+// The command of the entry at `entry` (its length byte): its last
+// `commandSize` bytes, low byte first.
+CommandCode EntryCommand(const KeyTable* entry, unsigned commandSize) noexcept;
+
 // True when the entry at `entry` (its length byte) is a free slot: command 0
 // and every key byte 0xFF.
 bool IsFreeSlot(const KeyTable* entry, unsigned commandSize) noexcept;
