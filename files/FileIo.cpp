@@ -35,6 +35,14 @@ int WriteAll(int fd, const unsigned char* p, std::size_t n) noexcept {
   return 0;
 }
 
+// Flushes the file at `fd` to its disk: 0, or the errno of the failure. A
+// file whose file system does not support the flush (EINVAL, EROFS) counts
+// as flushed: there is nothing to wait for.
+int SyncFile(int fd) noexcept {
+  if (::fsync(fd) != 0 && errno != EINVAL && errno != EROFS) return errno;
+  return 0;
+}
+
 // Flushes the directory that holds `path`, so that a rename in it lasts. A
 // failure here changes nothing that was written and is not reported.
 void SyncDirectoryOf(const char* path) noexcept {
@@ -192,7 +200,7 @@ ErrorCode CopyToBackup(const char* from, const char* to, const struct stat& st) 
     if (got <= 0) break;
     err = WriteAll(out.Get(), chunk, static_cast<std::size_t>(got));
   }
-  if (err == 0 && ::fsync(out.Get()) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  if (err == 0) err = SyncFile(out.Get());
   if (const int closed = out.Close(); closed != 0 && err == 0) err = closed;
   if (err != 0) {
     ::unlink(to);
@@ -229,7 +237,7 @@ ErrorCode RewriteInPlace(const char* target, const void* data, std::size_t n, co
   }
   if (err == 0) {
     failed = SaveStep::Close;
-    if (::fsync(fd.Get()) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+    err = SyncFile(fd.Get());
   }
   if (const int closed = fd.Close(); closed != 0 && err == 0) {
     failed = SaveStep::Close;
@@ -349,9 +357,9 @@ ErrorCode WriteFileReplacing(const char* name, const void* data, std::size_t n, 
     failed = SaveStep::Write;
     return DosErrorOf(err);
   }
-  if (::fsync(temp.Fd()) != 0 && errno != EINVAL && errno != EROFS) {
+  if (const int err = SyncFile(temp.Fd()); err != 0) {
     failed = SaveStep::Close;
-    return DosErrorOf(errno);
+    return DosErrorOf(err);
   }
   if (const int err = temp.Close(); err != 0) {
     failed = SaveStep::Close;
