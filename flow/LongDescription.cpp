@@ -41,8 +41,8 @@ bool Save(MemoFile& memo) noexcept {
 }  // namespace
 
 void AddMemoFlowBindings(KeyDispatcher& memoKeys) noexcept {
-  memoKeys.AddBinding(cmdSaveFile, 1, 0x3C00, 0);  // F2
-  memoKeys.AddBinding(cmdUserF3, 1, 0x3D00, 0);    // F3
+  memoKeys.AddBinding(cmdSaveFile, 1, kb::F2, 0);
+  memoKeys.AddBinding(cmdUserF3, 1, kb::F3, 0);
   // Undo and redo of the memo's changes.
   memoKeys.AddBinding(cmdUndo, 1, kb::Ctrl('U'), 0);              // ^U
   memoKeys.AddBinding(cmdRedo, 2, kb::Ctrl('Q'), kb::Ctrl('U'));  // ^Q ^U
