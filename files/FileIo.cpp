@@ -128,13 +128,27 @@ class TemporaryFile {
   bool made_ = false;
 };
 
-// Fills `path` with the backup name of `target` (BackupName). False when
-// that is `target` itself, which then has no backup.
+// The length of `name` without its extension: up to the last '.' that no
+// directory separator follows, or the whole name.
+std::size_t BackupStemLength(std::string_view name) noexcept {
+  for (std::size_t i = name.size(); i > 0; --i) {
+    const char c = name[i - 1];
+    if (c == '/' || c == '\\') break;
+    if (c == '.') return i - 1;
+  }
+  return name.size();
+}
+
+// Fills `path` with the backup name of `target` (as BackupName gives it,
+// but for a path of any length a file can have). False when that is
+// `target` itself, which then has no backup.
 bool BackupPathOf(const char* target, char (&path)[PATH_MAX + 8]) noexcept {
-  const PString bak = BackupName(target);
-  std::memcpy(path, bak.Data, bak.Len);
-  path[bak.Len] = '\0';
-  return bak.View() != std::string_view(target);
+  const std::string_view name(target);
+  const std::size_t stem = BackupStemLength(name);
+  if (stem + 5 > sizeof path) return false;
+  std::memcpy(path, target, stem);
+  std::memcpy(path + stem, ".BAK", 5);
+  return std::string_view(path) != name;
 }
 
 // Follows `name` to the file a save replaces: symbolic links are followed
@@ -299,16 +313,7 @@ bool NameExists(const char* name) noexcept {
 }
 
 PString BackupName(std::string_view name) noexcept {
-  std::size_t dot = std::string_view::npos;
-  for (std::size_t i = name.size(); i > 0; --i) {
-    const char c = name[i - 1];
-    if (c == '/' || c == '\\') break;
-    if (c == '.') {
-      dot = i - 1;
-      break;
-    }
-  }
-  PString bak(dot == std::string_view::npos ? name : name.substr(0, dot));
+  PString bak(name.substr(0, BackupStemLength(name)));
   bak.Append(".BAK");
   return bak;
 }

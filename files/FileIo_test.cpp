@@ -397,6 +397,23 @@ TEST(WriteFileReplacing, BackupMovesTheOldFileAside) {
   EXPECT_EQ(dir.Read("ro.TXT"), "ro new");
 }
 
+// A path longer than a counted string holds (255 bytes) has its backup
+// beside it all the same, named from the whole path.
+TEST(WriteFileReplacing, BackupOfALongPathIsBesideTheFile) {
+  TempDir dir;
+  std::string sub = dir.Path();
+  while (sub.size() < 300) {
+    sub += "/" + std::string(60, 'd');
+    ASSERT_EQ(::mkdir(sub.c_str(), 0700), 0) << sub;
+  }
+  const std::string file = sub + "/doc.TXT";
+  SaveStep step;
+  ASSERT_EQ(Replace(file, "one", true, step), 0);
+  ASSERT_EQ(Replace(file, "two", true, step), 0);
+  EXPECT_EQ(TempDir::ReadFile(sub + "/doc.BAK"), "one");
+  EXPECT_EQ(TempDir::ReadFile(file), "two");
+}
+
 TEST(WriteFileReplacing, BackupThatCannotBeMadeStopsTheSave) {
   TempDir dir;
   dir.Write("doc.TXT", "original");
