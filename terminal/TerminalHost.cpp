@@ -362,8 +362,10 @@ void TerminalHost::Present(const Cell* cells, int cursorCol, int cursorRow, std:
   cursorCol_ = cursorCol;
   cursorRow_ = cursorRow;
   cursorShape_ = cursorShape;
-  ProcessEvents();
-  if (!tooSmall_) Draw();
+  // One draw: the changes, or everything when an event asked for a repaint
+  // (while the terminal is too small, only then, as the notice).
+  TakeEvents();
+  Draw();
 }
 
 // The next deliverable key that has arrived, without waiting; refused keys
