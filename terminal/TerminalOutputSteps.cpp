@@ -176,12 +176,12 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
       const std::size_t one = std::strlen(caps_->cub1);
       const int n = st.col - col;
       if (one > 0 && static_cast<std::size_t>(n) * one < best.len) {
+        // cub1 is kept without padding marks: its bytes are copied as they
+        // are, n times (they fit, being fewer than best's).
         m.len = 0;
         for (int i = 0; i < n; ++i) {
-          Move b;
-          b.Set(caps_->cub1);
-          std::memcpy(m.bytes + m.len, b.bytes, b.len);
-          m.len += b.len;
+          std::memcpy(m.bytes + m.len, caps_->cub1, one);
+          m.len += one;
         }
         consider(m);
       }
