@@ -328,17 +328,18 @@ void TerminalHost::ProcessEvents() noexcept {
 // an update at the next read.
 void TerminalHost::CheckSize() noexcept {
   winsize ws{};
+  int termRows = 0, termCols = 0;
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-    termRows_ = ws.ws_row;
-    termCols_ = ws.ws_col;
+    termRows = ws.ws_row;
+    termCols = ws.ws_col;
   } else {
     // Curses' own LINES and COLS are its one-cell images (NewCursesScreen):
     // the size noted before it started; 24x80 when nothing gave one.
-    termRows_ = fallbackRows_ > 0 ? fallbackRows_ : 24;
-    termCols_ = fallbackCols_ > 0 ? fallbackCols_ : 80;
+    termRows = fallbackRows_ > 0 ? fallbackRows_ : 24;
+    termCols = fallbackCols_ > 0 ? fallbackCols_ : 80;
   }
-  output_.SetTerminalSize(termRows_, termCols_);
-  tooSmall_ = termRows_ < rows_ || termCols_ < cols_;
+  output_.SetTerminalSize(termRows, termCols);
+  tooSmall_ = termRows < rows_ || termCols < cols_;
 }
 
 // Brings the terminal up to date with frame_: the changed cells, or all of

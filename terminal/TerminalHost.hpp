@@ -116,7 +116,6 @@ class TerminalHost final : public Host {
   std::uint16_t cursorShape_ = 0x0607;
   bool force_ = true;
   bool tooSmall_ = false;
-  int termRows_ = rows_, termCols_ = cols_;
   int fallbackRows_ = 0, fallbackCols_ = 0;  // LINES and COLUMNS at start-up, or 0
 
   TerminalModes modes_;
