@@ -1,8 +1,9 @@
 // Help on F1, and the key lists of --help and the man page.
 //
-// The words are written to fit the help window on an 80x25 screen: in the
-// memo the longest key names of "Moving" (16 characters) leave 19 for the
-// words, those of "Deleting" (15) leave 20 (a test lays both lists out).
+// The words are written to fit the help window across an 80-column screen:
+// in the memo the longest key names of the first column (16 characters, in
+// "Moving") leave 19 for its words, those of the second (15, in "Deleting")
+// 22 (a test lays both lists out at 80x24 and 80x25).
 #include "flow/FlowKeyHelp.hpp"
 
 #include "flow/LongDescription.hpp"
@@ -26,9 +27,9 @@ const KeyHelpWords FieldKeyWords[] = {
     {cmdDeleteToEnd,   khDeleting, "Delete to the end"},
     {cmdDeleteToStart, khDeleting, "Delete to the start"},
     {cmdDeleteLine,    khDeleting, "Delete the whole text"},
-    {cmdRestore,       khDeleting, "Restore the text"},
-    {cmdLiteral,       khText,     "Next key as a character"},
-    {cmdRepaint,       khText,     "Paint the screen again"},
+    {cmdRestore,       khDeleting, "Undo all changes"},
+    {cmdLiteral,       khText,     "Next key typed as is"},
+    {cmdRepaint,       khText,     "Redraw the screen"},
     {cmdHelp,          khText,     "Show these keys"},
     {cmdEnter,         khEnding,   "Accept the text"},
     {cmdQuit,          khEnding,   "Leave the text empty"},
@@ -47,8 +48,8 @@ const KeyHelpWords MemoKeyWords[] = {
     {cmdPageDown,          khMoving,   "One window down"},
     {cmdScrollUp,          khMoving,   "Scroll up a line"},
     {cmdScrollDown,        khMoving,   "Scroll down a line"},
-    {cmdWindowTop,         khMoving,   "First line shown"},
-    {cmdWindowBottom,      khMoving,   "Last line shown"},
+    {cmdWindowTop,         khMoving,   "To top of window"},
+    {cmdWindowBottom,      khMoving,   "To bottom of window"},
     {cmdTextStart,         khMoving,   "Start of the text"},
     {cmdTextEnd,           khMoving,   "End of the text"},
     {cmdToggleInsert,      khModes,    "Insert or overtype"},
@@ -59,20 +60,20 @@ const KeyHelpWords MemoKeyWords[] = {
     {cmdDeleteWord,        khDeleting, "Delete word right"},
     {cmdDeleteToEnd,       khDeleting, "Delete to line end"},
     {cmdDeleteLine,        khDeleting, "Delete the line"},
-    {cmdRestore,           khDeleting, "Restore the line"},
+    {cmdRestore,           khDeleting, "Undo changes to line"},
     {cmdUndo,              khDeleting, "Undo the last change"},
     {cmdRedo,              khDeleting, "Redo what was undone"},
     {cmdEnter,             khText,     "New line"},
     {cmdInsertLine,        khText,     "Break the line, stay"},
     {cmdTab,               khText,     "Next tab stop"},
-    {cmdLiteral,           khText,     "Next key as a character"},
+    {cmdLiteral,           khText,     "Next key typed as is"},
     {cmdReformatParagraph, khText,     "Reformat the paragraph"},
-    {cmdReformatAll,       khText,     "Reformat the whole text"},
-    {cmdRepaint,           khText,     "Paint the screen again"},
+    {cmdReformatAll,       khText,     "Reformat all the text"},
+    {cmdRepaint,           khText,     "Redraw the screen"},
     {cmdHelp,              khText,     "Show these keys"},
-    {cmdQuit,              khEnding,   "Save if changed and end"},
+    {cmdQuit,              khEnding,   "Save if changed, end"},
     {cmdSaveFile,          khEnding,   "Save and end"},
-    {cmdUserF3,            khEnding,   "Back to editing"},
+    {cmdUserF3,            khEnding,   "Go on without saving"},
 };
 // clang-format on
 
@@ -87,12 +88,12 @@ KeyHelpList shownList;
 
 void FieldKeyHelp(std::uint8_t, void*, std::uint16_t) noexcept {
   BuildKeyHelp(FieldDispatcher, FieldKeyWords, FieldKeyWordCount, shownList);
-  ShowKeyHelp(shownList, FieldKeyHelpTitle, FieldDispatcher);
+  ShowKeyHelp(shownList, FieldKeyHelpTitle, FieldKeyHelpNote, FieldDispatcher);
 }
 
 void MemoKeyHelp(std::uint8_t, void*, std::uint16_t) noexcept {
   BuildKeyHelp(MemoDispatcher, MemoKeyWords, MemoKeyWordCount, shownList);
-  ShowKeyHelp(shownList, MemoKeyHelpTitle, MemoDispatcher);
+  ShowKeyHelp(shownList, MemoKeyHelpTitle, MemoKeyHelpNote, MemoDispatcher);
 }
 
 void InstallKeyHelp() noexcept {

@@ -22,9 +22,13 @@ extern const unsigned FieldKeyWordCount;
 extern const KeyHelpWords MemoKeyWords[];
 extern const unsigned MemoKeyWordCount;
 
-// The headers of the two help windows.
+// The headers of the two help windows, and the limits of each editor as
+// the flow sets them (ShortDescMaxLength; the memo's SetMaxLines and
+// SetRightMargin in LongDescription.cpp), stated in the window.
 inline constexpr std::string_view FieldKeyHelpTitle = " Keys: short description ";
 inline constexpr std::string_view MemoKeyHelpTitle = " Keys: long description ";
+inline constexpr std::string_view FieldKeyHelpNote = "At most 60 characters";
+inline constexpr std::string_view MemoKeyHelpNote = "At most 15 lines of 78 characters";
 
 // Installs the help routines on FieldDispatcher and MemoDispatcher: F1 then
 // shows the help window of that editor.

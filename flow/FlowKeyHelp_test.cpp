@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "flow/DescriptionFlow.hpp"
+#include "flow/FlowScreens.hpp"
 #include "flow/LongDescription.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "keys/KeyTable.hpp"
@@ -26,8 +27,9 @@ class PictureHost : public MemoryHost {
   KeyWord ReadKey() noexcept override {
     pictures.push_back(PictureOfCells(shown.data(), shown_col, shown_row));
     texts.push_back(std::string());
-    for (int row = 1; row <= 25; ++row) {
-      for (int col = 1; col <= 80; ++col) texts.back() += static_cast<char>(shown[(row - 1) * 80 + col - 1].Ch);
+    for (int row = 1; row <= Height(); ++row) {
+      for (int col = 1; col <= Width(); ++col)
+        texts.back() += static_cast<char>(shown[(row - 1) * Width() + col - 1].Ch);
       texts.back() += '\n';
     }
     return MemoryHost::ReadKey();
@@ -185,38 +187,45 @@ TEST_F(FlowKeyHelpTest, AWindowThatCannotBeBuiltLeavesTheEditorAsItWas) {
   }
 }
 
-// Both lists fit the help window on an 80x25 screen, every line whole,
-// with two more memo keys such as a later binding may add; and every key
-// of the flow's tables has its words.
+// Both lists fit the help window on an 80x24 and an 80x25 screen, every
+// line whole and nothing left out; every key of the flow's tables has its
+// words; and the memo's window, drawn at 80x24, shows every line and the
+// note.
 TEST_F(FlowKeyHelpTest, BothListsFitTheScreenAndHaveWordsForEveryKey) {
   StartKeyDispatchers();
   AddMemoFlowBindings(MemoDispatcher);
-  MemoDispatcher.AddBinding(cmdUndo, 1, 0x1615, 0);       // ^U
-  MemoDispatcher.AddBinding(cmdRedo, 2, 0x1011, 0x1615);  // ^Q ^U
-  ASSERT_EQ(MemoDispatcher.Status, 0);
   struct Case {
     KeyDispatcher* keys;
     const KeyHelpWords* words;
     unsigned count;
-  } cases[] = {{&FieldDispatcher, FieldKeyWords, FieldKeyWordCount}, {&MemoDispatcher, MemoKeyWords, MemoKeyWordCount}};
+    std::string_view note;
+  } cases[] = {{&FieldDispatcher, FieldKeyWords, FieldKeyWordCount, FieldKeyHelpNote},
+               {&MemoDispatcher, MemoKeyWords, MemoKeyWordCount, MemoKeyHelpNote}};
   for (const Case& c : cases) {
     KeyHelpList list;
     BuildKeyHelp(*c.keys, c.words, c.count, list);
     for (unsigned i = 0; i < list.Count; ++i) EXPECT_NE(list.Lines[i].Group, khOther) << list.Lines[i].Keys;
-    KeyHelpLayout layout;
-    LayOutKeyHelp(list, 80 - 4, 25 - 3, layout);
-    EXPECT_LE(layout.InteriorWidth(), 76u);
-    EXPECT_EQ(layout.Rows[0] + layout.Rows[1], list.Count + layout.OrderCount - list.Count);
-    EXPECT_EQ(layout.Margin, 1u);  // no squeezing was needed
+    for (unsigned rows : {24u, 25u}) {
+      SCOPED_TRACE(std::string(c.note) + " in " + std::to_string(rows) + " rows");
+      KeyHelpLayout layout;
+      LayOutKeyHelp(list, 80 - 2, rows - 2, layout, c.note);
+      EXPECT_LE(layout.InteriorWidth(), 78u);
+      EXPECT_EQ(layout.Rows[0] + layout.Rows[1], layout.OrderCount);
+      EXPECT_EQ(layout.NoteLength, c.note.size());
+      EXPECT_EQ(layout.Margin, 1u);  // no squeezing was needed
+    }
   }
-  // The memo's, drawn: each line's keys and words are on the screen.
+  EXPECT_NE(FieldKeyHelpNote.find(std::to_string(ShortDescMaxLength)), std::string::npos);
+
+  MemoryHost small{80, 24, true};
+  StartScreen(&small);
   KeyHelpList list;
   BuildKeyHelp(MemoDispatcher, MemoKeyWords, MemoKeyWordCount, list);
-  KeyHelpWindow* window = New<KeyHelpWindow>(list, MemoKeyHelpTitle);
+  KeyHelpWindow* window = New<KeyHelpWindow>(list, MemoKeyHelpTitle, MemoKeyHelpNote);
   ASSERT_NE(window, nullptr);
   window->Draw();
   std::string screen;
-  for (int row = 1; row <= 25; ++row) screen += RowText(row) + "\n";
+  for (int row = 1; row <= 24; ++row) screen += RowText(row) + "\n";
   for (unsigned i = 0; i < list.Count; ++i) {
     const KeyHelpLine& line = list.Lines[i];
     EXPECT_NE(screen.find(std::string(line.KeyNames())), std::string::npos) << line.Keys;
@@ -224,8 +233,37 @@ TEST_F(FlowKeyHelpTest, BothListsFitTheScreenAndHaveWordsForEveryKey) {
   }
   for (const char* key : {"^U ", "^Q ^U", "F2 ", "F3 ", "Ctrl-PgUp, ^Q ^R", "BkSp, Ctrl-BkSp", "^K ^G"})
     EXPECT_NE(screen.find(key), std::string::npos) << key;
+  EXPECT_NE(screen.find(MemoKeyHelpNote), std::string::npos);
   window->Erase();
   window->Done(true);
+}
+
+// Each editor's window as F1 shows it at 80x24 and at 80x25, over a cleared
+// screen, in golden form (tests/golden/help-*.txt).
+TEST_F(FlowKeyHelpTest, EachEditorsWindowIsGoldenAtBothHeights) {
+  struct Case {
+    const char* golden;
+    std::uint16_t rows;
+    void (*help)(std::uint8_t, void*, std::uint16_t);
+  } cases[] = {
+      {"help-field-80x24", 24, FieldKeyHelp},
+      {"help-field-80x25", 25, FieldKeyHelp},
+      {"help-memo-80x24", 24, MemoKeyHelp},
+      {"help-memo-80x25", 25, MemoKeyHelp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    PictureHost term{80, c.rows, true};
+    StartScreen(&term);
+    StartKeyDispatchers();
+    AddMemoFlowBindings(MemoDispatcher);
+    InstallKeyHelp();
+    term.Keys({0x0020});
+    c.help(13, nullptr, 0);
+    ASSERT_EQ(term.pictures.size(), 1u);
+    EXPECT_TRUE(PictureIsGolden(term.pictures[0], c.golden));
+    EXPECT_EQ(term.beeps, 0u);
+  }
 }
 
 // --help and the man page list the same keys and words as the windows show

@@ -14,49 +14,27 @@
 namespace {
 // The looks: black on light grey, the headings blue, the header and footer
 // white on green as the memo's header; in monochrome plain text, bold
-// headings, a reverse header and a shadow that blanks what it covers.
+// headings and a reverse header.
 constexpr ColorPair textColors{0x70, 0x07};
 constexpr ColorPair headingColors{0x71, 0x0F};
 constexpr ColorPair frameColors{0x70, 0x07};
 constexpr ColorPair headerColors{0x2F, 0x70};
-constexpr ColorPair shadowColors{0x08, 0x00};
-// The shadow: two columns right of the frame and one row below it, offset
-// by one row and two columns, as a PC screen's cells are twice as tall as
-// wide.
-constexpr int shadowWidth = 2;
-constexpr int shadowHeight = 1;
 
 // The rows a group takes: its heading and its lines.
 struct GroupSpan {
-  KeyHelpGroup Group;
-  unsigned First;  // index of its first line in the list
-  unsigned Lines;
+  unsigned First;  // index of its heading in the layout's Order
+  unsigned Rows;
 };
 
-// The width of one row of the layout.
-unsigned RowWidth(const KeyHelpList& list, const KeyHelpLayout& layout, const KeyHelpRow& row) noexcept {
-  if (row.Line < 0) return static_cast<unsigned>(KeyHelpGroupName(row.Group).size());
-  const KeyHelpLine& line = list.Lines[row.Line];
-  return layout.KeyWidth[line.Group] + 1 + line.WordsLength;
-}
-
-// Packs the groups whole into columns of at most `height` rows; the number
-// of columns it takes, and in `breakAt` the group that starts the second.
-unsigned Pack(const GroupSpan* groups, unsigned count, unsigned height, unsigned& breakAt) noexcept {
-  unsigned columns = 1;
+// The index into Order at which the second column starts when whole groups
+// fill a first column of at most `first` rows and a second of at most
+// `second`; 0 when they do not.
+unsigned CutWhole(const GroupSpan* groups, unsigned count, unsigned total, unsigned first, unsigned second) noexcept {
   unsigned used = 0;
-  breakAt = count;
-  for (unsigned g = 0; g < count; ++g) {
-    const unsigned rows = groups[g].Lines + 1;
-    if (used + rows > height && used > 0) {
-      ++columns;
-      if (columns == 2) breakAt = g;
-      used = 0;
-    }
-    used += rows;
-    if (used > height) return 3;  // a group taller than a column
-  }
-  return columns;
+  unsigned g = 0;
+  while (g < count && used + groups[g].Rows <= first) used += groups[g++].Rows;
+  if (g == 0 || g == count || total - used > second) return 0;
+  return groups[g].First;
 }
 }  // namespace
 
@@ -67,58 +45,64 @@ unsigned KeyHelpLayout::InteriorWidth() const noexcept {
 }
 
 unsigned KeyHelpLayout::InteriorHeight() const noexcept {
-  const unsigned h = Rows[0] > Rows[1] ? Rows[0] : Rows[1];
+  const unsigned first = Rows[0] + (NoteLength > 0 ? 1 : 0);
+  const unsigned h = first > Rows[1] ? first : Rows[1];
   return h > 0 ? h : 1;
 }
 
-void LayOutKeyHelp(const KeyHelpList& list, unsigned maxWidth, unsigned maxHeight, KeyHelpLayout& layout) noexcept {
+void LayOutKeyHelp(const KeyHelpList& list, unsigned maxWidth, unsigned maxHeight, KeyHelpLayout& layout,
+                   std::string_view note) noexcept {
   layout = KeyHelpLayout{};
   if (maxHeight == 0) return;
+  // Every row in order, and the groups' spans of it; the columns are cut
+  // from it.
   GroupSpan groups[KeyHelpGroupCount];
   unsigned groupCount = 0;
   for (unsigned i = 0; i < list.Count; ++i) {
     const KeyHelpLine& line = list.Lines[i];
-    if (groupCount == 0 || groups[groupCount - 1].Group != line.Group) {
+    if (i == 0 || list.Lines[i - 1].Group != line.Group) {
       if (groupCount == KeyHelpGroupCount) break;  // the list is sorted by group: cannot happen
-      groups[groupCount++] = GroupSpan{line.Group, i, 0};
+      groups[groupCount++] = GroupSpan{layout.OrderCount, 1};
+      layout.Order[layout.OrderCount++] = KeyHelpRow{-1, line.Group};
     }
-    ++groups[groupCount - 1].Lines;
-    if (line.KeysLength > layout.KeyWidth[line.Group]) layout.KeyWidth[line.Group] = line.KeysLength;
+    ++groups[groupCount - 1].Rows;
+    layout.Order[layout.OrderCount++] = KeyHelpRow{static_cast<int>(i), line.Group};
   }
   if (groupCount == 0) return;
-
-  // Every row in order; the columns are cut from it.
-  for (unsigned g = 0; g < groupCount; ++g) {
-    layout.Order[layout.OrderCount++] = KeyHelpRow{-1, groups[g].Group};
-    for (unsigned i = 0; i < groups[g].Lines; ++i)
-      layout.Order[layout.OrderCount++] = KeyHelpRow{static_cast<int>(groups[g].First + i), groups[g].Group};
-  }
   const unsigned total = layout.OrderCount;
+  if (!note.empty() && maxHeight > 1) layout.NoteLength = static_cast<unsigned>(note.size());
+  const unsigned noteRows = layout.NoteLength > 0 ? 1 : 0;
 
   // One column when it fits; else the lowest height at which the groups
-  // fill two whole; else two columns cut at the greatest height.
+  // fill two whole, the first column holding the note too; else two
+  // columns cut at the greatest height.
   unsigned cut = total;
-  if (total > maxHeight) {
+  if (total + noteRows > maxHeight) {
     cut = 0;
-    for (unsigned h = (total + 1) / 2; h <= maxHeight && cut == 0; ++h) {
-      unsigned breakAt = 0;
-      if (Pack(groups, groupCount, h, breakAt) <= 2) cut = groups[breakAt].First + breakAt;
-    }
-    if (cut == 0) cut = maxHeight;
+    for (unsigned h = (total + noteRows + 1) / 2; h <= maxHeight && cut == 0; ++h)
+      cut = CutWhole(groups, groupCount, total, h - noteRows, h);
+    if (cut == 0) cut = maxHeight - noteRows;
   }
   layout.Columns = cut < total ? 2 : 1;
   layout.FirstRow[0] = 0;
-  layout.Rows[0] = cut < maxHeight ? cut : maxHeight;
+  layout.Rows[0] = cut;
   if (layout.Columns == 2) {
     layout.FirstRow[1] = cut;
     const unsigned rest = total - cut;
     layout.Rows[1] = rest < maxHeight ? rest : maxHeight;
   }
-  for (unsigned c = 0; c < layout.Columns; ++c)
+  for (unsigned c = 0; c < layout.Columns; ++c) {
+    const KeyHelpRow* rows = layout.Order + layout.FirstRow[c];
+    for (unsigned r = 0; r < layout.Rows[c]; ++r)
+      if (rows[r].Line >= 0 && list.Lines[rows[r].Line].KeysLength > layout.KeyWidth[c])
+        layout.KeyWidth[c] = list.Lines[rows[r].Line].KeysLength;
     for (unsigned r = 0; r < layout.Rows[c]; ++r) {
-      const unsigned w = RowWidth(list, layout, layout.Order[layout.FirstRow[c] + r]);
+      const unsigned w = rows[r].Line < 0 ? static_cast<unsigned>(KeyHelpGroupName(rows[r].Group).size())
+                                          : layout.KeyWidth[c] + 1 + list.Lines[rows[r].Line].WordsLength;
       if (w > layout.Width[c]) layout.Width[c] = w;
     }
+  }
+  if (layout.NoteLength > layout.Width[0]) layout.Width[0] = layout.NoteLength;
   // Tighter spacing before the text is cut.
   if (layout.InteriorWidth() > maxWidth) {
     layout.Margin = 0;
@@ -126,43 +110,32 @@ void LayOutKeyHelp(const KeyHelpList& list, unsigned maxWidth, unsigned maxHeigh
   }
 }
 
-bool KeyHelpWindow::Init(const KeyHelpList& list, std::string_view title) noexcept {
+bool KeyHelpWindow::Init(const KeyHelpList& list, std::string_view title, std::string_view note) noexcept {
   List = &list;
-  const int maxWidth = ScreenWidth - 2 - shadowWidth;
-  const int maxHeight = ScreenHeight - 2 - shadowHeight;
+  Note = note;
+  const int maxWidth = ScreenWidth - 2;
+  const int maxHeight = ScreenHeight - 2;
   if (maxWidth < 1 || maxHeight < 1) {
     ConstructionStatus = errBadRect;
     return false;
   }
-  LayOutKeyHelp(list, static_cast<unsigned>(maxWidth), static_cast<unsigned>(maxHeight), Layout);
-  int w = static_cast<int>(Layout.InteriorWidth());
-  int h = static_cast<int>(Layout.InteriorHeight());
-  // Wide enough for the header and the footer on its edges.
-  const int edgeTexts = static_cast<int>(title.size() > KeyHelpFooter.size() ? title.size() : KeyHelpFooter.size());
-  if (w < edgeTexts) w = edgeTexts;
-  if (w > maxWidth) w = maxWidth;
-  if (h > maxHeight) h = maxHeight;
-  // The frame and the shadow in the middle of the screen.
-  const int x1 = 2 + (ScreenWidth - (w + 2 + shadowWidth)) / 2;
-  const int y1 = 2 + (ScreenHeight - (h + 2 + shadowHeight)) / 2;
+  LayOutKeyHelp(list, static_cast<unsigned>(maxWidth), static_cast<unsigned>(maxHeight), Layout, note);
+  // Across the screen, in the middle of its height.
+  const int h = static_cast<int>(Layout.InteriorHeight());
+  const int y1 = 2 + (ScreenHeight - (h + 2)) / 2;
 
   ColorPalette colors = DefaultColors;
   colors.Pairs[0] = textColors;
   colors.Pairs[2] = frameColors;
   colors.Pairs[3] = headerColors;
-  if (!StackedWindow::Init(static_cast<std::uint8_t>(x1), static_cast<std::uint8_t>(y1),
-                           static_cast<std::uint8_t>(x1 + w - 1), static_cast<std::uint8_t>(y1 + h - 1), colors,
-                           OptFramed | OptRedrawsContents))
+  if (!StackedWindow::Init(2, static_cast<std::uint8_t>(y1), static_cast<std::uint8_t>(ScreenWidth - 1),
+                           static_cast<std::uint8_t>(y1 + h - 1), colors, OptFramed | OptRedrawsContents))
     return false;
   CursorType = ckHidden;
 
   Frame.PutHeader(title, hkTopCenter);
   Frame.PutHeader(KeyHelpFooter, hkBottomCenter);
-  Shadow* right = NewNode<Shadow>(0xFF, shadowColors, fpRight, 1, 1, shadowWidth, h + 2);
-  if (right != nullptr) Frame.AddShadow(right);
-  Shadow* below = NewNode<Shadow>(0xFF, shadowColors, fpBottom, shadowWidth, 1, w + 2 - shadowWidth, shadowHeight);
-  if (below != nullptr) Frame.AddShadow(below);
-  if (right == nullptr || below == nullptr || Frame.PeekError() != 0) {
+  if (Frame.PeekError() != 0) {
     Done();
     ConstructionStatus = errNoMemory;
     return false;
@@ -177,33 +150,35 @@ void KeyHelpWindow::DrawContents() noexcept {
   const std::uint8_t headingAttr = ChooseAttr(headingColors);
   const bool shown = MouseHideSaving();
   FillRect(X1, Y1, X2, Y2, textAttr, ' ');
-  int col = X1 + static_cast<int>(Layout.Margin);
+  // The columns in the middle of the interior, the margins at least.
+  const int needed = static_cast<int>(Layout.InteriorWidth());
+  const int spare = Width() > needed ? (Width() - needed) / 2 : 0;
+  int col = X1 + static_cast<int>(Layout.Margin) + spare;
+  // `s` written at `col` + `at` on row `y`, cut at the interior's right edge.
+  const auto write = [&](std::string_view s, int y, int at, std::uint8_t attr) {
+    const int left = X2 - (col + at) + 1;
+    if (left > 0 && y <= Y2) WriteAt(s.substr(0, static_cast<std::size_t>(left)), y, col + at, attr);
+  };
+  if (Layout.NoteLength > 0) write(Note, Y2, 0, textAttr);
   for (unsigned c = 0; c < Layout.Columns; ++c) {
-    const int room = X2 - col + 1;
-    for (unsigned r = 0; r < Layout.Rows[c] && Y1 + static_cast<int>(r) <= Y2; ++r) {
+    for (unsigned r = 0; r < Layout.Rows[c]; ++r) {
       const KeyHelpRow& row = Layout.Order[Layout.FirstRow[c] + r];
       const int y = Y1 + static_cast<int>(r);
-      if (room <= 0) break;
-      auto cut = [room](std::string_view s, int at) {
-        const int left = room - at;
-        return left <= 0 ? std::string_view{} : s.substr(0, static_cast<std::size_t>(left));
-      };
       if (row.Line < 0) {
-        WriteAt(cut(KeyHelpGroupName(row.Group), 0), y, col, headingAttr);
+        write(KeyHelpGroupName(row.Group), y, 0, headingAttr);
         continue;
       }
       const KeyHelpLine& line = List->Lines[row.Line];
-      WriteAt(cut(line.KeyNames(), 0), y, col, textAttr);
-      const int wordsAt = static_cast<int>(Layout.KeyWidth[line.Group]) + 1;
-      WriteAt(cut(line.Text(), wordsAt), y, col + wordsAt, textAttr);
+      write(line.KeyNames(), y, 0, textAttr);
+      write(line.Text(), y, static_cast<int>(Layout.KeyWidth[c]) + 1, textAttr);
     }
     col += static_cast<int>(Layout.Width[c] + Layout.Gap);
   }
   MouseRestore(shown);
 }
 
-bool ShowKeyHelp(const KeyHelpList& list, std::string_view title, KeyDispatcher& keys) noexcept {
-  KeyHelpWindow* window = New<KeyHelpWindow>(list, title);
+bool ShowKeyHelp(const KeyHelpList& list, std::string_view title, std::string_view note, KeyDispatcher& keys) noexcept {
+  KeyHelpWindow* window = New<KeyHelpWindow>(list, title, note);
   if (window == nullptr) {
     Beep();
     return false;

@@ -1,5 +1,5 @@
 // Tests of the key help window: the layout into one or two columns, the
-// window over a patterned screen (where it lies, its looks, its shadow) and
+// window over a patterned screen (where it lies, its looks, the note) and
 // the screen given back when it is erased, also over another window; and
 // the one showing from a key to the next.
 #include "windows/KeyHelpWindow.hpp"
@@ -36,32 +36,37 @@ KeyHelpList MakeList(std::vector<unsigned> sizes, unsigned wordsLength = 10) {
   return list;
 }
 
-TEST(KeyHelpLayoutTest, GroupsFillOneColumnOrTwoWhole) {
+TEST(KeyHelpLayoutTest, GroupsFillOneColumnOrTwoWholeWithTheNoteUnderTheFirst) {
   struct Case {
     const char* what;
     std::vector<unsigned> groups;  // lines per group
     unsigned maxHeight;
+    const char* note;
     unsigned columns;
-    unsigned rows0, rows1;
+    unsigned rows0, rows1, height;
   } cases[] = {
-      {"all fit one column", {3, 2}, 22, 1, 7, 0},
-      {"exactly the height", {10, 10}, 22, 1, 22, 0},
-      // 16 + 3 + 8 + 8 + 2 rows (headings included) into 22: the lowest
-      // height at which whole groups fill two columns.
-      {"the memo's shape", {16, 3, 8, 8, 3}, 22, 2, 21, 22},
-      {"the field's shape", {6, 1, 7, 3, 2}, 22, 2, 9, 15},
+      {"all fit one column", {3, 2}, 22, "", 1, 7, 0, 7},
+      {"the note under them", {3, 2}, 22, "A note", 1, 7, 0, 8},
+      {"exactly the height", {10, 10}, 22, "", 1, 22, 0, 22},
+      {"the note makes it two", {10, 10}, 22, "A note", 2, 11, 11, 12},
+      // 17 + 4 + 9 + 9 + 4 rows (headings included) and the note into 22:
+      // the lowest height at which whole groups fill two columns.
+      {"the memo's shape", {16, 3, 8, 8, 3}, 22, "A note", 2, 21, 22, 22},
+      {"the field's shape", {6, 1, 7, 3, 2}, 22, "A note", 2, 9, 15, 15},
       // A group taller than a column is cut where the column ends.
-      {"one group too tall", {30}, 22, 2, 22, 9},
-      {"more than two columns hold", {30, 30}, 22, 2, 22, 22},
+      {"one group too tall", {30}, 22, "A note", 2, 21, 10, 22},
+      {"more than two columns hold", {30, 30}, 22, "", 2, 22, 22, 22},
+      {"no room for the note", {3}, 1, "A note", 2, 1, 1, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const KeyHelpList list = MakeList(c.groups);
     KeyHelpLayout layout;
-    LayOutKeyHelp(list, 76, c.maxHeight, layout);
+    LayOutKeyHelp(list, 76, c.maxHeight, layout, c.note);
     EXPECT_EQ(layout.Columns, c.columns);
     EXPECT_EQ(layout.Rows[0], c.rows0);
     EXPECT_EQ(layout.Rows[1], c.rows1);
+    EXPECT_EQ(layout.InteriorHeight(), c.height);
     EXPECT_LE(layout.InteriorHeight(), c.maxHeight);
     // A column starts with a heading unless a group was cut.
     if (c.columns == 2 && c.groups.size() > 1 && c.groups[0] < c.maxHeight) {
@@ -70,15 +75,20 @@ TEST(KeyHelpLayoutTest, GroupsFillOneColumnOrTwoWhole) {
   }
 }
 
-TEST(KeyHelpLayoutTest, WordsAlignWithinAGroupAndTheWidthFollows) {
-  KeyHelpList list = MakeList({2, 1}, 5);
+// The words of a column start in one column, whatever the group; each
+// column has its own, and the width follows.
+TEST(KeyHelpLayoutTest, WordsAlignWithinAColumnAndTheWidthFollows) {
+  KeyHelpList list = MakeList({2, 1, 3}, 5);
   list.Lines[1].KeysLength = 7;  // "K1" and five more characters of room
+  list.Lines[4].KeysLength = 4;  // in the second column
   KeyHelpLayout layout;
-  LayOutKeyHelp(list, 76, 22, layout);
-  EXPECT_EQ(layout.KeyWidth[khMoving], 7u);
-  EXPECT_EQ(layout.KeyWidth[khModes], 2u);
-  EXPECT_EQ(layout.Width[0], 7u + 1u + 5u);
-  EXPECT_EQ(layout.InteriorWidth(), 2u + 13u);
+  LayOutKeyHelp(list, 76, 6, layout, "A longer note here");
+  ASSERT_EQ(layout.Columns, 2u);
+  EXPECT_EQ(layout.KeyWidth[0], 7u);
+  EXPECT_EQ(layout.KeyWidth[1], 4u);
+  EXPECT_EQ(layout.Width[0], 18u);  // the note
+  EXPECT_EQ(layout.Width[1], 4u + 1u + 5u);
+  EXPECT_EQ(layout.InteriorWidth(), 1u + 18u + 2u + 10u + 1u);
   // Too wide for the margins and the gap: they shrink.
   const KeyHelpList wide = MakeList({20, 20}, 30);
   LayOutKeyHelp(wide, 66, 22, layout);
@@ -91,38 +101,40 @@ class KeyHelpWindowTest : public PatternedWindowTest {
   KeyHelpList list = MakeList({3, 2});
 };
 
-// The window lies in the middle of the screen with its header, footer and
-// shadow; erased, it gives back every cell, the cursor and the screen state.
+// The window spans the screen in the middle of its height, with its header,
+// footer and note, the columns in the middle; erased, it gives back every
+// cell, the cursor and the screen state. No cell outside its frame changes.
 TEST_F(KeyHelpWindowTest, DrawnOverTheScreenAndErasedWithoutATrace) {
   const std::uint8_t attrBefore = CurrentTextAttr;
-  KeyHelpWindow* w = New<KeyHelpWindow>(list, " Title ");
+  KeyHelpWindow* w = New<KeyHelpWindow>(list, " Title ", "The note");
   ASSERT_NE(w, nullptr);
-  // 7 rows of 13 characters and the margins, widened to the footer's 24:
-  // the interior 24 x 7, in the middle of the 80x25 screen with the frame
-  // and the shadow.
-  EXPECT_EQ(w->Width(), 24);
-  EXPECT_EQ(w->Height(), 7);
-  EXPECT_EQ(w->X1, 2 + (80 - (24 + 2 + 2)) / 2);
-  EXPECT_EQ(w->Y1, 2 + (25 - (7 + 2 + 1)) / 2);
+  // 7 rows and the note: the interior 78 x 8, in the middle of the 80x25
+  // screen with the frame.
+  EXPECT_EQ(w->X1, 2);
+  EXPECT_EQ(w->X2, 79);
+  EXPECT_EQ(w->Height(), 8);
+  EXPECT_EQ(w->Y1, 2 + (25 - (8 + 2)) / 2);
   w->Draw();
   ASSERT_TRUE(w->IsDrawn());
   EXPECT_NE(RowText(w->Y1 - 1).find(" Title "), std::string::npos);
-  EXPECT_EQ(RowText(w->Y1, w->X1, w->X2), " Moving                 ");
-  EXPECT_EQ(RowText(w->Y1 + 1, w->X1, w->X2), " K0 abcdefghij          ");
-  EXPECT_EQ(RowText(w->Y1 + 4, w->X1, w->X2), " Modes                  ");
-  EXPECT_EQ(AttrAt(w->X1 + 1, w->Y1), 0x71u);
-  EXPECT_EQ(AttrAt(w->X1 + 1, w->Y1 + 1), 0x70u);
-  EXPECT_EQ(RowText(w->Y2 + 1, w->X1, w->X2), " Press any key to close ");
-  // The shadow: attributes only, two columns right, one row below, offset
-  // by a row and two columns.
-  const auto originalAt = [&](int col, int row) { return original[(row - 1) * 80 + col - 1]; };
-  EXPECT_EQ(CharAt(w->X2 + 2, w->Y1 + 2), originalAt(w->X2 + 2, w->Y1 + 2).Ch);
-  EXPECT_EQ(AttrAt(w->X2 + 2, w->Y1 + 2), 0x08u);
-  EXPECT_EQ(AttrAt(w->X2 + 3, w->Y2 + 2), 0x08u);
-  EXPECT_EQ(AttrAt(w->X1 + 1, w->Y2 + 2), 0x08u);
-  EXPECT_EQ(AttrAt(w->X1, w->Y2 + 2), originalAt(w->X1, w->Y2 + 2).Attr);
-  EXPECT_EQ(AttrAt(w->X2 + 2, w->Y1 - 1), originalAt(w->X2 + 2, w->Y1 - 1).Attr);
-  EXPECT_EQ(AttrAt(w->X2 + 4, w->Y1 + 2), originalAt(w->X2 + 4, w->Y1 + 2).Attr);
+  // 13 characters and the margins, in the middle of 78: from column 32.
+  const int at = w->X1 + (78 - 15) / 2 + 1;
+  EXPECT_EQ(RowText(w->Y1, at - 1, at + 13), " Moving        ");
+  EXPECT_EQ(RowText(w->Y1 + 1, at - 1, at + 13), " K0 abcdefghij ");
+  EXPECT_EQ(RowText(w->Y1 + 4, at - 1, at + 13), " Modes         ");
+  EXPECT_EQ(RowText(w->Y2, at - 1, at + 13), " The note      ");
+  EXPECT_EQ(AttrAt(at, w->Y1), 0x71u);
+  EXPECT_EQ(AttrAt(at, w->Y1 + 1), 0x70u);
+  EXPECT_EQ(AttrAt(at, w->Y2), 0x70u);
+  EXPECT_NE(RowText(w->Y2 + 1).find(" Press any key to close "), std::string::npos);
+  const std::vector<Cell> shown = Snapshot();
+  for (int row = 1; row <= 25; ++row) {
+    if (row >= w->Y1 - 1 && row <= w->Y2 + 1) continue;
+    EXPECT_EQ(DiffCells(std::vector<Cell>(original.begin() + (row - 1) * 80, original.begin() + row * 80),
+                        std::vector<Cell>(shown.begin() + (row - 1) * 80, shown.begin() + row * 80)),
+              "")
+        << "row " << row;
+  }
   EXPECT_EQ(GetCursorKind(), ckHidden);
   w->Erase();
   EXPECT_EQ(DiffCells(original, Snapshot()), "");
@@ -162,23 +174,24 @@ TEST_F(KeyHelpWindowTest, OverAnotherWindowGivesItsCurrentRoleBack) {
 // to it.
 TEST_F(KeyHelpWindowTest, ShowingTakesOneKey) {
   host.Keys({'x'});
-  EXPECT_TRUE(ShowKeyHelp(list, " Title ", FieldDispatcher));
+  EXPECT_TRUE(ShowKeyHelp(list, " Title ", "The note", FieldDispatcher));
   EXPECT_EQ(host.KeysLeft(), 0u);
   EXPECT_EQ(DiffCells(original, Snapshot()), "");
   host.Paste("pasted text");
   host.Keys({'y'});
-  EXPECT_TRUE(ShowKeyHelp(list, " Title ", FieldDispatcher));
+  EXPECT_TRUE(ShowKeyHelp(list, " Title ", "The note", FieldDispatcher));
   std::uint8_t ch = 0;
   EXPECT_FALSE(ReadPasteChar(ch));
   EXPECT_EQ(GetKey(), 'y');
   EXPECT_EQ(host.beeps, 0u);
 
   const KeyHelpList huge = MakeList({60, 60}, 30);
-  KeyHelpWindow* w = New<KeyHelpWindow>(huge, " Title ");
+  KeyHelpWindow* w = New<KeyHelpWindow>(huge, " Title ", "The note");
   ASSERT_NE(w, nullptr);
-  EXPECT_GE(w->X1, 2);
-  EXPECT_LE(w->X2 + 1 + 2, 80);
-  EXPECT_LE(w->Y2 + 1 + 1, 25);
+  EXPECT_EQ(w->X1, 2);
+  EXPECT_EQ(w->X2, 79);
+  EXPECT_EQ(w->Y1, 2);
+  EXPECT_EQ(w->Y2, 24);
   w->Draw();
   w->Erase();
   w->Done(true);
@@ -195,12 +208,12 @@ TEST_F(KeyHelpWindowTest, EachFailedAllocationLeavesTheWindowUnderItAsItWas) {
   under.SetCursorXY(3, 2);
   // Once first, so that the pile has grown the slot it keeps.
   host.Keys({'x'});
-  ASSERT_TRUE(ShowKeyHelp(list, " Title ", FieldDispatcher));
+  ASSERT_TRUE(ShowKeyHelp(list, " Title ", "The note", FieldDispatcher));
   const std::vector<Cell> withWindow = Snapshot();
   const CursorState cursor = GetCursorState();
   alloc_control::Reset();
   host.Keys({'x'});
-  ASSERT_TRUE(ShowKeyHelp(list, " Title ", FieldDispatcher));
+  ASSERT_TRUE(ShowKeyHelp(list, " Title ", "The note", FieldDispatcher));
   const unsigned needed = alloc_control::Requests();
   ASSERT_GT(needed, 0u);
   for (unsigned failing = 1; failing <= needed; ++failing) {
@@ -209,7 +222,7 @@ TEST_F(KeyHelpWindowTest, EachFailedAllocationLeavesTheWindowUnderItAsItWas) {
     const unsigned beeps = host.beeps;
     host.Keys({'x'});
     alloc_control::FailAfter(failing);
-    EXPECT_FALSE(ShowKeyHelp(list, " Title ", FieldDispatcher));
+    EXPECT_FALSE(ShowKeyHelp(list, " Title ", "The note", FieldDispatcher));
     alloc_control::Reset();
     EXPECT_EQ(alloc_control::Outstanding(), outstanding);
     EXPECT_EQ(host.beeps, beeps + 1);

@@ -79,7 +79,8 @@ TEST(KeyHelp, F1ShowsTheKeysAndAnyKeyGivesTheScreenBack) {
   const Snapshot field = Take(s);
   ASSERT_TRUE(ShowHelp(s, fieldTitle));
   EXPECT_NE(s.ScreenText().find("Press any key to close"), std::string::npos) << s.ScreenText();
-  EXPECT_NE(s.ScreenText().find("Enter Accept the text"), std::string::npos) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("Enter           Accept the text"), std::string::npos) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("At most 60 characters"), std::string::npos) << s.ScreenText();
   EXPECT_FALSE(s.CursorVisible());
   ASSERT_TRUE(CloseHelp(s, fieldTitle, "x"));
   EXPECT_EQ(Differences(field, Take(s), s.Cols()), "");
@@ -90,7 +91,8 @@ TEST(KeyHelp, F1ShowsTheKeysAndAnyKeyGivesTheScreenBack) {
   ASSERT_TRUE(s.WaitSettled());
   const Snapshot memo = Take(s);
   ASSERT_TRUE(ShowHelp(s, memoTitle));
-  EXPECT_NE(s.ScreenText().find("F2  Save and end"), std::string::npos) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("F2              Save and end"), std::string::npos) << s.ScreenText();
+  EXPECT_NE(s.ScreenText().find("At most 15 lines of 78 characters"), std::string::npos) << s.ScreenText();
   ASSERT_TRUE(CloseHelp(s, memoTitle, "{Esc}"));
   EXPECT_EQ(Differences(memo, Take(s), s.Cols()), "");
   s.Type("{F2}");
