@@ -30,9 +30,10 @@
 // each checked cell by cell as the emulator shows it), paste (a 400-character,
 // 6-line bracketed paste into filedesc's memo vs nano; its bytes and the
 // time to the last byte), help (F1 and a key to close the help window, in
-// the memo and in the field: the bytes and the time of each).
-// --compare adds another build of filedesc to any scenario, run as filedesc
-// is, for side-by-side figures of a change.
+// the memo and in the field, under xterm-256color and tmux-256color: the
+// bytes and the time of each, and the bytes per cell the window changes).
+// --compare adds another build of filedesc to any scenario, run as each
+// filedesc program of it is, for side-by-side figures of a change.
 #include <signal.h>
 #include <unistd.h>
 
@@ -75,6 +76,8 @@ struct Program {
   std::string term = "xterm-256color";
   // Whether the first screen must be screen 1 exactly, cell by cell.
   bool checkScreenOne = false;
+  // Whether to count the cells each measured key changes on the screen.
+  bool countCells = false;
 };
 
 struct RunResult {
@@ -84,7 +87,8 @@ struct RunResult {
   std::size_t readyBytes = 0;
   long hwmKiB = 0;
   std::vector<std::size_t> keyBytes;
-  std::vector<double> echoMs;  // only the keys whose echo was seen
+  std::vector<std::size_t> keyCells;  // cells each key changed (countCells)
+  std::vector<double> echoMs;         // only the keys whose echo was seen
   std::vector<double> firstMs, settleMs;
 };
 
@@ -105,6 +109,39 @@ long ReadHwmKiB(pid_t pid) {
     if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
   }
   return -1;
+}
+
+// Every cell of the terminal, row by row.
+std::vector<TermCell> Cells(const PtySession& s) {
+  std::vector<TermCell> cells;
+  for (int r = 1; r <= s.Rows(); ++r)
+    for (int c = 1; c <= s.Cols(); ++c) cells.push_back(s.Cell(r, c));
+  return cells;
+}
+
+bool SameColor(const TermColor& a, const TermColor& b) {
+  return a.kind == b.kind && a.index == b.index && a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// The cells that look different in `after`: another character, another
+// background (the foreground, when reversed) or underline, and for a cell
+// that is not blank another foreground or rendition. A blank's foreground
+// does not show, so a blank written in another foreground is no change.
+std::size_t ChangedCells(const std::vector<TermCell>& before, const std::vector<TermCell>& after) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < before.size() && i < after.size(); ++i) {
+    const TermCell& a = before[i];
+    const TermCell& b = after[i];
+    const TermColor& aBack = a.reverse ? a.fg : a.bg;
+    const TermColor& bBack = b.reverse ? b.fg : b.bg;
+    const TermColor& aFore = a.reverse ? a.bg : a.fg;
+    const TermColor& bFore = b.reverse ? b.bg : b.fg;
+    bool differs = a.ch != b.ch || !SameColor(aBack, bBack) || a.underline != b.underline;
+    if (!differs && a.ch != U' ')
+      differs = !SameColor(aFore, bFore) || a.bold != b.bold || a.blink != b.blink || a.italic != b.italic;
+    if (differs) ++n;
+  }
+  return n;
 }
 
 RunResult RunOnce(const Program& p, const Options& opt) {
@@ -156,10 +193,12 @@ RunResult RunOnce(const Program& p, const Options& opt) {
   for (const std::string& key : p.keys) {
     const bool echoed = key.size() == 1 && key[0] > ' ' && key[0] < 0x7F;
     if (echoed) s.WatchFor(static_cast<char32_t>(key[0]));
+    const std::vector<TermCell> before = p.countCells ? Cells(s) : std::vector<TermCell>{};
     s.Mark();
     s.Send(key);
     s.WaitSettled(opt.keyQuietMs, 5000);
     r.keyBytes.push_back(s.BytesSinceMark());
+    if (p.countCells) r.keyCells.push_back(ChangedCells(before, Cells(s)));
     if (echoed && s.WatchSeen()) r.echoMs.push_back(Ms(s.WatchTime() - s.MarkTime()));
     r.firstMs.push_back(s.OutputSinceMark() ? Ms(s.FirstOutputAfterMark() - s.MarkTime()) : 0.0);
     r.settleMs.push_back(s.OutputSinceMark() ? Ms(s.LastOutputTime() - s.MarkTime()) : 0.0);
@@ -348,23 +387,31 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
   }
   if (name == "help") {
     // F1 and a key to close the help, ten times over: in the memo with a few
-    // lines of text under the window, and in the field.
+    // lines of text under the window, and in the field; under the two
+    // terminal types whose F1 is ESC O P.
     std::vector<std::string> keys;
     for (int i = 0; i < 10; ++i) {
       keys.push_back("\x1bOP");  // F1, as xterm sends it
       keys.push_back("x");
     }
-    Program memo = filedesc;
-    memo.name = "filedesc memo";
-    memo.setupKeys = "\x1b";
-    memo.setupReady = "Line: 1";
-    memo.moreSetup = {{"One line of text\rand another one\rand a third", "Line: 3"}};
-    memo.keys = keys;
-    Program field = filedesc;
-    field.name = "filedesc field";
-    field.moreSetup = {{"a short description", "a short description"}};
-    field.keys = keys;
-    return {memo, field};
+    std::vector<Program> all;
+    for (const char* term : {"xterm-256color", "tmux-256color"}) {
+      Program memo = filedesc;
+      memo.name = std::string("filedesc memo ") + term;
+      memo.term = term;
+      memo.setupKeys = "\x1b";
+      memo.setupReady = "Line: 1";
+      memo.moreSetup = {{"One line of text\rand another one\rand a third", "Line: 3"}};
+      memo.keys = keys;
+      memo.countCells = true;
+      Program field = memo;
+      field.name = std::string("filedesc field ") + term;
+      field.setupKeys.clear();
+      field.moreSetup = {{"a short description", "a short description"}};
+      all.push_back(memo);
+      all.push_back(field);
+    }
+    return all;
   }
   return {};
 }
@@ -411,13 +458,17 @@ int main(int argc, char** argv) {
   }
   std::vector<Program> programs = Scenario(scenario, opt);
   if (programs.empty()) return Usage();
-  // Other builds of filedesc, run in the same way as the first program.
-  for (const auto& [label, path] : opt.variants) {
-    Program v = programs.front();
-    v.name = label;
-    v.argv = {path};
-    programs.push_back(v);
-  }
+  // Other builds of filedesc, each run in the same way as every filedesc
+  // program of the scenario, named by its label in place of "filedesc".
+  const std::size_t ownCount = programs.size();
+  for (const auto& [label, path] : opt.variants)
+    for (std::size_t k = 0; k < ownCount; ++k) {
+      if (programs[k].argv.front() != opt.filedesc) continue;
+      Program v = programs[k];
+      v.name = label + v.name.substr(std::string("filedesc").size());
+      v.argv = {path};
+      programs.push_back(v);
+    }
   for (const Program& p : programs) {
     if (access(p.argv[0].c_str(), X_OK) != 0) {
       std::fprintf(stderr, "ptybench: %s is not installed (%s)\n", p.name.c_str(), p.argv[0].c_str());
@@ -442,7 +493,7 @@ int main(int argc, char** argv) {
   }
 
   std::printf("scenario %s: %d runs each, interleaved, 80x25 pty; medians\n", scenario.c_str(), opt.runs);
-  std::printf("%-18s %10s %16s %8s %10s", "program", "screen ms", "(min-max)", "bytes", "VmHWM KiB");
+  std::printf("%-32s %10s %16s %8s %10s", "program", "screen ms", "(min-max)", "bytes", "VmHWM KiB");
   bool withKeys = !programs.front().keys.empty();
   if (withKeys)
     std::printf(" %9s %9s %9s %9s %9s %7s", "B/key", "max B/key", "echo ms", "1st ms", "settle ms", "echoes");
@@ -453,7 +504,7 @@ int main(int argc, char** argv) {
     sums[p.name] = s;
     char range[40];
     std::snprintf(range, sizeof range, "(%.1f-%.1f)", s.readyMin, s.readyMax);
-    std::printf("%-18s %10.1f %16s %8.0f %10.0f", p.name.c_str(), s.readyMs, range, s.readyBytes, s.hwmKiB);
+    std::printf("%-32s %10.1f %16s %8.0f %10.0f", p.name.c_str(), s.readyMs, range, s.readyBytes, s.hwmKiB);
     if (withKeys)
       std::printf(" %9.1f %9.0f %9.3f %9.3f %9.3f %7zu", s.keyBytes, s.keyBytesMax, s.echoMs, s.firstMs, s.settleMs,
                   s.echoes);
@@ -462,28 +513,38 @@ int main(int argc, char** argv) {
 
   if (scenario == "help") {
     // The keys alternate: F1 shows the window, the next key closes it. The
-    // window covers its frame rectangle and its shadow (two columns right,
-    // one row below): over the memo an interior of 76 x 22, over the field
-    // one of 75 x 15 (the layout of both lists, with F2 and F3 in the
-    // memo's).
-    const std::map<std::string, double> covered = {{"filedesc memo", 78.0 * 24 + 2 * 24 + 76},
-                                                   {"filedesc field", 77.0 * 17 + 2 * 17 + 75}};
+    // cells a key changes are counted on the emulator's screen, before the
+    // key and after its output settled. Targets, under xterm-256color:
+    // showing costs at most 1.05 bytes per cell it changes, and closing at
+    // most a byte per cell it gives back. (tmux-256color has no repeat
+    // capability, so its figures are for comparison.)
+    bool ok = true;
     for (const Program& p : programs) {
-      std::vector<double> showBytes, closeBytes, showMs, closeMs;
+      std::vector<double> showBytes, closeBytes, showMs, closeMs, showCells, closeCells;
       for (const RunResult& r : results[p.name])
         for (std::size_t i = 0; i + 1 < r.keyBytes.size(); i += 2) {
           showBytes.push_back(static_cast<double>(r.keyBytes[i]));
           showMs.push_back(r.settleMs[i]);
+          showCells.push_back(static_cast<double>(r.keyCells[i]));
           closeBytes.push_back(static_cast<double>(r.keyBytes[i + 1]));
           closeMs.push_back(r.settleMs[i + 1]);
+          closeCells.push_back(static_cast<double>(r.keyCells[i + 1]));
         }
-      const auto cells = covered.find(p.name);
-      const double limit = cells != covered.end() ? cells->second : 0;
-      std::printf("%s: show %.0f bytes in %.3f ms, close %.0f bytes in %.3f ms (to the last byte)\n", p.name.c_str(),
-                  Median(showBytes), Median(showMs), Median(closeBytes), Median(closeMs));
-      std::printf("target: bytes to close <= the %.0f cells the window covers: %.0f  %s\n", limit, Median(closeBytes),
-                  Median(closeBytes) <= limit ? "met" : "MISSED");
+      const double show = Median(showBytes), close = Median(closeBytes);
+      const double shown = std::max(1.0, Median(showCells)), closed = std::max(1.0, Median(closeCells));
+      std::printf(
+          "%s: show %.0f bytes for %.0f cells (%.3f a cell) in %.3f ms, close %.0f bytes for %.0f cells "
+          "(%.3f a cell) in %.3f ms (to the last byte)\n",
+          p.name.c_str(), show, shown, show / shown, Median(showMs), close, closed, close / closed, Median(closeMs));
+      if (p.term != "xterm-256color") continue;
+      const bool showOk = show <= 1.05 * shown;
+      const bool closeOk = close <= closed;
+      std::printf("target: <= 1.05 bytes per cell shown: %.3f  %s\n", show / shown, showOk ? "met" : "MISSED");
+      std::printf("target: bytes to close <= the %.0f cells given back: %.0f  %s\n", closed, close,
+                  closeOk ? "met" : "MISSED");
+      ok = ok && showOk && closeOk;
     }
+    return ok ? 0 : 3;
   }
 
   if (scenario == "field") {
