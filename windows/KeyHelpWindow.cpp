@@ -12,9 +12,9 @@
 #include "screen/Screen.hpp"
 
 namespace {
-// The looks: black on light grey, the headings blue, the header and footer
-// white on green as the memo's header; in monochrome plain text, bold
-// headings and a reverse header.
+// The looks: black on light grey, the headings and the note blue, the
+// header and footer white on green as the memo's header; in monochrome
+// plain text, bold headings and a reverse header.
 constexpr ColorPair textColors{0x70, 0x07};
 constexpr ColorPair headingColors{0x71, 0x0F};
 constexpr ColorPair frameColors{0x70, 0x07};
@@ -159,7 +159,7 @@ void KeyHelpWindow::DrawContents() noexcept {
     const int left = X2 - (col + at) + 1;
     if (left > 0 && y <= Y2) WriteAt(s.substr(0, static_cast<std::size_t>(left)), y, col + at, attr);
   };
-  if (Layout.NoteLength > 0) write(Note, Y2, 0, textAttr);
+  if (Layout.NoteLength > 0) write(Note, Y2, 0, headingAttr);
   for (unsigned c = 0; c < Layout.Columns; ++c) {
     for (unsigned r = 0; r < Layout.Rows[c]; ++r) {
       const KeyHelpRow& row = Layout.Order[Layout.FirstRow[c] + r];

@@ -15,7 +15,7 @@
 // or, when they do not fit the screen's height, two side by side, as short
 // as whole groups allow. A group is never split between the columns unless
 // it alone is taller than a column. The note is the bottom row of the first
-// column. In each column the words of every line start in the same column,
+// column, in the headings' look. In each column the words of every line start in the same column,
 // one blank after the longest key names of that column. The columns are
 // centred in the interior, two blanks apart.
 #pragma once

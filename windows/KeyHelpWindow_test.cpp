@@ -125,7 +125,7 @@ TEST_F(KeyHelpWindowTest, DrawnOverTheScreenAndErasedWithoutATrace) {
   EXPECT_EQ(RowText(w->Y2, at - 1, at + 13), " The note      ");
   EXPECT_EQ(AttrAt(at, w->Y1), 0x71u);
   EXPECT_EQ(AttrAt(at, w->Y1 + 1), 0x70u);
-  EXPECT_EQ(AttrAt(at, w->Y2), 0x70u);
+  EXPECT_EQ(AttrAt(at, w->Y2), 0x71u);
   EXPECT_NE(RowText(w->Y2 + 1).find(" Press any key to close "), std::string::npos);
   const std::vector<Cell> shown = Snapshot();
   for (int row = 1; row <= 25; ++row) {
