@@ -1,7 +1,8 @@
 // Help on F1 in the real program, as the user's terminal shows it: the
-// window over each editor, and the whole screen given back after it cell
-// for cell, also when the terminal was too small or resized while it was
-// shown; the mono looks; what the closing key does (nothing).
+// window over each editor, exact under each terminal type, and the whole
+// screen given back after it cell for cell, also when the terminal was too
+// small or resized while it was shown; the mono looks; what the closing key
+// does (nothing).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -100,6 +101,62 @@ TEST(KeyHelp, F1ShowsTheKeysAndAnyKeyGivesTheScreenBack) {
   EXPECT_EQ(s.ExitCode(), 0);
   EXPECT_EQ(ReadFile(dir.File(kShortFile)), "short\r\n");
   EXPECT_EQ(ReadFile(dir.File(kLongFile)), "one\r\ntwo");
+}
+
+// `under` with the rows of the help window of `help` (a golden picture of
+// the window over a cleared screen: the rows that are not blank) in place of
+// its own. The cursor is hidden while the help is shown: its place is the
+// session's.
+ScreenPicture WindowOver(const ScreenPicture& under, const ScreenPicture& help, const PtySession& s) {
+  ScreenPicture expected = under;
+  const std::string blank(80, ' ');
+  for (std::size_t r = 0; r < help.rows.size() && r < expected.rows.size(); ++r) {
+    if (help.rows[r] == blank) continue;
+    expected.rows[r] = help.rows[r];
+    expected.attrs[r] = help.attrs[r];
+  }
+  expected.cursorRow = s.CursorRow();
+  expected.cursorCol = s.CursorCol();
+  return expected;
+}
+
+// Under each terminal type, F1 over screen 1 and over screen 2 (as they
+// first appear) shows the window exactly as its golden picture has it, in
+// its colours where the type has colours, with nothing of the screen under
+// it left beside it; closing it shows the screen exactly again.
+TEST(KeyHelp, TheWindowIsExactUnderEachTerminalType) {
+  struct TermType {
+    const char* name;
+    bool color;
+    bool noColor;  // NO_COLOR set
+  } terms[] = {{"xterm-256color", true, false}, {"tmux-256color", true, false}, {"screen", true, false},
+               {"linux", true, false},          {"vt100", false, false},        {"xterm-256color", false, true}};
+  const ScreenPicture fieldHelp = GoldenFile("help-field-80x25");
+  const ScreenPicture memoHelp = GoldenFile("help-memo-80x25");
+  for (const TermType& t : terms) {
+    SCOPED_TRACE(std::string(t.name) + (t.noColor ? " NO_COLOR" : ""));
+    TempDir dir;
+    PtySession s;
+    PtyOptions o;
+    o.term = t.name;
+    if (t.noColor) o.env = {{"NO_COLOR", "1"}};
+    ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
+    ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
+    ASSERT_TRUE(s.WaitSettled());
+    ASSERT_TRUE(ShowHelp(s, fieldTitle));
+    EXPECT_EQ(CheckGolden(s, WindowOver(ScreenOne(), fieldHelp, s), t.color), "");
+    ASSERT_TRUE(CloseHelp(s, fieldTitle, "x"));
+    EXPECT_EQ(CheckGolden(s, ScreenOne(), t.color), "");
+    s.Type("{Esc}");
+    ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
+    ASSERT_TRUE(s.WaitSettled());
+    ASSERT_TRUE(ShowHelp(s, memoTitle));
+    EXPECT_EQ(CheckGolden(s, WindowOver(ScreenTwo(), memoHelp, s), t.color), "");
+    ASSERT_TRUE(CloseHelp(s, memoTitle, "x"));
+    EXPECT_EQ(CheckGolden(s, ScreenTwo(), t.color), "");
+    s.Type("{Esc}");
+    ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
+  }
 }
 
 // The terminal made too small while the help is shown shows the notice;
