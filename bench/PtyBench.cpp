@@ -119,10 +119,6 @@ std::vector<TermCell> Cells(const PtySession& s) {
   return cells;
 }
 
-bool SameColor(const TermColor& a, const TermColor& b) {
-  return a.kind == b.kind && a.index == b.index && a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
 // The cells that look different in `after`: another character, another
 // background (the foreground, when reversed) or underline, and for a cell
 // that is not blank another foreground or rendition. A blank's foreground
@@ -136,9 +132,9 @@ std::size_t ChangedCells(const std::vector<TermCell>& before, const std::vector<
     const TermColor& bBack = b.reverse ? b.fg : b.bg;
     const TermColor& aFore = a.reverse ? a.bg : a.fg;
     const TermColor& bFore = b.reverse ? b.bg : b.fg;
-    bool differs = a.ch != b.ch || !SameColor(aBack, bBack) || a.underline != b.underline;
+    bool differs = a.ch != b.ch || aBack != bBack || a.underline != b.underline;
     if (!differs && a.ch != U' ')
-      differs = !SameColor(aFore, bFore) || a.bold != b.bold || a.blink != b.blink || a.italic != b.italic;
+      differs = aFore != bFore || a.bold != b.bold || a.blink != b.blink || a.italic != b.italic;
     if (differs) ++n;
   }
   return n;

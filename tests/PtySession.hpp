@@ -47,6 +47,7 @@ struct TermColor {
   std::uint8_t r = 0, g = 0, b = 0;  // when kind == Rgb
 
   bool IsIndex(int i) const { return kind == Indexed && index == i; }
+  friend bool operator==(const TermColor&, const TermColor&) = default;
 };
 
 // One cell as the terminal shows it.

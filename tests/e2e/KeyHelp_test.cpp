@@ -30,18 +30,14 @@ Snapshot Take(const PtySession& s) {
   return shot;
 }
 
-bool SameColor(const TermColor& a, const TermColor& b) {
-  return a.kind == b.kind && a.index == b.index && a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
 // Empty when the two are the same; else the first cell that differs.
 std::string Differences(const Snapshot& before, const Snapshot& after, int cols) {
   if (before.cells.size() != after.cells.size()) return "the size differs";
   for (std::size_t i = 0; i < before.cells.size(); ++i) {
     const TermCell& a = before.cells[i];
     const TermCell& b = after.cells[i];
-    if (a.ch != b.ch || !SameColor(a.fg, b.fg) || !SameColor(a.bg, b.bg) || a.bold != b.bold ||
-        a.underline != b.underline || a.reverse != b.reverse || a.blink != b.blink)
+    if (a.ch != b.ch || a.fg != b.fg || a.bg != b.bg || a.bold != b.bold || a.underline != b.underline ||
+        a.reverse != b.reverse || a.blink != b.blink)
       return std::string("row ") + std::to_string(i / cols + 1) + " column " + std::to_string(i % cols + 1) + ": " +
              DescribeCell(a) + " became " + DescribeCell(b);
   }
