@@ -538,7 +538,8 @@ int main(int argc, char** argv) {
       std::printf("target: <= 1.05 bytes per cell shown: %.3f  %s\n", show / shown, showOk ? "met" : "MISSED");
       std::printf("target: bytes to close <= the %.0f cells given back: %.0f  %s\n", closed, close,
                   closeOk ? "met" : "MISSED");
-      ok = ok && showOk && closeOk;
+      // A build given with --compare is shown against the targets, not held to them.
+      if (p.argv.front() == opt.filedesc) ok = ok && showOk && closeOk;
     }
     return ok ? 0 : 3;
   }
