@@ -59,8 +59,14 @@ struct Commands {
     const bool trigger = ch != chBlank || Length() == m.RightMargin;
     if (m.CurColumn > m.RightMargin && !(Has(moWordWrap) && m.CurColumn < 255 && trigger)) return;
     // At the line limit no line can be broken, so none may grow past the
-    // right margin (it could never be broken back to it): refused.
-    if (LengthAfter(ch) > m.RightMargin && m.LineLimitReached()) return;
+    // right margin (it could never be broken back to it): refused with a
+    // beep, as a full field refuses a character. A message here would wait
+    // for a key and so take the next one typed.
+    if (LengthAfter(ch) > m.RightMargin && m.AtLineLimit()) {
+      m.CommandOk = false;
+      Beep();
+      return;
+    }
     // A character that will wrap the line ends the run of typing before it:
     // the character and the wrap are a step of their own, whose undo gives
     // back the line as it was before the character.
@@ -94,7 +100,11 @@ struct Commands {
         m.CurColumn = Col(m.CurColumn + 1);
       }
     }
-    if (Has(moWordWrap) && m.CurColumn > m.WrapMargin && Length() > m.WrapMargin && trigger) m.WrapLine(true);
+    // A wrap makes a line; at the line limit the line stays as typed (it
+    // reaches the right margin at most), without a message that would take
+    // the next key.
+    if (Has(moWordWrap) && m.CurColumn > m.WrapMargin && Length() > m.WrapMargin && trigger && !m.AtLineLimit())
+      m.WrapLine(true);
   }
 
   // A line break at the cursor: cmdEnter (move) or cmdInsertLine (stay).

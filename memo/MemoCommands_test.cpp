@@ -348,16 +348,21 @@ TEST_F(MemoSessionTest, LongLineMadeBeforeTheMarginIsBrokenWhenTheCursorComesBac
 
 // At the line limit no line can be broken, so no line may grow past the
 // right margin either: the typing that would make it longer is refused with
-// the line limit's message, wherever the cursor stands. A line made too
-// long before the limit was reached stays as it is (the break it would need
-// is refused), and the text never gets a 16th line.
+// a beep, wherever the cursor stands, and no message takes the next key. A
+// word typed across the wrap margin of the last line stays on it, up to the
+// right margin. A line made too long before the limit was reached stays as
+// it is (the break it would need is refused), and the text never gets a
+// 16th line.
 TEST_F(MemoSessionTest, AtTheLineLimitNoLineGrowsPastTheMargin) {
   MakeFlowMemo("");
-  Run(std::string(15 * 77, 'x') + "{Up}{Home}abcde{Down}{Up}{End}yz");
+  Run(std::string(15 * 77, 'x') + "{Up}{Home}abcde{Down}{Up}{End}yz{PgDn}{End}123");
   EXPECT_EQ(memo.LineCount, 15);
   EXPECT_EQ(Line(14), "a" + std::string(77, 'x'));
+  EXPECT_EQ(Line(15), std::string(77, 'x') + "1");
   for (int n = 1; n <= memo.LineCount; ++n) EXPECT_LE(memo.LineLength(static_cast<std::uint16_t>(n)), 78) << n;
-  EXPECT_EQ(Codes(), (std::vector<ErrorCode>{27112, 27112, 27112, 27112, 27112, 27112}));
+  EXPECT_TRUE(ShownErrors.empty());
+  EXPECT_EQ(host.beeps, 8u);  // b c d e, y z, 2 3
+  EXPECT_EQ(host.KeysLeft(), 0u);
   EXPECT_TRUE(CheckInvariants(memo));
 
   // Made too long while there was room for lines, then the limit reached.

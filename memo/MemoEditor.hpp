@@ -148,7 +148,9 @@ class MemoEditor : public InteractiveWindow {
   bool ShiftText(std::uint16_t position, std::int32_t delta) noexcept;
   // Writes LineText back over the current line (trimmed first with `trim`).
   void CommitLine(bool trim) noexcept;
-  // True (with 27112 and CommandOk false) when LineCount >= MaxLines.
+  // True when LineCount >= MaxLines: no line can be added.
+  bool AtLineLimit() const noexcept { return static_cast<std::uint32_t>(LineCount) >= MaxLines; }
+  // AtLineLimit, reported with 27112 and CommandOk false when true.
   bool LineLimitReached() noexcept;
   // Inserts a line break before column c of line n, dropping the blanks
   // just before it; refused by the line limit or the room check.

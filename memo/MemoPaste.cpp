@@ -8,8 +8,9 @@
 // auto-indent: the pasted lines bring their own indentation, which
 // auto-indent would add to that of the line before. The paste inserts, in
 // overtype mode too, so that the text after the cursor is kept. The first
-// refusal (no room, the line limit) shows its message once and drops the
-// rest of the paste. Nothing is sent to the screen until the paste is in:
+// refusal (no room, the line limit) shows its message once, or beeps once
+// (a line at the line limit that would grow past the right margin), and
+// drops the rest of the paste. Nothing is sent to the screen until the paste is in:
 // the command loop's next wait shows it in one update.
 #include "keys/CommandCodes.hpp"
 #include "memo/MemoEditor.hpp"

@@ -275,7 +275,7 @@ void MemoEditor::LoadLine(std::uint16_t n, bool enforce) noexcept {
 }
 
 bool MemoEditor::LineLimitReached() noexcept {
-  if (static_cast<std::uint32_t>(LineCount) >= MaxLines) {
+  if (AtLineLimit()) {
     ReportMemoError(meLineLimit);
     CommandOk = false;
     return true;
