@@ -17,18 +17,27 @@ class Host {
  public:
   virtual ~Host() = default;
 
-  // Size of the program's screen. The terminal host answers 80 x 25.
+  // Size of the display, as the screen services read it at every start
+  // (ReinitScreen). The terminal host answers 80 x 25, or 80 x 24 on a
+  // terminal of fewer rows.
   virtual std::uint16_t Width() const noexcept = 0;
   virtual std::uint16_t Height() const noexcept = 0;
   // The size the screen services use, told at every start: the host's own
   // size when they can hold it, else as much of it as they can (at most
-  // MaxScreenWidth columns and MaxScreenCells cells). A host that may be
-  // larger than that answers the told size from Width() and Height() from
-  // then on, so that Present never reads past the services' screen; the
-  // terminal host, always 80 x 25, need not act.
+  // MaxScreenWidth columns and MaxScreenCells cells). Present's cells have
+  // that size until the next start, so that a host never reads past the
+  // services' screen.
   virtual void UseSize(std::uint16_t width, std::uint16_t height) noexcept {
     (void)width;
     (void)height;
+  }
+  // Waits until the display has room for `width` x `height` cells; while it
+  // has not, it shows what it has, what it needs and how to leave, and reads
+  // no key but Escape. False when the user leaves instead: Escape, a hangup,
+  // terminate or interrupt signal, or the end of the input. A display that
+  // has the room answers at once, true, having shown nothing.
+  virtual bool AwaitSize(std::uint16_t width, std::uint16_t height) noexcept {
+    return Width() >= width && Height() >= height;
   }
   // False on a display that cannot show colours (or when NO_COLOR is set and
   // not empty).

@@ -45,6 +45,10 @@ void ReinitScreen() noexcept {
   SetCursorShapesFor(!UseColorAttrs, ScreenHeight);
 }
 
+bool AwaitScreenSize(std::uint16_t width, std::uint16_t height) noexcept {
+  return host == nullptr || host->AwaitSize(width, height);
+}
+
 void StartScreen(Host* h) noexcept {
   host = h;
   target = nullptr;

@@ -45,6 +45,10 @@ void StartScreen(Host* host) noexcept;
 Host* CurrentHost() noexcept;
 // Reads the display's size and mode again.
 void ReinitScreen() noexcept;
+// Waits until the display has room for `width` x `height` cells, or the
+// user leaves instead (Host::AwaitSize); false when the user left. True
+// without a host.
+bool AwaitScreenSize(std::uint16_t width, std::uint16_t height) noexcept;
 // Sends the screen and the cursor to the host; called before every wait.
 void FlushScreen() noexcept;
 // Has the next flush send the whole screen again, whatever the terminal

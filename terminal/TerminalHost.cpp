@@ -21,6 +21,7 @@
 #include <ctime>
 
 #include "base/ScopeGuard.hpp"
+#include "screen/KeyCodes.hpp"
 #include "terminal/CursorStyle.hpp"
 #include "terminal/Signals.hpp"
 
@@ -106,9 +107,13 @@ SCREEN* NewCursesScreen() noexcept {
 
 SCREEN* Screen(void* screen) noexcept { return static_cast<SCREEN*>(screen); }
 
-// Keys typed while the terminal is too small are dropped: the user cannot
-// see what they would act on.
-constexpr const char* sizeNotice = "filedesc needs a terminal of at least 80x25";
+// The notice while the terminal is too small for the screen in use. Keys
+// typed meanwhile are dropped: the user cannot see what they would act on.
+void ShowSizeNotice(TerminalOutput& output, int cols, int rows) noexcept {
+  char text[64];
+  std::snprintf(text, sizeof text, "filedesc needs a terminal of at least %dx%d", cols, rows);
+  output.ShowNotice(text);
+}
 
 }  // namespace
 
@@ -339,14 +344,63 @@ void TerminalHost::CheckSize() noexcept {
     termCols = fallbackCols_ > 0 ? fallbackCols_ : 80;
   }
   output_.SetTerminalSize(termRows, termCols);
-  tooSmall_ = termRows < rows_ || termCols < cols_;
+  termRows_ = termRows;
+  termCols_ = termCols;
+  NoteTooSmall();
+}
+
+void TerminalHost::UseSize(std::uint16_t /*width*/, std::uint16_t height) noexcept {
+  const int rows = height < maxRows_ ? height : maxRows_;
+  if (rows == rows_) return;
+  rows_ = rows;
+  output_.SetScreenRows(rows_);
+  NoteTooSmall();
+  force_ = true;
+}
+
+// The first wait of a run, before anything is touched: while the terminal
+// is too small, the notice says what it has, what it needs and how to
+// leave. A break signal or the end of the input is the user leaving, as
+// Escape is, so break signals come in as keys meanwhile; any other key is
+// dropped.
+bool TerminalHost::AwaitSize(std::uint16_t width, std::uint16_t height) noexcept {
+  if (!active_) return false;
+  const bool check = breakCheck_;
+  SetBreakCheck(false);
+  bool shown = false;
+  bool fits = false;
+  for (;;) {
+    TakeEvents();
+    if (stopping_) break;
+    fits = termCols_ >= width && termRows_ >= height;
+    if (fits) break;
+    if (!shown || force_) {
+      char text[192];
+      std::snprintf(text, sizeof text,
+                    "filedesc needs at least %ux%u; this terminal is %dx%d. Make it larger, or press Esc to leave "
+                    "without changing anything.",
+                    static_cast<unsigned>(width), static_cast<unsigned>(height), termCols_, termRows_);
+      output_.ShowNotice(text);
+      shown = true;
+      force_ = false;
+    }
+    KeyWord key = 0;
+    bool escape = false;
+    while (!escape && input_.NextKey(key, false) != TerminalInput::Got::Nothing) escape = key == kb::Esc;
+    if (escape) break;
+    if (input_.WaitForInput()) NoteInputEnded();
+  }
+  SetBreakCheck(check);
+  // What the notice left on the terminal is painted over.
+  if (shown) force_ = true;
+  return fits;
 }
 
 // Brings the terminal up to date with frame_: the changed cells, or all of
 // them after a resize or a stop, then the cursor, in one write.
 void TerminalHost::Draw() noexcept {
   if (tooSmall_) {
-    if (force_) output_.ShowNotice(sizeNotice);
+    if (force_) ShowSizeNotice(output_, cols_, rows_);
     force_ = false;
     return;
   }
@@ -359,7 +413,7 @@ void TerminalHost::Draw() noexcept {
 
 void TerminalHost::Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept {
   if (!active_ || cells == nullptr) return;
-  std::memcpy(frame_, cells, sizeof frame_);
+  std::memcpy(frame_, cells, sizeof(Cell) * static_cast<std::size_t>(cols_ * rows_));
   cursorCol_ = cursorCol;
   cursorRow_ = cursorRow;
   cursorShape_ = cursorShape;

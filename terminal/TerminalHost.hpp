@@ -1,10 +1,12 @@
 // The host of the real program: the screen services' 80 x 25 cells shown on
 // the user's terminal, and the terminal's keys read back as PC key words.
 //
-// Model: the program's screen is always 80 x 25 cells (1-based columns and
-// rows in the Host interface, 0-based inside). It is shown at the top left
-// of the terminal, which must be at least that large; a smaller terminal
-// shows a one-line notice until it is made large enough. The host keeps the
+// Model: the program's screen is 80 x 25 cells, or 80 x 24 when the
+// terminal has fewer than 25 rows as the screen services read its size
+// (1-based columns and rows in the Host interface, 0-based inside). It is
+// shown at the top left of the terminal, which must be at least that large;
+// a smaller terminal shows a notice until it is made large enough. The host
+// keeps the
 // latest frame the program presented, from which every repaint (after a
 // resize or a stop) is drawn; TerminalOutput keeps the one last sent and
 // sends the differences.
@@ -54,9 +56,16 @@ class TerminalHost final : public Host {
   // Why Init failed (a short phrase), or "".
   const char* Failure() const noexcept { return failure_; }
 
-  std::uint16_t Width() const noexcept override { return 80; }
-  std::uint16_t Height() const noexcept override { return 25; }
+  // The screen the terminal has room for: 80 x 25, or 80 x 24 on a
+  // terminal of fewer than 25 rows (a terminal smaller than that shows the
+  // notice). What the services take stays until they read the size again.
+  std::uint16_t Width() const noexcept override { return cols_; }
+  std::uint16_t Height() const noexcept override { return termRows_ < maxRows_ ? maxRows_ - 1 : maxRows_; }
+  void UseSize(std::uint16_t width, std::uint16_t height) noexcept override;
+  bool AwaitSize(std::uint16_t width, std::uint16_t height) noexcept override;
   bool HasColor() const noexcept override { return mode_.color; }
+  // Whether the locale's character set is UTF-8 (known once Init has run).
+  bool Utf8() const noexcept { return utf8_; }
   void Present(const Cell* cells, int cursorCol, int cursorRow, std::uint16_t cursorShape) noexcept override;
   void Repaint() noexcept override { force_ = true; }
   KeyWord ReadKey() noexcept override;
@@ -79,8 +88,7 @@ class TerminalHost final : public Host {
 
  private:
   static constexpr int cols_ = 80;
-  static constexpr int rows_ = 25;
-  static constexpr int cellCount_ = cols_ * rows_;
+  static constexpr int maxRows_ = 25;
 
   // The steps of Init, in order.
   bool CanTakeTerminal() noexcept;
@@ -94,6 +102,7 @@ class TerminalHost final : public Host {
   void TakeEvents() noexcept;
   void ProcessEvents() noexcept;
   void CheckSize() noexcept;
+  void NoteTooSmall() noexcept { tooSmall_ = termRows_ < rows_ || termCols_ < cols_; }
   void Draw() noexcept;
 
   bool NextKey(KeyWord& key) noexcept;
@@ -111,12 +120,14 @@ class TerminalHost final : public Host {
 
   TermCaps caps_;
   TerminalOutput output_;
-  Cell frame_[cellCount_]{};
+  int rows_ = maxRows_;  // of the screen in use (UseSize)
+  Cell frame_[cols_ * maxRows_]{};
   int cursorCol_ = 1, cursorRow_ = 1;
   std::uint16_t cursorShape_ = 0x0607;
   bool force_ = true;
-  bool tooSmall_ = false;
-  int fallbackRows_ = 0, fallbackCols_ = 0;  // LINES and COLUMNS at start-up, or 0
+  int termRows_ = maxRows_, termCols_ = cols_;  // the terminal's size, as last read
+  bool tooSmall_ = false;                       // smaller than the screen in use
+  int fallbackRows_ = 0, fallbackCols_ = 0;     // LINES and COLUMNS at start-up, or 0
 
   TerminalModes modes_;
 

@@ -78,6 +78,11 @@ void SaveSlowly(const char* path) {
 // key (-1: all of them).
 int pasteReadLimit = -1;
 
+// When set, the child first waits for a terminal of 80x24 (AwaitScreenSize),
+// as the program does before it touches anything, and reports "FITS" or
+// "LEFT"; having left, it gives the terminal back and ends with 1.
+bool awaitSizeFirst = false;
+
 // What the child does once its host runs: a banner, then every key read is
 // reported and printable ones are echoed on row 10; after a paste key
 // (E800) the pasted characters are reported as "=XX". It ends on ^], or
@@ -177,6 +182,14 @@ class HostRun {
         _exit(3);
       }
       StartScreen(&host);
+      if (awaitSizeFirst) {
+        const bool fits = AwaitScreenSize(80, 24);
+        if (write(fds[1], fits ? "FITS\n" : "LEFT\n", 5) != 5) _exit(4);
+        if (!fits) {
+          host.Done();
+          _exit(1);
+        }
+      }
       EchoKeys(fds[1], breakCheck);
       host.Done();
       _exit(0);
@@ -587,7 +600,7 @@ TEST(TerminalHost, StopAndContinue) {
 
 TEST(TerminalHost, TooSmallATerminalShowsANoticeAndDropsKeys) {
   HostRun run;
-  ASSERT_TRUE(run.Start(false, {}, 60, 20, "at least 80x25"));
+  ASSERT_TRUE(run.Start(false, {}, 60, 20, "at least 80x24"));
   EXPECT_EQ(run.output.find("READY"), std::string::npos);
   run.Send("zz");
   run.PumpQuiet();
@@ -595,6 +608,66 @@ TEST(TerminalHost, TooSmallATerminalShowsANoticeAndDropsKeys) {
   run.Resize(80, 25);
   ASSERT_TRUE(run.PumpUntil([&] { return run.output.find("READY", before) != std::string::npos; }, 3000));
   EXPECT_EQ(run.KeysFor("y"), (Words{"0079"})) << "keys typed while too small are dropped";
+}
+
+// The wait for room before anything is touched: on a terminal too small,
+// the notice says what it has and needs and how to leave; Escape, a break
+// signal or the end of the input leaves (no key is delivered, the terminal
+// is given back, the signal ends nothing by itself); other keys are
+// dropped; a resize to a size that fits goes on, and the keys typed after
+// it are read. A terminal that fits goes on at once, with nothing shown.
+TEST(TerminalHost, TheFirstWaitForRoom) {
+  struct Case {
+    const char* what;
+    std::function<void(HostRun&)> leave;  // null: resized instead
+    bool controllingTerminal = true;
+  };
+  const std::vector<Case> cases = {
+      {"Escape", [](HostRun& r) { r.Send("\x1b"); }},
+      {"SIGHUP", [](HostRun& r) { r.Signal(SIGHUP); }},
+      {"SIGTERM", [](HostRun& r) { r.Signal(SIGTERM); }},
+      {"SIGINT", [](HostRun& r) { r.Signal(SIGINT); }},
+      {"end of the input", [](HostRun& r) { r.HangUp(); }, false},
+      {"resized to 80x24", nullptr},
+  };
+  awaitSizeFirst = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostRun run;
+    run.controllingTerminal = c.controllingTerminal;
+    ASSERT_TRUE(run.Start(false, {}, 79, 23, "anything."));
+    EXPECT_NE(run.output.find("filedesc needs at least 80x24; this terminal is 79x23."), std::string::npos);
+    EXPECT_NE(run.output.find("Esc to leave without changing"), std::string::npos);
+    run.Send("xy");  // dropped
+    run.PumpQuiet();
+    if (c.leave) {
+      c.leave(run);
+      const int status = run.WaitExit();
+      ASSERT_TRUE(WIFEXITED(status)) << status;
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_EQ(run.keys, (Words{"LEFT"}));
+      if (c.controllingTerminal) {
+        EXPECT_TRUE(run.ModesAsBefore());
+      }
+    } else {
+      run.Resize(80, 24);
+      ASSERT_TRUE(
+          run.PumpUntil([&] { return run.output.find("READY") != std::string::npos && !run.keys.empty(); }, 3000));
+      EXPECT_EQ(run.keys, (Words{"FITS"}));
+      EXPECT_EQ(run.KeysFor("z"), (Words{"007A"}));
+      run.Send(endKey);
+      EXPECT_EQ(run.WaitExit(), 0);
+    }
+  }
+  HostRun fits;
+  ASSERT_TRUE(fits.Start(false, {}, 80, 24));
+  ASSERT_TRUE(fits.PumpUntil([&] { return !fits.keys.empty(); }, 3000));
+  EXPECT_EQ(fits.keys, (Words{"FITS"}));
+  EXPECT_EQ(fits.output.find("needs"), std::string::npos);
+  EXPECT_EQ(fits.KeysFor("a"), (Words{"0061"}));
+  fits.Send(endKey);
+  EXPECT_EQ(fits.WaitExit(), 0);
+  awaitSizeFirst = false;
 }
 
 // What the keyboard sends, as PC key words, under each terminal type: the

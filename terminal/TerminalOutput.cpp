@@ -1,5 +1,5 @@
 // The terminal output: cell differences to terminfo bytes. Model and
-// coordinates (0-based inside the program's 80 x 25): TerminalOutput.hpp.
+// coordinates (0-based inside the program's screen): TerminalOutput.hpp.
 //
 // An update is built in cell order from the steps in
 // TerminalOutputSteps.cpp. Before each changed cell the cursor is moved the
@@ -60,6 +60,13 @@ void TerminalOutput::SetTerminalSize(int rows, int cols) noexcept {
   termCols_ = cols;
 }
 
+void TerminalOutput::SetScreenRows(int rows) noexcept {
+  if (rows < 1) rows = 1;
+  if (rows > maxRows_) rows = maxRows_;
+  if (rows != rows_) Invalidate();
+  rows_ = rows;
+}
+
 void TerminalOutput::Invalidate() noexcept {
   sentValid_ = false;
   state_ = State{};
@@ -109,7 +116,7 @@ bool TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, in
                                   std::size_t beat) const noexcept {
   bool saved = false;
   Pen savedPen;
-  for (int i = 0; i < cellCount_; ++i) {
+  for (int i = 0; i < CellCount(); ++i) {
     const int r = i / cols_;
     if (i % cols_ == 0) {
       // Straight to the row's first changed cell, or past the row.
@@ -166,7 +173,7 @@ void TerminalOutput::BuildFull(Out& out, State& st) const noexcept {
   int clearedAttr = -1;
   if (mode_.color && caps_->bce && termRows_ == rows_ && termCols_ == cols_) {
     int count[256] = {};
-    for (int i = 0; i < cellCount_; ++i)
+    for (int i = 0; i < CellCount(); ++i)
       if (GlyphTable::IsPlainSpace(glyphs_.GlyphOf(frame_[i])) && glyphs_.LookOf(frame_[i].Attr).flags == 0)
         ++count[frame_[i].Attr];
     int most = -1;
@@ -182,7 +189,7 @@ void TerminalOutput::BuildFull(Out& out, State& st) const noexcept {
     PutCap(out, caps_->clear);
     st.row = st.col = 0;
   }
-  for (int i = 0; i < cellCount_; ++i) {
+  for (int i = 0; i < CellCount(); ++i) {
     if (cleared && CanSkipAfterClear(frame_[i], clearedAttr)) continue;
     int done = EraseToRowEnd(out, st, i, true);
     if (done == 0) done = WriteRun(out, st, i);
@@ -230,7 +237,7 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
     // bracket the changes from one of the last changed rows on by save and
     // restore cursor; each is built on the side and the shortest is sent.
     // (A split at the first changed row gains nothing.)
-    int changed[rows_];
+    int changed[maxRows_];
     int n = 0;
     for (int r = 0; r < rows_; ++r) {
       changedFirst_[r] = changedLast_[r] = -1;
@@ -306,10 +313,33 @@ void TerminalOutput::ShowNotice(const char* text) noexcept {
   State st;
   ResetPen(out, st);
   PutCap(out, caps_->clear);
-  Move home;
-  if (caps_->clear == nullptr && caps_->Cup(home, 0, 0)) out.Put(home.bytes, home.len);
-  for (int i = 0; text[i] != '\0' && i < termCols_; ++i)
-    if (text[i] >= 0x20 && text[i] < 0x7F) out.Put(text + i, 1);
+  // Row by row, as many whole words as fit; a word wider than the terminal
+  // is cut into rows of its own. Each row is started with a move of its own,
+  // so a terminal of any width shows nothing but the words. The bottom-right
+  // cell is left alone where writing it would scroll the terminal. (The
+  // moves are those of the program's screen: 25 rows at most.)
+  const char* p = text;
+  const int rows = termRows_ < TermCaps::rows ? termRows_ : TermCaps::rows;
+  for (int row = 0; row < rows; ++row) {
+    while (*p == ' ') ++p;
+    if (*p == '\0') break;
+    const int room = termCols_ - (caps_->lastCellScrolls && row == termRows_ - 1 ? 1 : 0);
+    if (room < 1) break;
+    const char* end = p;
+    for (const char* q = p; *q != '\0';) {
+      const char* word = q;
+      while (*word != '\0' && *word != ' ') ++word;
+      if (word - p > room) break;
+      end = word;
+      q = word;
+      while (*q == ' ') ++q;
+    }
+    if (end == p) end = p + room;  // the first word alone is too wide: cut
+    Move m;
+    if (caps_->Cup(m, row, 0)) out.Put(m.bytes, m.len);
+    for (; p < end; ++p)
+      if (*p >= 0x20 && *p < 0x7F) out.Put(p, 1);
+  }
   PutCap(out, caps_->civis);
   Flush(out);
   Invalidate();

@@ -1,10 +1,11 @@
 // What the terminal host sends to the terminal: the differences between the
-// program's 80 x 25 cells and the cells last sent, as bytes built from the
+// program's 80 x 25 cells (80 x 24 on a terminal of 24 rows) and the cells
+// last sent, as bytes built from the
 // terminal's description (terminfo, read through the terminal library), in
 // one write per update.
 //
 // Model: the program's screen sits at the top left of a terminal of
-// termRows x termCols (at least 80 x 25). Inside, rows and columns are
+// termRows x termCols (at least as large). Inside, rows and columns are
 // 0-based. The output keeps what it knows of the terminal across updates:
 // the cells last sent, the current rendition (colours, bold, blink,
 // reverse, underline, the line-drawing set), the cursor's position, its
@@ -62,15 +63,19 @@ class TerminalOutput {
   }
   // The terminal's size in rows and columns.
   void SetTerminalSize(int rows, int cols) noexcept;
+  // The rows of the program's screen: 25, or 24 (1 to 25).
+  void SetScreenRows(int rows) noexcept;
   // Forgets everything known about the terminal (after a stop, a resize or
   // the size notice): the next update clears it and sends every cell.
   void Invalidate() noexcept;
 
-  // Brings the terminal up to date with `frame` (80 x 25 cells) and puts
+  // Brings the terminal up to date with `frame` (80 x the screen's rows
+  // cells) and puts
   // the cursor at 0-based (row, col) in `cursor` style (Hidden hides it).
   void Update(const Cell* frame, int row, int col, TermCursor cursor) noexcept;
-  // The whole terminal blank in its own colours but for `text` on its first
-  // line, the cursor hidden.
+  // The whole terminal blank in its own colours but for `text` from its
+  // first row on, in words over as many rows as it takes at the terminal's
+  // width (a word longer than that is cut), the cursor hidden.
   void ShowNotice(const char* text) noexcept;
   // The bell, sent at once.
   void Bell() noexcept;
@@ -85,9 +90,8 @@ class TerminalOutput {
   std::size_t LastUpdateBytes() const noexcept { return lastUpdate_; }
 
  private:
-  static constexpr int rows_ = 25;
+  static constexpr int maxRows_ = 25;
   static constexpr int cols_ = 80;
-  static constexpr int cellCount_ = rows_ * cols_;
   static constexpr std::size_t bufferRoom_ = 16384;
   static constexpr std::size_t trialRoom_ = 2048;
 
@@ -125,6 +129,8 @@ class TerminalOutput {
     return out;
   }
 
+  int CellCount() const noexcept { return rows_ * cols_; }
+
   // A candidate cursor move, or any other capability text being sent.
   using Move = CapSequence;
 
@@ -150,6 +156,7 @@ class TerminalOutput {
   Sink sink_ = nullptr;
   bool utf8_ = false;
   ColorMode mode_{false, false};
+  int rows_ = maxRows_;  // of the program's screen
   int termRows_ = rows_, termCols_ = cols_;
 
   const TermCaps* caps_ = nullptr;  // null until Setup: nothing is sent
@@ -159,15 +166,15 @@ class TerminalOutput {
   std::size_t elLength_ = 0;  // bytes of el
   GlyphTable glyphs_;
 
-  Cell sent_[cellCount_]{};
+  Cell sent_[maxRows_ * cols_]{};
   bool sentValid_ = false;
   const Cell* frame_ = nullptr;  // the frame being sent (during Update)
   // During an update of the changes: per row, the 0-based columns of the
   // first and last cell that differ from sent_ (-1: the row is unchanged);
   // and BlankTailStart's answers for frame_ (-1: not worked out yet).
-  int changedFirst_[rows_]{};
-  int changedLast_[rows_]{};
-  mutable int blankTail_[rows_]{};
+  int changedFirst_[maxRows_]{};
+  int changedLast_[maxRows_]{};
+  mutable int blankTail_[maxRows_]{};
   State state_;
   int cursorShown_ = -1;  // TermCursor shown, -1 unknown
   bool styleUsed_ = false;

@@ -343,7 +343,7 @@ class TerminalOutputTest : public ::testing::Test {
   // Every program cell and the cursor as they must be; "" when they are.
   std::string Mismatch(int row, int col, TermCursor cursor) const {
     std::string why = model_->errors;
-    for (int i = 0; i < 2000 && why.size() < 400; ++i) {
+    for (int i = 0; i < screenRows_ * 80 && why.size() < 400; ++i) {
       const ModelCell want = Expected(frame_[i], mode_, utf8_);
       const ModelCell& got = model_->At(i / 80, i % 80);
       if (!(want == got))
@@ -374,6 +374,7 @@ class TerminalOutputTest : public ::testing::Test {
   bool utf8_ = true;
   ColorMode mode_{true, true};
   int rows_ = 25, cols_ = 80;
+  int screenRows_ = 25;  // of the program's screen (SetScreenRows)
 };
 
 // Random frames one after the other: small edits (typing, a status row
@@ -591,5 +592,65 @@ TEST_F(TerminalOutputTest, RunsOfOneCellAreRepeated) {
   Update(3, 2);
   EXPECT_EQ(Mismatch(3, 2, TermCursor::Underline), "");
   EXPECT_EQ(model_->repeats, repeats) << "no repeat for two";
+}
+
+// A screen of 24 rows on a terminal of 24: every frame exactly, and a change
+// on the bottom row as cheap as on any other.
+TEST_F(TerminalOutputTest, AScreenOf24Rows) {
+  Start(true, ColorMode{true, true}, 24, 80);
+  out_.SetScreenRows(24);
+  screenRows_ = 24;
+  Fill(' ', 0x07);
+  Put(0, 0, "top", 0x31);
+  for (int c = 0; c < 80; ++c) frame_[23 * 80 + c] = Cell{'-', 0x1F};
+  Update(7, 1);
+  EXPECT_EQ(Mismatch(7, 1, TermCursor::Underline), "");
+  Put(23, 10, "Line: 2", 0x1F);
+  const std::string change = Update(7, 1);
+  EXPECT_EQ(Mismatch(7, 1, TermCursor::Underline), "");
+  EXPECT_LT(change.size(), 30u);
+}
+
+// The size notice fits any terminal: whole words row by row, a word wider
+// than the terminal cut, nothing past the width or the rows, no byte the
+// terminal would take for anything but text.
+TEST_F(TerminalOutputTest, TheNoticeFitsAnyWidth) {
+  const std::string text =
+      "filedesc needs at least 80x24; this terminal is 80x23. Make it larger, or press Esc to leave without "
+      "changing anything.";
+  std::string letters;  // the text without its blanks
+  for (char c : text)
+    if (c != ' ') letters += c;
+  struct Size {
+    int cols, rows;
+  };
+  for (const Size size :
+       {Size{80, 23}, Size{43, 10}, Size{20, 25}, Size{9, 4}, Size{1, 25}, Size{1, 1}, Size{200, 2}}) {
+    SCOPED_TRACE(std::to_string(size.cols) + "x" + std::to_string(size.rows));
+    Start(true, ColorMode{true, true}, size.rows, size.cols);
+    sent_.clear();
+    out_.ShowNotice(text.c_str());
+    model_->Feed(sent_);
+    EXPECT_EQ(model_->errors, "");
+    EXPECT_FALSE(model_->cursorVisible);
+    std::string shown, joined;
+    for (int r = 0; r < size.rows; ++r) {
+      std::string row;
+      for (int c = 0; c < size.cols; ++c) row += static_cast<char>(model_->At(r, c).ch);
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      if (row.empty()) continue;
+      EXPECT_NE(row.front(), ' ') << "row " << r;
+      for (char c : row)
+        if (c != ' ') shown += c;
+      joined += (joined.empty() ? "" : " ") + row;
+    }
+    // What fits is the start of the text, in order.
+    EXPECT_EQ(letters.substr(0, shown.size()), shown);
+    // Where every word fits the width and the rows suffice, it is all there,
+    // one blank between words.
+    if (size.cols >= 12 && size.cols * size.rows >= 2 * static_cast<int>(text.size())) {
+      EXPECT_EQ(joined, text);
+    }
+  }
 }
 }  // namespace
