@@ -47,3 +47,25 @@ ErrorCode DosErrorOf(int err, const char* path) noexcept {
       return static_cast<ErrorCode>(dosHostErrors + err);
   }
 }
+
+const char* DosErrorText(ErrorCode r, const char* path) noexcept {
+  switch (r) {
+    case dosFileNotFound:
+    case dosPathNotFound:
+      return std::strerror(ENOENT);
+    case dosTooManyOpenFiles:
+      return std::strerror(EMFILE);
+    case dosAccessDenied: {
+      struct stat st;
+      if (path != nullptr && ::stat(path, &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+        if (!S_ISREG(st.st_mode)) return "Not a regular file";
+      }
+      return std::strerror(EACCES);
+    }
+    default:
+      break;
+  }
+  if (r > dosHostErrors && r < dosHostErrorsLast) return std::strerror(r - dosHostErrors);
+  return "Unknown error";
+}

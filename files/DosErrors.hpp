@@ -35,3 +35,11 @@ inline constexpr ErrorCode dosHostErrorsLast = 9999;
 // The DOS number of host error `err` met on `path` (the path decides between
 // 2 and 3 for ENOENT; null means "the directory is known to exist").
 ErrorCode DosErrorOf(int err, const char* path = nullptr) noexcept;
+
+// Words for the DOS number `r` that an operation on `path` gave, for a
+// person to read: for an access refusal what stands at the path when that
+// is the reason (a directory, or no regular file: the refusals of the file
+// service), else the words of the host error it stands for ("Permission
+// denied", "No such file or directory", or the host's own for a number
+// passed through). Never null; the text may be overwritten by the next call.
+const char* DosErrorText(ErrorCode r, const char* path = nullptr) noexcept;

@@ -19,6 +19,12 @@ namespace {
 // The DOS number of the errno left by the last call on `path`.
 ErrorCode LastError(const char* path) noexcept { return DosErrorOf(errno, path); }
 
+// A file's length in 32 bits: a length beyond is reported as the largest
+// one; it is far too large for any buffer in any case.
+std::uint32_t LengthOf(const struct stat& st) noexcept {
+  return (st.st_size > 0xFFFFFFFFLL) ? 0xFFFFFFFFu : static_cast<std::uint32_t>(st.st_size > 0 ? st.st_size : 0);
+}
+
 // Writes all n bytes, going on after interrupted and partial writes. A write
 // that accepts nothing counts as a full disk.
 int WriteAll(int fd, const unsigned char* p, std::size_t n) noexcept {
@@ -276,9 +282,24 @@ ErrorCode OpenForEdit(const char* name, int& fd, std::uint32_t& size) noexcept {
   if (::fstat(f.Get(), &st) != 0) return LastError(name);
   if (S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0) return dosAccessDenied;
   fd = f.Release();
-  // A length beyond 32 bits is reported as the largest one; it is far too
-  // large for any buffer in any case.
-  size = (st.st_size > 0xFFFFFFFFLL) ? 0xFFFFFFFFu : static_cast<std::uint32_t>(st.st_size > 0 ? st.st_size : 0);
+  size = LengthOf(st);
+  return 0;
+}
+
+ErrorCode OpenForReading(const char* name, int& fd, std::uint32_t& size) noexcept {
+  fd = -1;
+  size = 0;
+  int opened;
+  do {
+    opened = ::open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (opened < 0 && errno == EINTR);
+  UniqueFd f(opened);
+  if (!f.Valid()) return LastError(name);
+  struct stat st;
+  if (::fstat(f.Get(), &st) != 0) return LastError(name);
+  if (!S_ISREG(st.st_mode)) return dosAccessDenied;
+  fd = f.Release();
+  size = LengthOf(st);
   return 0;
 }
 

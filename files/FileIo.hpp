@@ -25,6 +25,12 @@
 // it: the read-only mark of a file binds every user of this program alike.
 ErrorCode OpenForEdit(const char* name, int& fd, std::uint32_t& size) noexcept;
 
+// Opens the existing file `name` for reading only. A name that is no
+// regular file (a directory, a FIFO, a device) is refused with
+// dosAccessDenied, and no FIFO is waited on. On success fd is the open
+// descriptor and size the file's length.
+ErrorCode OpenForReading(const char* name, int& fd, std::uint32_t& size) noexcept;
+
 // Reads up to n bytes from fd into buf; got receives the number read, which
 // is less than n only at the end of the file.
 ErrorCode ReadBytes(int fd, void* buf, std::size_t n, std::size_t& got) noexcept;

@@ -11,14 +11,24 @@
 namespace {
 // The usage around the key lists, which are written from the key tables.
 const char* const usageHead =
-    "Usage: filedesc [--help | --version]\n"
+    "Usage: filedesc [-e | --edit] | --help | --version\n"
     "\n"
     "Writes the description of a file, in the current directory, to two files:\n"
     "  Short_D.txt  the short description: one line of at most 60 characters and\n"
     "               CR LF. Replaced on every run, after the first screen.\n"
     "  Long_D.TXT   the long description: at most 15 lines of at most 78\n"
-    "               characters, lines joined by CR LF. Erased at start, and\n"
-    "               written again only when it is saved.\n"
+    "               characters, lines joined by CR LF. Erased at start (but with\n"
+    "               --edit), and written again only when it is saved.\n"
+    "\n"
+    "  -e, --edit   revise what the last run wrote: Long_D.TXT is kept and opened\n"
+    "               in the editor, and the field starts with the line of\n"
+    "               Short_D.txt. In the field the first character typed replaces\n"
+    "               that line, a cursor key first keeps it to be edited, and\n"
+    "               Escape keeps it as it was; in the editor Escape saves only a\n"
+    "               changed text. A file this program could not have written is\n"
+    "               refused before anything is shown, and nothing is changed: a\n"
+    "               Short_D.txt that is not one line of at most 60 characters\n"
+    "               and CR LF, a Long_D.TXT of more than 1197 bytes or 15 lines.\n"
     "\n"
     "Keys of screen 1, the short description (one line under a length gauge;\n"
     "Short_D.txt is written in either ending):\n";
@@ -37,14 +47,17 @@ const char* const usageTail =
     "\n"
     "Environment:\n"
     "  TERM       the terminal type; the terminal must place the cursor and have\n"
-    "             at least 80 columns and 25 rows\n"
+    "             at least 80 columns and 24 rows (until it has, nothing is\n"
+    "             changed, and Escape leaves)\n"
     "  NO_COLOR   set and not empty: no colours, only plain, bold and reverse\n"
     "  ESCDELAY   milliseconds a lone Escape is waited on (default 25)\n"
     "  LC_ALL, LC_CTYPE, LANG   the locale: in a UTF-8 locale accented letters\n"
     "             can be typed and the frames are drawn with box characters\n"
     "\n"
-    "Exit status: 0 when the run started, 1 without a usable terminal, 2 for a\n"
-    "bad argument.\n";
+    "Exit status: 0 when the run ended with its texts written; 1 without a usable\n"
+    "terminal, when left while the terminal was too small, or when a text could\n"
+    "not be saved (it is then printed on standard error, with the reason); 2 for\n"
+    "a bad argument or a file that --edit refuses.\n";
 
 // The key lists of both editors; static, as a list is some twelve
 // kilobytes.
@@ -106,6 +119,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) noexcept {
       help = true;
     } else if (Is(arg, "--version")) {
       version = true;
+    } else if (Is(arg, "--edit") || Is(arg, "-e")) {
+      line.edit = true;
     } else {
       line.action = CommandLineAction::Refuse;
       line.refused = arg;

@@ -1,15 +1,15 @@
-// The program's command line. The description flow itself takes no
-// arguments; the command line only answers the questions a user asks before
-// trusting a program with the files in the current directory: --help (-h)
-// and --version. Anything else is refused. Every answer is given before the
-// terminal is touched or any file is erased.
+// The program's command line. It answers the questions a user asks before
+// trusting a program with the files in the current directory, --help (-h)
+// and --version, and takes one choice of how the run begins: --edit (-e),
+// revising what the last run wrote. Anything else is refused. Every answer
+// is given before the terminal is touched or any file is erased.
 #pragma once
 
 #include <cstdio>
 
 // What the command line asks for.
 enum class CommandLineAction {
-  Run,      // no arguments: the description flow
+  Run,      // no arguments, or --edit: the description flow
   Help,     // --help or -h: the usage on standard output
   Version,  // --version: the program's name and version on standard output
   Refuse,   // anything else: one line on standard error
@@ -18,6 +18,7 @@ enum class CommandLineAction {
 struct CommandLine {
   CommandLineAction action = CommandLineAction::Run;
   const char* refused = nullptr;  // the first argument not understood (Refuse)
+  bool edit = false;              // --edit or -e: revise the last run's files (Run)
 };
 
 // Reads argv[1..argc-1]. Every argument must be understood; the first that

@@ -61,6 +61,10 @@ TEST(CommandLine, EachArgumentAsksForItsAnswer) {
     std::string out, err;
   } cases[] = {
       {{}, -1, "", ""},
+      {{"--edit"}, -1, "", ""},
+      {{"-e"}, -1, "", ""},
+      {{"--edit", "--help"}, 0, UsageText, ""},
+      {{"-e", "X"}, 2, "", refusedX},
       {{"--help"}, 0, UsageText, ""},
       {{"-h"}, 0, UsageText, ""},
       {{"--version"}, 0, version, ""},
@@ -106,6 +110,16 @@ TEST(CommandLine, TheUsageListsTheKeysOfBothEditors) {
   EXPECT_NE(usage.find("    F2               Save and end\n", screen2), std::string::npos);
 }
 
+TEST(CommandLine, EditIsTheOneChoiceOfARun) {
+  const char* plain[] = {"filedesc"};
+  const char* edit[] = {"filedesc", "--edit"};
+  const char* shortEdit[] = {"filedesc", "-e", "-e"};
+  EXPECT_FALSE(ParseCommandLine(1, plain).edit);
+  EXPECT_TRUE(ParseCommandLine(2, edit).edit);
+  EXPECT_TRUE(ParseCommandLine(3, shortEdit).edit);
+  EXPECT_EQ(ParseCommandLine(3, shortEdit).action, CommandLineAction::Run);
+}
+
 TEST(CommandLine, TheVersionComesFromTheBuild) {
   EXPECT_EQ(std::string(kFiledescVersion).rfind("1.0.0", 0), 0u) << kFiledescVersion;
 }
@@ -121,8 +135,9 @@ TEST(CommandLine, ARefusedArgumentCannotReachTheTerminalAsControls) {
 
 TEST(CommandLine, TheUsageNamesTheFilesTheKeysAndTheEnvironment) {
   const std::string usage = Usage();
-  for (const char* word : {"Short_D.txt", "Long_D.TXT", "Erased at start", "Replaced on every run", "Enter", "Escape",
-                           "F2", "TERM", "NO_COLOR", "ESCDELAY", "LANG", "--version"})
+  for (const char* word :
+       {"Short_D.txt", "Long_D.TXT", "Erased at start", "Replaced on every run", "Enter", "Escape", "F2", "TERM",
+        "NO_COLOR", "ESCDELAY", "LANG", "--version", "--edit", "a cursor key first keeps it", "24 rows"})
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   // Every line fits an 80-column terminal.
   std::size_t start = 0;

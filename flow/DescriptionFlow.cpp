@@ -6,11 +6,13 @@
 #include <unistd.h>
 
 #include "fieldedit/FieldEditor.hpp"
+#include "files/DosErrors.hpp"
 #include "files/FileIo.hpp"
 #include "flow/DescriptionFiles.hpp"
 #include "flow/FlowKeyHelp.hpp"
 #include "flow/FlowScreens.hpp"
 #include "flow/LongDescription.hpp"
+#include "flow/UnsavedTexts.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "screen/Attributes.hpp"
 #include "screen/ColorPalette.hpp"
@@ -48,10 +50,11 @@ void ConfigureFieldEditor() noexcept {
 
 // Field editor: the edit of the short description on row 11, a field of 60
 // characters (61 cells with the extra column) after the 19-character prompt.
-// Enter leaves the trimmed text in ShortDescription, Escape leaves it empty.
+// Enter leaves the trimmed text in ShortDescription, Escape leaves it as it
+// was (empty, or the line of the last run with --edit).
 void ReadShortDescription() noexcept {
-  ReadField(ShortDescPrompt, ShortDescRow, 1, ShortDescMaxLength, ShortDescMaxLength, ShortDescription,
-            ShortDescriptionEditor);
+  ReadField(ShortDescPrompt, static_cast<std::uint8_t>(LayoutRow(ShortDescRow)), 1, ShortDescMaxLength,
+            ShortDescMaxLength, ShortDescription, ShortDescriptionEditor);
 }
 
 // Field editor: clean-up after the edit (the object is static: only its
@@ -59,25 +62,35 @@ void ReadShortDescription() noexcept {
 void ReleaseFieldEditor() noexcept { ShortDescriptionEditor.Done(); }
 
 // Writes the short description and CR LF. A failure is shown on the
-// message row and waited for, so the user knows the text was not saved.
+// message row and waited for, so the user knows the text was not saved,
+// and the text is noted for the user to have once the terminal is theirs
+// again.
 void WriteShortDescription() noexcept {
   PString bytes = ShortDescription;
   bytes.Append("\r\n");
   SaveStep failed = SaveStep::None;
-  if (WriteFileReplacing(ShortDescriptionFile, bytes.Data, bytes.Len, false, failed) != 0)
-    ShowFlowMessage("Unable to write Short_D.txt");
+  const ErrorCode r = WriteFileReplacing(ShortDescriptionFile, bytes.Data, bytes.Len, false, failed);
+  if (r == 0) return;
+  NoteUnsaved(ShortDescriptionFile, DosErrorText(r, ShortDescriptionFile), ShortDescription.Data, ShortDescription.Len);
+  ShowFlowMessage("Unable to write Short_D.txt");
 }
 
 }  // namespace
 
-int RunDescriptionFlow() noexcept {
+int RunDescriptionFlow(const FlowStart& start) noexcept {
   StartSubsystems();
+  ForgetUnsaved();
+
+  // Nothing is touched before the first screen can be shown: a user who
+  // cannot see it leaves with every file as it was.
+  if (!AwaitScreenSize(FlowScreenColumns, FlowLeastRows)) return 1;
 
   // A failure to erase (missing file, read-only directory) changes nothing.
-  unlink(LongDescriptionFile);
+  // A revised text is kept for the memo to load.
+  if (!start.edit) unlink(LongDescriptionFile);
 
   ConfigureFieldEditor();
-  ShortDescription = PString();
+  ShortDescription = start.shortDescription;
   ShowShortDescriptionScreen();
   // From the first screen on, what the user types is at stake: a break
   // signal is then a stop request, which ends every wait at once and the
@@ -100,5 +113,5 @@ int RunDescriptionFlow() noexcept {
 
   ClearOutputWindow();
   SetBreakCheck(breakCheck);
-  return 0;
+  return UnsavedCount() > 0 ? 1 : 0;
 }

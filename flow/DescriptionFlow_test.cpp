@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "flow/UnsavedTexts.hpp"
 #include "screen/Screen.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
 #include "tests/support/TempWorkingDirectory.hpp"
@@ -49,6 +50,42 @@ TEST_F(DescriptionFlowTest, BothScreensAreTheGoldenOnes) {
   EXPECT_TRUE(PictureIsGolden(term.pictures[1], "screen2"));
 }
 
+// On a display of 24 rows both screens leave out row 5, blank on both:
+// everything from row 6 down stands one row higher, the rest is as on 25.
+TEST_F(DescriptionFlowTest, On24RowsBothScreensLeaveOutRowFive) {
+  PictureHost term{80, 24, true};
+  StartScreen(&term);
+  TypeKeys(term, "{Esc}{Esc}");
+  EXPECT_EQ(RunDescriptionFlow(), 0);
+  ASSERT_EQ(term.pictures.size(), 2u);
+  EXPECT_TRUE(PictureIsGolden(term.pictures[0], "screen1-24"));
+  EXPECT_TRUE(PictureIsGolden(term.pictures[1], "screen2-24"));
+  // The 25-row screens less their row 5, cell for cell.
+  for (int screen = 0; screen < 2; ++screen) {
+    ScreenPicture full = GoldenFile(screen == 0 ? "screen1" : "screen2");
+    full.rows.erase(full.rows.begin() + 4);
+    full.attrs.erase(full.attrs.begin() + 4);
+    full.cursorRow -= 1;
+    EXPECT_EQ(PictureDifferences(full, term.pictures[static_cast<std::size_t>(screen)]), "") << screen + 1;
+  }
+}
+
+// A display smaller than the screens: the run ends at once with 1, having
+// read no key and touched no file.
+TEST_F(DescriptionFlowTest, ADisplayTooSmallTouchesNothing) {
+  { std::ofstream(dir_ / "Long_D.TXT") << "old text"; }
+  { std::ofstream(dir_ / "Short_D.txt") << "old\r\n"; }
+  for (const auto& [cols, rows] : {std::pair{80, 23}, std::pair{79, 25}}) {
+    MemoryHost small{static_cast<std::uint16_t>(cols), static_cast<std::uint16_t>(rows), true};
+    StartScreen(&small);
+    TypeKeys(small, "abc{Enter}{F2}");
+    EXPECT_EQ(RunDescriptionFlow(), 1);
+    EXPECT_EQ(small.reads, 0u);
+    EXPECT_EQ(dir_.Read("Long_D.TXT"), "old text");
+    EXPECT_EQ(dir_.Read("Short_D.txt"), "old\r\n");
+  }
+}
+
 TEST_F(DescriptionFlowTest, EmptyRunWritesCrLfAndErasesTheLongDescription) {
   { std::ofstream(dir_ / "Long_D.TXT") << "old text"; }
   EXPECT_EQ(RunDescriptionFlow(), 0);
@@ -65,7 +102,8 @@ TEST_F(DescriptionFlowTest, EmptyRunWritesCrLfAndErasesTheLongDescription) {
 
 // Short_D.txt keeps what it was: its mode, and a link of the user's at the
 // name stays a link to the file it names, which is written. What may not be
-// written (a FIFO, a dangling link) is refused and shown, and left alone.
+// written (a FIFO, a dangling link) is refused and shown, and left alone;
+// the run then ends with 1 and the text noted as unsaved, with the cause.
 TEST_F(DescriptionFlowTest, ShortDescriptionKeepsWhatTheFileWas) {
   { std::ofstream(dir_ / "elsewhere") << "old"; }
   fs::create_symlink(dir_ / "elsewhere", dir_ / "Short_D.txt");
@@ -87,10 +125,14 @@ TEST_F(DescriptionFlowTest, ShortDescriptionKeepsWhatTheFileWas) {
     }
     host.Type("x");
     TypeKeys(host, "{Enter} {Esc}");
-    EXPECT_EQ(RunDescriptionFlow(), 0);
+    EXPECT_EQ(RunDescriptionFlow(), 1);
     EXPECT_EQ(fs::symlink_status(dir_ / "Short_D.txt").type(),
               std::string(kind) == "fifo" ? fs::file_type::fifo : fs::file_type::symlink);
     EXPECT_FALSE(fs::exists(dir_ / "nowhere"));
+    ASSERT_EQ(UnsavedCount(), 1u);
+    EXPECT_STREQ(UnsavedAt(0).file, "Short_D.txt");
+    EXPECT_STREQ(UnsavedAt(0).cause, std::string(kind) == "fifo" ? "Not a regular file" : "Permission denied");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(UnsavedAt(0).text), UnsavedAt(0).length), "x");
   }
 }
 
@@ -98,7 +140,9 @@ TEST_F(DescriptionFlowTest, UnwritableShortDescriptionIsReportedAndTheFlowGoesOn
   // A directory at the name cannot be replaced by a file.
   fs::create_directory(dir_ / "Short_D.txt");
   TypeKeys(host, " k");
-  EXPECT_EQ(RunDescriptionFlow(), 0);
+  EXPECT_EQ(RunDescriptionFlow(), 1);
+  ASSERT_EQ(UnsavedCount(), 1u);
+  EXPECT_STREQ(UnsavedAt(0).cause, "Is a directory");
   EXPECT_TRUE(fs::is_directory(dir_ / "Short_D.txt"));
   // The message waited for a key; the flow then went on to screen 2.
   EXPECT_GE(host.reads, 2u);
@@ -128,5 +172,86 @@ TEST_F(DescriptionFlowTest, ScreenTwoIsShownWhileTheLongDescriptionWaits) {
   EXPECT_EQ(row6, std::string(25, ' ') + "Press ESCAPE to save and exit" + std::string(26, ' '));
   // At the end the screen is cleared.
   EXPECT_EQ(RowText(1), std::string(80, ' '));
+}
+
+// --edit: both editors start with what the last run wrote. The field shows
+// the line with the cursor after it: a character typed first replaces it, a
+// cursor key first keeps it, Escape gives it back as it was. The memo loads
+// Long_D.TXT, and Escape saves only a changed text: Escape and Escape leave
+// both files byte for byte.
+TEST_F(DescriptionFlowTest, EditStartsBothEditorsFromTheLastRun) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    const char* shortFile;
+    const char* longFile;
+  } cases[] = {
+      {"Escape and Escape", "{Esc}{Esc}", "old line\r\n", "first\r\nsecond"},
+      {"a character first replaces the line", "new{Enter}{Esc}", "new\r\n", "first\r\nsecond"},
+      {"a cursor key first keeps it", "{Home}my {Enter}{Esc}", "my old line\r\n", "first\r\nsecond"},
+      {"typing, then Escape", "x{Esc}{Esc}", "old line\r\n", "first\r\nsecond"},
+      {"the memo revised", "{Enter}the {F2}", "old line\r\n", "the first\r\nsecond"},
+      {"F2 without a change", "{Enter}{F2}", "old line\r\n", "first\r\nsecond"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    { std::ofstream(dir_ / "Short_D.txt", std::ios::binary) << "old line\r\n"; }
+    { std::ofstream(dir_ / "Long_D.TXT", std::ios::binary) << "first\r\nsecond"; }
+    PictureHost term{80, 25, true};
+    StartScreen(&term);
+    TypeKeys(term, c.keys);
+    FlowStart start;
+    start.edit = true;
+    start.shortDescription = PString("old line");
+    EXPECT_EQ(RunDescriptionFlow(start), 0);
+    EXPECT_EQ(dir_.Read("Short_D.txt"), c.shortFile);
+    EXPECT_EQ(dir_.Read("Long_D.TXT"), c.longFile);
+    // The field at its first wait, and the memo at its first.
+    ASSERT_GE(term.pictures.size(), 2u);
+    EXPECT_EQ(term.pictures[0].rows[10].substr(19, 8), "old line");
+    EXPECT_EQ(term.pictures[0].cursorCol, 28);
+    EXPECT_EQ(term.pictures[0].attrs[10][19], 0x31);
+  }
+  // The memo's first wait shows the loaded text.
+  PictureHost term{80, 25, true};
+  StartScreen(&term);
+  TypeKeys(term, "{Esc}{Esc}");
+  FlowStart start;
+  start.edit = true;
+  EXPECT_EQ(RunDescriptionFlow(start), 0);
+  ASSERT_EQ(term.pictures.size(), 2u);
+  EXPECT_EQ(term.pictures[1].rows[8].substr(0, 3 + 6), "│first ");
+  EXPECT_EQ(term.pictures[1].rows[9].substr(0, 3 + 7), "│second ");
+}
+
+// A changed text that cannot be saved (a directory made at Long_D.TXT while
+// the memo edits): after the second failed quit over the same text the run
+// ends with 1, and the text is kept with the cause for the report after
+// the terminal is given back.
+TEST_F(DescriptionFlowTest, AMemoTextThatCannotBeSavedIsKeptForTheReport) {
+  // A host that makes the directory as the memo reads its first key.
+  class DirectoryMaker : public MemoryHost {
+   public:
+    using MemoryHost::MemoryHost;
+    KeyWord ReadKey() noexcept override {
+      if (reads == 1) fs::create_directory("Long_D.TXT");
+      return MemoryHost::ReadKey();
+    }
+  } term{80, 25, true};
+  StartScreen(&term);
+  TypeKeys(term, "{Esc}line one{Enter}two{Esc} {Esc} ");
+  EXPECT_EQ(RunDescriptionFlow(), 1);
+  EXPECT_EQ(dir_.Read("Short_D.txt"), "\r\n");
+  ASSERT_EQ(UnsavedCount(), 1u);
+  EXPECT_STREQ(UnsavedAt(0).file, "Long_D.TXT");
+  EXPECT_STREQ(UnsavedAt(0).cause, "Is a directory");
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(UnsavedAt(0).text), UnsavedAt(0).length), "line one\r\ntwo");
+  EXPECT_EQ(term.KeysLeft(), 0u);
+
+  // An unchanged text leaves nothing to report.
+  fs::remove(dir_ / "Long_D.TXT");
+  TypeKeys(term, "{Esc}{Esc}");
+  EXPECT_EQ(RunDescriptionFlow(), 0);
+  EXPECT_EQ(UnsavedCount(), 0u);
 }
 }  // namespace

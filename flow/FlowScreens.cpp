@@ -12,6 +12,8 @@
 namespace {
 constexpr ColorPair MessageColors{0x1E, 0x0F};
 constexpr int messageLine = 25;
+// The row the 24-row layout leaves out.
+constexpr int leftOutRow = 5;
 
 // One banner row: `first`, 78 cells of `fill` (or the text padded with
 // blanks), and `last`, 80 characters in all, so the cursor moves on by itself.
@@ -24,6 +26,8 @@ void BannerRow(char first, std::string_view middle, char fill, char last) noexce
   WriteText(row);
 }
 }  // namespace
+
+int LayoutRow(int row) noexcept { return ScreenHeight < 25 && row > leftOutRow ? row - 1 : row; }
 
 void ShowBanner() noexcept {
   SetBackground(11);
@@ -43,8 +47,9 @@ void ShowShortDescriptionScreen() noexcept {
   ShowBanner();
   CursorTo(1, 5);
   SetForeground(14);
-  WriteLine();
-  WriteLine();
+  // Line ends down to the prompt's row: rows 5 and 6 stay empty (row 5
+  // alone on 24 rows).
+  while (CursorRow() < LayoutRow(7)) WriteLine();
   SetForeground(14);
   SetBackground(4);
   WriteText(CenterText("Enter the Short (60 character) description for this file.", 80));
@@ -58,8 +63,9 @@ void ShowShortDescriptionScreen() noexcept {
 void ShowLongDescriptionScreen() noexcept {
   ClearOutputWindow();
   ShowBanner();
-  WriteLine();
-  WriteLine();
+  // Line ends down to the hint's row: rows 4 and 5 stay empty (row 4 alone
+  // on 24 rows).
+  while (CursorRow() < LayoutRow(6)) WriteLine();
   SetForeground(14);
   SetBackground(4);
   WriteText(CenterText("Press ESCAPE to save and exit", 80));
@@ -76,17 +82,18 @@ void WaitForAnyKey() noexcept {
 }
 
 void ShowFlowMessage(std::string_view text) noexcept {
-  PString line(text);
-  line.Append(". Press any key...");
+  PString message(text);
+  message.Append(". Press any key...");
   const std::uint8_t attr = ChooseAttr(MessageColors);
   // The row is given back as it was, so the message leaves no trace.
   Cell saved[MaxScreenWidth];
-  Cell* row = CellAt(1, messageLine);
+  const int line = LayoutRow(messageLine);
+  Cell* row = CellAt(1, line);
   if (row == nullptr) return;
   const int width = ScreenWidth;
   const bool shown = MouseHideSaving();
   MoveCells(row, saved, width);
-  WriteAt(PadRight(line, width).View().substr(0, static_cast<std::size_t>(width)), messageLine, 1, attr);
+  WriteAt(PadRight(message, width).View().substr(0, static_cast<std::size_t>(width)), line, 1, attr);
   MouseRestore(shown);
   WaitForAnyKey();
   const bool shownAgain = MouseHideSaving();

@@ -4,8 +4,11 @@
 
 #include <cstdio>
 
+#include "base/ErrorCodes.hpp"
+#include "files/DosErrors.hpp"
 #include "flow/DescriptionFiles.hpp"
 #include "flow/FlowScreens.hpp"
+#include "flow/UnsavedTexts.hpp"
 #include "frames/FrameHeader.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "memo/MemoErrorDisplay.hpp"
@@ -80,7 +83,8 @@ CommandCode RunMemoEditingLoop(MemoFile& memo) noexcept {
 
 void EditLongDescription() noexcept {
   MemoFile& memo = LongDescriptionMemo;
-  if (!memo.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed, LongDescriptionBufferSize)) {
+  if (!memo.Init(2, static_cast<std::uint8_t>(LayoutRow(9)), 79, static_cast<std::uint8_t>(LayoutRow(23)),
+                 DefaultColors, DefaultWindowOptions | OptFramed, LongDescriptionBufferSize)) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(ConstructionStatus));
     WriteText("Failed to init MemoFile. Status = ");
@@ -92,13 +96,13 @@ void EditLongDescription() noexcept {
     return;
   }
   memo.SetStatusRoutine(MemoStatusLine);
-  StatusRow.Row = 25;
+  StatusRow.Row = static_cast<std::uint8_t>(LayoutRow(25));
   StatusRow.Colors.Color = 0x1F;
   memo.SetErrorRoutine(MemoErrorDisplay);
-  MessageRow.Row = 25;
+  MessageRow.Row = static_cast<std::uint8_t>(LayoutRow(25));
   MessageRow.Colors = ColorPair{0x1E, 0x0F};
   memo.SetRightMargin(78);
-  memo.SetMaxLines(15);
+  memo.SetMaxLines(LongDescriptionMaxLines);
   memo.SetOptions(moNoEofMark);
   memo.ClearOptions(moMakeBackup);
   memo.Frame.PutHeader(" Extended (long) file description ", hkTopCenter);
@@ -106,7 +110,12 @@ void EditLongDescription() noexcept {
   memo.LoadFile(LongDescriptionFile, LongDescriptionSize);
   AddMemoFlowBindings(MemoDispatcher);
 
-  RunMemoEditingLoop(memo);
+  // The loop ends on cmdQuit with the text still changed only when its
+  // save failed twice over the same text: the user is given the text once
+  // the terminal is theirs again.
+  if (RunMemoEditingLoop(memo) == cmdQuit && memo.TestOptions(moModified))
+    NoteUnsaved(LongDescriptionFile, DosErrorText(ErrorProper(memo.LastError), LongDescriptionFile), memo.Buffer,
+                memo.TextLength - 1u);
 
   // A memo whose file could not be read never reached the screen: there is
   // nothing to erase, and erasing it would only report that as an error.

@@ -58,8 +58,7 @@ void MemoFile::LoadFile(std::string_view name, std::int32_t& size) noexcept {
   }
   size = length > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<std::int32_t>(length);
 
-  // Room for the 0x1A and the 2-byte reserve of the buffer.
-  const std::uint32_t limit = BufferSize > 3 ? BufferSize - 3u : 0u;
+  const std::uint32_t limit = LoadLimit(BufferSize);
   std::size_t n = length;
   if (length > limit) {
     if (!(Options & moTruncateLarge)) {

@@ -26,6 +26,10 @@
 inline constexpr ErrorCode meFileTooLarge = 7115;
 inline constexpr ErrorCode meFileTruncated = 27114;
 
+// The longest file LoadFile takes whole into a buffer of `bufferSize`
+// bytes: room stays for the text's 0x1A and the buffer's 2-byte reserve.
+constexpr std::uint32_t LoadLimit(std::uint16_t bufferSize) noexcept { return bufferSize > 3 ? bufferSize - 3u : 0u; }
+
 class MemoFile : public MemoEditor {
  public:
   MemoFile() noexcept = default;

@@ -2,6 +2,8 @@
 // data model.
 #include "terminal/Cp437.hpp"
 
+#include <cwchar>
+
 namespace {
 
 // Unicode glyph of each cell byte, row by row of 16.
@@ -148,4 +150,26 @@ Cp437Fallback Cp437FallbackOf(std::uint8_t b) noexcept {
     default:
       return {0, '?'};
   }
+}
+
+int Cp437TextOf(std::uint8_t b, bool utf8, char (&out)[4]) noexcept {
+  const char32_t u = glyphs[b];
+  if (!utf8 || wcwidth(static_cast<wchar_t>(u)) != 1) {
+    out[0] = Cp437FallbackOf(b).ascii;
+    return 1;
+  }
+  // Every glyph is in the Basic Multilingual Plane: at most 3 bytes.
+  if (u < 0x80) {
+    out[0] = static_cast<char>(u);
+    return 1;
+  }
+  if (u < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (u >> 6));
+    out[1] = static_cast<char>(0x80 | (u & 0x3F));
+    return 2;
+  }
+  out[0] = static_cast<char>(0xE0 | (u >> 12));
+  out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (u & 0x3F));
+  return 3;
 }

@@ -43,3 +43,9 @@ struct Cp437Fallback {
   char ascii;  // printable ASCII, 0x20..0x7E
 };
 Cp437Fallback Cp437FallbackOf(std::uint8_t b) noexcept;
+
+// The bytes that write cell byte `b` as plain text (no line-drawing set),
+// into `out`: in a UTF-8 locale its glyph (Cp437ToUnicode) as UTF-8 where
+// the locale shows that glyph one column wide, else its ASCII stand-in
+// (Cp437FallbackOf). Never a control byte. The length, 1 to 3.
+int Cp437TextOf(std::uint8_t b, bool utf8, char (&out)[4]) noexcept;

@@ -3,8 +3,6 @@
 
 #include <curses.h>
 
-#include <cwchar>
-
 #include "terminal/Cp437.hpp"
 
 namespace {
@@ -17,24 +15,6 @@ char AcsCharOf(const char* acsc, char acs) noexcept {
     if (p[0] == acs) return p[1] > 0x20 && p[1] < 0x7F ? p[1] : '\0';
   return 0;
 }
-
-// UTF-8 form of `u` into `out` (room 4); its length.
-int EncodeUtf8(char32_t u, char* out) noexcept {
-  if (u < 0x80) {
-    out[0] = static_cast<char>(u);
-    return 1;
-  }
-  if (u < 0x800) {
-    out[0] = static_cast<char>(0xC0 | (u >> 6));
-    out[1] = static_cast<char>(0x80 | (u & 0x3F));
-    return 2;
-  }
-  out[0] = static_cast<char>(0xE0 | (u >> 12));
-  out[1] = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-  out[2] = static_cast<char>(0x80 | (u & 0x3F));
-  return 3;
-}
-
 }  // namespace
 
 void GlyphTable::Build(bool utf8, ColorMode mode, const TermCaps& caps) noexcept {
@@ -60,11 +40,8 @@ void GlyphTable::Build(bool utf8, ColorMode mode, const TermCaps& caps) noexcept
     Glyph& g = glyphs_[b];
     g = Glyph{};
     const Cp437Fallback f = Cp437FallbackOf(static_cast<std::uint8_t>(b));
-    g.bytes[0] = f.ascii;
-    if (utf8) {
-      const char32_t u = Cp437ToUnicode(static_cast<std::uint8_t>(b));
-      if (wcwidth(static_cast<wchar_t>(u)) == 1) g.len = static_cast<std::uint8_t>(EncodeUtf8(u, g.bytes));
-    } else if (acsUsable && f.acs != 0) {
+    g.len = static_cast<std::uint8_t>(Cp437TextOf(static_cast<std::uint8_t>(b), utf8, g.bytes));
+    if (acsUsable && f.acs != 0) {
       const char shown = AcsCharOf(caps.acsc, f.acs);
       if (shown != 0) {
         g.bytes[0] = shown;
