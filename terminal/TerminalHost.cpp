@@ -362,7 +362,7 @@ void TerminalHost::UseSize(std::uint16_t /*width*/, std::uint16_t height) noexce
 // is too small, the notice says what it has, what it needs and how to
 // leave. A break signal or the end of the input is the user leaving, as
 // Escape is, so break signals come in as keys meanwhile; any other key is
-// dropped.
+// dropped, up to the moment the terminal fits.
 bool TerminalHost::AwaitSize(std::uint16_t width, std::uint16_t height) noexcept {
   if (!active_) return false;
   const bool check = breakCheck_;
@@ -391,8 +391,16 @@ bool TerminalHost::AwaitSize(std::uint16_t width, std::uint16_t height) noexcept
     if (input_.WaitForInput()) NoteInputEnded();
   }
   SetBreakCheck(check);
-  // What the notice left on the terminal is painted over.
-  if (shown) force_ = true;
+  if (shown) {
+    // What the notice left on the terminal is painted over, and the keys
+    // typed while it showed (before the resize that ended it) are dropped,
+    // as they are while a running screen does not fit.
+    force_ = true;
+    KeyWord key = 0;
+    if (fits)
+      while (input_.NextKey(key, true) != TerminalInput::Got::Nothing) {
+      }
+  }
   return fits;
 }
 

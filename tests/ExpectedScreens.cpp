@@ -36,10 +36,10 @@ std::string ColorName(const TermColor& c) {
 
 }  // namespace
 
-ScreenPicture ScreenOne() { return GoldenFile("screen1"); }
-ScreenPicture ScreenTwo() { return GoldenFile("screen2"); }
-std::vector<std::string> ScreenOneRows() { return ScreenOne().rows; }
-std::vector<std::string> ScreenTwoRows() { return ScreenTwo().rows; }
+ScreenPicture ScreenOne(int rows) { return GoldenFile(rows == 24 ? "screen1-24" : "screen1"); }
+ScreenPicture ScreenTwo(int rows) { return GoldenFile(rows == 24 ? "screen2-24" : "screen2"); }
+std::vector<std::string> ScreenOneRows(int rows) { return ScreenOne(rows).rows; }
+std::vector<std::string> ScreenTwoRows(int rows) { return ScreenTwo(rows).rows; }
 std::string EmptyMemoStatusLine() { return ScreenTwo().rows[24]; }
 
 bool PcShows(const TermCell& cell, std::uint8_t attr) {

@@ -19,12 +19,14 @@
 #include "tests/support/GoldenForm.hpp"
 
 // The two golden screens (tests/golden/screen1.txt, screen2.txt): screen 1
-// waiting in the empty field, screen 2 waiting in the empty memo.
-ScreenPicture ScreenOne();
-ScreenPicture ScreenTwo();
-// Their 25 rows as UTF-8 text, each exactly 80 columns.
-std::vector<std::string> ScreenOneRows();
-std::vector<std::string> ScreenTwoRows();
+// waiting in the empty field, screen 2 waiting in the empty memo; with
+// `rows` 24, as laid out on a terminal of 24 rows (screen1-24.txt,
+// screen2-24.txt: row 5 left out).
+ScreenPicture ScreenOne(int rows = 25);
+ScreenPicture ScreenTwo(int rows = 25);
+// Their rows as UTF-8 text, each exactly 80 columns.
+std::vector<std::string> ScreenOneRows(int rows = 25);
+std::vector<std::string> ScreenTwoRows(int rows = 25);
 // The status line of the empty memo at line 1, column 1.
 std::string EmptyMemoStatusLine();
 

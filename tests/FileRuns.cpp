@@ -55,10 +55,15 @@ std::string TypeMemo(PtySession& s, const std::string& text) {
   return s.WaitForText(text, 3000) && s.WaitSettled(30) ? "" : "no echo of " + text + "; ";
 }
 
-std::string EndRun(PtySession& s, std::string_view lastKey = "{Esc}") {
+// Ends the run with `lastKey`: exit 0, or with `unsaved` 1 and the text
+// that was not saved given on standard error (in the terminal).
+std::string EndRun(PtySession& s, std::string_view lastKey = "{Esc}", bool unsaved = false) {
   s.Type(lastKey);
   if (!s.WaitExit(3000)) return "still running; screen:\n" + s.ScreenText();
-  return s.ExitCode() == 0 ? "" : "ended with status " + std::to_string(s.ExitCode()) + "; ";
+  if (s.ExitCode() != (unsaved ? 1 : 0)) return "ended with status " + std::to_string(s.ExitCode()) + "; ";
+  if (unsaved && s.ScreenText().find(" was not saved: ") == std::string::npos)
+    return "no report of the unsaved text; screen:\n" + s.ScreenText();
+  return "";
 }
 
 // Types the key script `key`, which saves: the save must fail and be shown.
@@ -83,13 +88,13 @@ struct FileCase {
   std::function<std::string(const std::string& dir)> check;
 };
 
-// The usual run: "abc" in the field (Short_D.txt refused or not), "memo"
-// in the memo, Escape.
+// The usual run: "abc" in the field (Short_D.txt refused or not: the run
+// then ends with 1), "memo" in the memo, Escape.
 std::function<std::string(PtySession&)> Usual(bool shortRefused) {
   return [shortRefused](PtySession& s) {
     std::string p = TypeShort(s, "abc", shortRefused);
     if (p.empty()) p = TypeMemo(s, "memo");
-    return p.empty() ? EndRun(s) : p;
+    return p.empty() ? EndRun(s, "{Esc}", shortRefused) : p;
   };
 }
 
@@ -236,7 +241,7 @@ const std::vector<FileCase>& Cases() {
          // the second quit over the same text ends the run.
          p = FailedSave(s, "{Esc}", "twenty bytes of text");
          if (p.empty()) p = FailedSave(s, "{Esc}", "");
-         return p.empty() ? EndRun(s, "") : p;
+         return p.empty() ? EndRun(s, "", true) : p;
        },
        [](const std::string& dir) {
          std::string p;

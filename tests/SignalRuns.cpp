@@ -79,12 +79,15 @@ void BusyWaitUntil(Clock::time_point t) {
 // What the memo shows once it is editing.
 constexpr const char* kMemoReady = "Extended (long) file description";
 
-// One stage: how the folder starts, how the program gets there, and what
-// the files must hold at the end (each a list of what is allowed).
+// One stage: how the folder starts, how the program gets there, what the
+// files must hold at the end (each a list of what is allowed), and the exit
+// status: 0, or 1 when a text could not be saved or the run was left before
+// anything was touched.
 struct Stage {
   std::function<void(const std::string& dir, PtyOptions& o)> prepare;
   std::function<bool(PtySession& s)> reach;  // false when the stage was not reached
   std::vector<std::string> shortFile, longFile;
+  int exitCode = 0;
 };
 
 const std::map<std::string, Stage>& Stages() {
@@ -127,21 +130,24 @@ const std::map<std::string, Stage>& Stages() {
       {"too small a terminal",
        {[](const std::string& dir, PtyOptions& o) {
           WriteFile(Path(dir, kShort), "old\r\n");
+          WriteFile(Path(dir, kLong), "old long");
           o.cols = 60;
           o.rows = 20;
         },
-        [](PtySession& s) { return s.WaitForText("80x25", 3000) && s.WaitSettled(30); },
-        {"\r\n"},
-        {kMissing}}},
+        [](PtySession& s) { return s.WaitForText("80x24", 3000) && s.WaitSettled(30); },
+        {"old\r\n"},
+        {"old long"},
+        1}},
       {"field after ^P",
        {plain, [=](PtySession& s) { return field(s) && typed(s, "ab{^P}", "ab"); }, {"ab\r\n"}, {kMissing}}},
       {"field, Short_D.txt unwritable",
-       {unwritable, [=](PtySession& s) { return field(s) && typed(s, "abc", "abc"); }, {kDirectory}, {kMissing}}},
+       {unwritable, [=](PtySession& s) { return field(s) && typed(s, "abc", "abc"); }, {kDirectory}, {kMissing}, 1}},
       {"between the screens",
        {unwritable,
         [=](PtySession& s) { return field(s) && typed(s, "abc{Enter}", "Unable to write Short_D.txt"); },
         {kDirectory},
-        {kMissing}}},
+        {kMissing},
+        1}},
       {"memo",
        {plain,
         [=](PtySession& s) { return memo(s, "s") && typed(s, "memo text", "memo text"); },
@@ -167,7 +173,8 @@ const std::map<std::string, Stage>& Stages() {
           return s.WaitForText("Error writing to file", 3000) && s.WaitSettled(30);
         },
         {"s\r\n"},
-        {kMissing}}},
+        {kMissing},
+        1}},
   };
   return stages;
 }
@@ -242,7 +249,7 @@ StopOutcome RunStopStage(const std::string& stageName, int sig, const std::strin
       p += "ended with status " + std::to_string(s.ExitCode()) + " signal " + std::to_string(s.TermSignal()) + "; ";
     }
   } else {
-    if (s.ExitCode() != 0)
+    if (s.ExitCode() != stage.exitCode)
       p += "ended with status " + std::to_string(s.ExitCode()) + " signal " + std::to_string(s.TermSignal()) + "; ";
     p += CheckFile(dir, kShort, stage.shortFile);
   }

@@ -31,8 +31,10 @@ struct StopOutcome {
 };
 // Drives filedesc in `dir` to `stage`, sends `sig` (SIGTERM, SIGHUP or
 // SIGINT; 0 closes the terminal instead), and checks how the run ended:
-// within a second, exit 0 (or, before screen 1, by the signal itself), the
-// files byte for byte with no NUL in them, and the terminal given back.
+// within a second, exit 0 (or, before screen 1, by the signal itself; 1
+// at the notice of a terminal too small, which touches nothing, and where a
+// text could not be saved), the files byte for byte with no NUL in them,
+// and the terminal given back.
 StopOutcome RunStopStage(const std::string& stage, int sig, const std::string& dir);
 
 // The two windows of the race runs.

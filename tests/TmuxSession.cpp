@@ -66,9 +66,10 @@ bool TmuxSession::Start(const TmuxOptions& options) {
   // The server's socket lives in the same private folder, so that nothing
   // is left behind in tmux's shared socket folder.
   socket_ = confDir_ + "/socket";
-  // No status line (the pane is the whole window), panes kept after their
-  // program ends (for its exit status), the given terminal type.
-  std::string conf = "set -g status off\n";
+  // No status line (the pane is the whole window) unless asked for, panes
+  // kept after their program ends (for its exit status), the given
+  // terminal type.
+  std::string conf = options.statusLine ? "set -g status on\n" : "set -g status off\n";
   conf += "set -g remain-on-exit on\n";
   conf += "set -g default-terminal " + options.term + "\n";
   conf += "set -sg escape-time 0\n";
@@ -86,12 +87,19 @@ bool TmuxSession::Start(const TmuxOptions& options) {
   } else {
     cmd.insert(cmd.end(), options.argv.begin(), options.argv.end());
   }
+  // A detached session's window is as large as -x and -y say; a client
+  // with a status line has a row less for it.
+  const int windowRows = options.statusLine ? options.rows - 1 : options.rows;
   std::vector<std::string> args = {
-      "new-session", "-d",       "-s", "t", "-x", std::to_string(options.cols), "-y", std::to_string(options.rows),
+      "new-session", "-d",       "-s", "t", "-x", std::to_string(options.cols), "-y", std::to_string(windowRows),
       "-c",          options.dir};
   args.insert(args.end(), cmd.begin(), cmd.end());
   started_ = Run(args);
   return started_;
+}
+
+std::vector<std::string> TmuxSession::AttachCommand() const {
+  return {"/usr/bin/env", "tmux", "-S", socket_, "-f", confDir_ + "/tmux.conf", "attach-session", "-t", "t"};
 }
 
 TmuxSession::~TmuxSession() {

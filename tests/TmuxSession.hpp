@@ -3,8 +3,8 @@
 //
 // Model: one tmux server per object, with its socket, its configuration and
 // the program's exit status in one private temporary folder. The
-// configuration has no status line (the pane is the whole 80x25 window) and
-// keeps panes after their program ends (the last screen can be read). The
+// configuration has no status line (the pane is the whole 80x25 window)
+// unless one is asked for, and keeps panes after their program ends (the last screen can be read). The
 // exit status is written by a wrapping shell. The screen is read with
 // capture-pane; rows are 1-based. The destructor kills the server and
 // removes the folder.
@@ -22,6 +22,10 @@ struct TmuxOptions {
   std::vector<std::pair<std::string, std::string>> env;
   int cols = 80;
   int rows = 25;
+  // tmux's status line, as it has one by default: the window is then made
+  // as a client of cols x rows leaves it, a row shorter (a client attached
+  // with AttachCommand keeps it so).
+  bool statusLine = false;
 };
 
 class TmuxSession {
@@ -32,6 +36,9 @@ class TmuxSession {
   TmuxSession& operator=(const TmuxSession&) = delete;
 
   bool Start(const TmuxOptions& options);
+  // The command that attaches a client to the session, for a terminal (a
+  // PtySession) to run: the user's view of it, status line and all.
+  std::vector<std::string> AttachCommand() const;
   const std::string& Error() const { return error_; }
 
   // Sends tmux key names ("Escape", "C-Left", "F2", "a").

@@ -15,8 +15,8 @@ TEST(CommandLine, AnswersWithoutTouchingTheTerminalOrAFile) {
     int rc;
     std::string start, end;  // of what reaches the terminal (CR LF line ends)
   } cases[] = {
-      {"--help", 0, "Usage: filedesc [--help | --version]\r\n", "bad argument.\r\n"},
-      {"-h", 0, "Usage: filedesc [--help | --version]\r\n", "bad argument.\r\n"},
+      {"--help", 0, "Usage: filedesc [-e | --edit] | --help | --version\r\n", "that --edit refuses.\r\n"},
+      {"-h", 0, "Usage: filedesc [-e | --edit] | --help | --version\r\n", "that --edit refuses.\r\n"},
       {"--version", 0, "filedesc 1.0.0", "\r\n"},
       {"--bogus", 2, "filedesc: unexpected argument '--bogus' (see filedesc --help)\r\n", ""},
   };

@@ -237,4 +237,33 @@ TEST(KeyHelp, NoColorShowsTheMonoLooks) {
   EXPECT_EQ(s.ExitCode(), 0);
 }
 
+// On a terminal of 24 rows the help opens over each editor, and closing it
+// gives the screen back cell for cell.
+TEST(KeyHelp, In24RowsItOpensAndGivesTheScreenBack) {
+  TempDir dir;
+  PtySession s;
+  PtyOptions o;
+  o.rows = 24;
+  ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
+  s.Type("short");
+  ASSERT_TRUE(s.WaitSettled());
+  const Snapshot field = Take(s);
+  ASSERT_TRUE(ShowHelp(s, fieldTitle));
+  ASSERT_TRUE(CloseHelp(s, fieldTitle, "x"));
+  EXPECT_EQ(Differences(field, Take(s), s.Cols()), "");
+  s.Type("{Enter}");
+  ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
+  s.Type("one{Enter}two");
+  ASSERT_TRUE(s.WaitSettled());
+  const Snapshot memo = Take(s);
+  ASSERT_TRUE(ShowHelp(s, memoTitle));
+  ASSERT_TRUE(CloseHelp(s, memoTitle, "{Esc}"));
+  EXPECT_EQ(Differences(memo, Take(s), s.Cols()), "");
+  s.Type("{F2}");
+  ASSERT_TRUE(s.WaitExit());
+  EXPECT_EQ(s.ExitCode(), 0);
+  EXPECT_EQ(ReadFile(dir.File(kShortFile)), "short\r\n");
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), "one\r\ntwo");
+}
+
 }  // namespace

@@ -184,6 +184,32 @@ TEST(LongDescription, ASixteenthLineIsRefused) {
   EXPECT_EQ(ReadFile(dir.File(kLongFile)), want);
 }
 
+// At the line limit, typing past the right margin only beeps: no message
+// waits for a key, so every key of a burst after it acts (the two
+// Backspaces and "ok" here).
+TEST(LongDescription, AtTheLineLimitTypingPastTheMarginOnlyBeeps) {
+  TempDir dir;
+  PtySession s;
+  ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
+  std::string lines;
+  for (int i = 1; i <= 14; ++i) lines += "L" + std::to_string(i) + "{Enter}";
+  s.Type(lines);
+  ASSERT_TRUE(s.WaitForText("Line: 15")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  const int bells = s.Bells();
+  s.Type(std::string(80, 'x') + "{BS}{BS}ok");
+  ASSERT_TRUE(s.WaitForText("xok")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(s.Bells() - bells, 2);
+  EXPECT_EQ(s.ScreenText().find("Limit on number of lines"), std::string::npos) << s.ScreenText();
+  EXPECT_EQ(s.Row(25).substr(0, 26), " Line: 15     Column: 79  ");
+  s.Type("{F2}");
+  ASSERT_TRUE(s.WaitExit());
+  std::string want;
+  for (int i = 1; i <= 14; ++i) want += "L" + std::to_string(i) + "\r\n";
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), want + std::string(76, 'x') + "ok");
+}
+
 const std::string kSentence =
     "The quick brown fox jumps over the lazy dog while the memo editor wraps every line at the "
     "seventy-seventh column, so that the whole long description stays readable in its framed window "

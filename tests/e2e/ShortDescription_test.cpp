@@ -28,12 +28,12 @@ constexpr int FieldCol = 20;
 
 // Leaves the memo at once (Escape without a change saves nothing) and waits
 // for the end of the program.
-void FinishFromScreenTwo(PtySession& s) {
+void FinishFromScreenTwo(PtySession& s, int exitCode = 0) {
   ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   s.Type("{Esc}");
   ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
-  EXPECT_EQ(s.ExitCode(), 0);
+  EXPECT_EQ(s.ExitCode(), exitCode);
 }
 
 class ShortDescriptionE2E : public ::testing::Test {
@@ -235,8 +235,11 @@ TEST(ShortDescription, AFailedWriteIsShownAndTheProgramGoesOn) {
   EXPECT_NE(s.Row(25).find("Short_D.txt"), std::string::npos) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   s.Type(" ");  // the message waits for a key
-  FinishFromScreenTwo(s);
+  // The run ends with 1, and the text is given on standard error.
+  FinishFromScreenTwo(s, 1);
   EXPECT_FALSE(FileExists(dir.File(kLongFile)));
+  EXPECT_NE(s.ScreenText().find("filedesc: Short_D.txt was not saved: Is a directory\nabc"), std::string::npos)
+      << s.ScreenText();
 }
 
 // Inside tmux the keys arrive as tmux sends them for its own terminal type.

@@ -84,37 +84,93 @@ TEST(Terminal, NoColorShowsNoColours) {
   ASSERT_TRUE(s.WaitExit(8000));
 }
 
+// Too small at the start: the notice says what the terminal has and needs
+// and how to leave, and nothing is touched while it shows. Too small in one
+// direction still; large enough: the program carries on by itself, from
+// the flow's first step, at the top left. Once a screen is shown,
+// shrinking brings the notice of the size it needs back, and growing
+// repaints everything.
 TEST(Terminal, TooSmallThenResized) {
   TempDir dir;
+  ASSERT_TRUE(WriteFile(dir.File(kLongFile), "OLD LONG"));
   PtySession s;
   PtyOptions o;
   o.cols = 60;
   o.rows = 20;
   o.dir = dir.Path();
   ASSERT_TRUE(s.Start(o)) << s.Error();
-  ASSERT_TRUE(s.WaitForText("80x25")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("this terminal is 60x20.")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(s.Row(1).substr(0, 31), "filedesc needs at least 80x24; ");
+  EXPECT_NE(s.ScreenText().find("press Esc to leave without changing anything."), std::string::npos) << s.ScreenText();
   EXPECT_EQ(s.ScreenText().find("Pelorin"), std::string::npos) << s.ScreenText();
-  // Still too small in one direction.
-  s.Resize(100, 24);
-  ASSERT_TRUE(s.WaitSettled());
-  EXPECT_NE(s.ScreenText().find("80x25"), std::string::npos) << s.ScreenText();
-  // Large enough: the program carries on by itself, at the top left.
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), "OLD LONG");
+  s.Resize(100, 23);
+  ASSERT_TRUE(s.WaitForText("this terminal is 100x23.")) << s.ScreenText();
   s.Resize(100, 30);
   ASSERT_TRUE(s.WaitForText("Pelorin - Trevask")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   EXPECT_EQ(s.Row(1).substr(0, 3), "┌");
-  EXPECT_EQ(s.ScreenText().find("80x25"), std::string::npos) << s.ScreenText();
-  // Shrinking again brings the notice back; growing repaints everything.
+  EXPECT_EQ(s.ScreenText().find("needs"), std::string::npos) << s.ScreenText();
+  EXPECT_FALSE(FileExists(dir.File(kLongFile))) << "the flow's first step, the erase, has run";
   s.Resize(70, 25);
-  ASSERT_TRUE(s.WaitForText("80x25")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("filedesc needs a terminal of at least 80x25")) << s.ScreenText();
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitForText("Pelorin - Trevask")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  EXPECT_EQ(s.Row(3), ScreenOneRows()[2]);  // the banner's bottom line
+  EXPECT_EQ(CheckGolden(s, ScreenOne()), "");
   s.Hangup();
   ASSERT_TRUE(s.WaitExit(8000));
   EXPECT_EQ(s.ExitCode(), 0);
+}
+
+// Started at 80x23 with both files there: leaving at the notice, by
+// Escape, a hangup signal or the terminal closed, ends the run with 1, the
+// files byte for byte as they were and nothing else made, and the terminal
+// restored (the closed one aside). Resized to 80x25 instead, the flow runs.
+TEST(Terminal, TooSmallAtTheStartTouchesNothing) {
+  struct Case {
+    const char* name;
+    int how;  // 0 Escape, 1 SIGHUP, 2 the terminal closed, 3 resized
+  };
+  for (const Case c : {Case{"Escape", 0}, Case{"SIGHUP", 1}, Case{"closed", 2}, Case{"resized", 3}}) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ASSERT_TRUE(WriteFile(dir.File(kLongFile), "OLD LONG\r\nTEXT"));
+    ASSERT_TRUE(WriteFile(dir.File(kShortFile), "OLD SHORT\r\n"));
+    PtySession s;
+    PtyOptions o = WithShellScreen();
+    o.rows = 23;
+    o.dir = dir.Path();
+    ASSERT_TRUE(s.Start(o)) << s.Error();
+    ASSERT_TRUE(s.WaitForText("this terminal is 80x23.")) << s.ScreenText();
+    ASSERT_TRUE(s.WaitSettled());
+    EXPECT_EQ(s.Row(1), "filedesc needs at least 80x24; this terminal is 80x23. Make it larger, or press ");
+    EXPECT_EQ(s.Row(2).substr(0, 39), "Esc to leave without changing anything.");
+    s.Type("abc{Enter}");  // dropped
+    if (c.how == 3) {
+      s.Resize(80, 25);
+      ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
+      ASSERT_TRUE(s.WaitSettled());
+      EXPECT_EQ(CheckGolden(s, ScreenOne()), "");
+      EXPECT_FALSE(FileExists(dir.File(kLongFile)));
+      EndWithEscapes(s);
+      EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
+      continue;
+    }
+    if (c.how == 0) s.Type("{Esc}");
+    if (c.how == 1) s.Signal(SIGHUP);
+    if (c.how == 2) s.Hangup();
+    ASSERT_TRUE(s.WaitExit(8000));
+    EXPECT_EQ(s.ExitCode(), 1);
+    if (c.how != 2) {
+      ExpectTerminalRestored(s);
+      EXPECT_TRUE(s.ModesAsBefore());
+    }
+    EXPECT_EQ(ReadFile(dir.File(kLongFile)), "OLD LONG\r\nTEXT");
+    EXPECT_EQ(ReadFile(dir.File(kShortFile)), "OLD SHORT\r\n");
+    EXPECT_EQ(dir.Listing(), "Long_D.TXT Short_D.txt");
+  }
 }
 
 // A size left in the environment by the user's shell (stale LINES and
@@ -144,8 +200,8 @@ TEST(Terminal, TheTerminalsOwnSizeCountsAndItsScrollRegionIsWhole) {
 
 // A terminal that does not tell its size (a serial line: the pty says 0x0)
 // has the size the environment gives, else the size its description
-// gives: screen 1 under a description of 25 lines, the notice under one of
-// 24 (xterm's).
+// gives: screen 1 under a description of 25 lines, screen 1 in 24 rows
+// under one of 24 (xterm's), the notice under one of 20.
 TEST(Terminal, WithoutItsOwnSizeTheEnvironmentThenTheDescriptionCount) {
   TempDir terminfo;
   const std::string source = terminfo.File("fd25.src");
@@ -162,15 +218,13 @@ TEST(Terminal, WithoutItsOwnSizeTheEnvironmentThenTheDescriptionCount) {
     const char* name;
     const char* term;
     std::vector<std::pair<std::string, std::string>> env;
-    bool screenOne;  // else the too-small notice
+    int rows;  // of screen 1; 0: the too-small notice
   };
   const Case cases[] = {
-      {.name = "description of 25 lines", .term = "fd25", .env = {}, .screenOne = true},
-      {.name = "description of 24 lines", .term = "xterm-256color", .env = {}, .screenOne = false},
-      {.name = "environment 25x80",
-       .term = "xterm-256color",
-       .env = {{"LINES", "25"}, {"COLUMNS", "80"}},
-       .screenOne = true},
+      {.name = "description of 25 lines", .term = "fd25", .env = {}, .rows = 25},
+      {.name = "description of 24 lines", .term = "xterm-256color", .env = {}, .rows = 24},
+      {.name = "environment 25x80", .term = "xterm-256color", .env = {{"LINES", "25"}, {"COLUMNS", "80"}}, .rows = 25},
+      {.name = "environment 20x80", .term = "fd25", .env = {{"LINES", "20"}, {"COLUMNS", "80"}}, .rows = 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,10 +237,10 @@ TEST(Terminal, WithoutItsOwnSizeTheEnvironmentThenTheDescriptionCount) {
     o.env.emplace_back("TERMINFO", terminfo.Path());
     o.dir = dir.Path();
     ASSERT_TRUE(s.Start(o)) << s.Error();
-    ASSERT_TRUE(s.WaitForText(c.screenOne ? "Short Desc :" : "80x25")) << s.ScreenText();
+    ASSERT_TRUE(s.WaitForText(c.rows > 0 ? "Short Desc :" : "this terminal is 80x20.")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
-    if (c.screenOne) {
-      EXPECT_EQ(CheckGolden(s, ScreenOne(), true), "");
+    if (c.rows > 0) {
+      EXPECT_EQ(CheckGolden(s, ScreenOne(c.rows), true), "");
     }
     s.Hangup();
     ASSERT_TRUE(s.WaitExit(8000));

@@ -1,0 +1,94 @@
+// The whole flow on a terminal of 24 rows: an 80x24 pseudo-terminal, the
+// default size of xterm and most terminal windows, and tmux in an 80x25
+// window, whose status line leaves the pane 24 rows. Both screens leave out
+// row 5 (the golden screens screen1-24 and screen2-24); the memo's text
+// stands on rows 8 to 22, its status line on row 24.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ExpectedScreens.hpp"
+
+namespace {
+
+TEST(Rows24, BothScreensAndBothFiles) {
+  TempDir dir;
+  PtySession s;
+  PtyOptions o;
+  o.rows = 24;
+  ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
+  ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
+  EXPECT_EQ(CheckGolden(s, ScreenOne(24)), "");
+  s.Type("A short one{Enter}");
+  ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(CheckGolden(s, ScreenTwo(24)), "");
+  s.Type("first line{Enter}second");
+  ASSERT_TRUE(s.WaitForText("Column: 7")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(s.Row(8).substr(0, 3 + 10), "│first line");
+  EXPECT_EQ(s.Row(9).substr(0, 3 + 6), "│second");
+  EXPECT_EQ(s.Row(24).substr(0, 26), " Line: 2      Column: 7   ");
+  EXPECT_EQ(s.CursorRow(), 9);
+  s.Type("{F2}");
+  ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+  EXPECT_EQ(ReadFile(dir.File(kShortFile)), "A short one\r\n");
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), "first line\r\nsecond");
+}
+
+// A message of the memo stands on row 24 too, and goes with the next key.
+TEST(Rows24, TheMemosMessagesStandOnTheBottomRow) {
+  TempDir dir;
+  PtySession s;
+  PtyOptions o;
+  o.rows = 24;
+  ASSERT_TRUE(StartInTheMemo(s, dir, o)) << s.ScreenText();
+  for (int i = 1; i <= 15; ++i) s.Type("L" + std::to_string(i) + (i < 15 ? "{Enter}" : ""));
+  ASSERT_TRUE(s.WaitForText("Line: 15")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_EQ(s.Row(22).substr(0, 3 + 3), "│L15");
+  EXPECT_EQ(s.Row(23).substr(0, 3), "╘");
+  s.Type("{Enter}");
+  ASSERT_TRUE(s.WaitForText("Limit on number of lines has been reached")) << s.ScreenText();
+  EXPECT_NE(s.Row(24).find("Limit on number of lines has been reached"), std::string::npos) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  s.Type(" ");
+  ASSERT_TRUE(s.WaitForText("Line: 15")) << s.ScreenText();
+  s.Type("{Esc}");
+  ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
+  EXPECT_EQ(s.ExitCode(), 0);
+}
+
+// tmux in an 80x25 terminal, with its status line: the program's pane has
+// 24 rows, and the user's terminal shows screen 1 in them, the status line
+// under it.
+TEST(Rows24, InsideTmuxWithItsStatusLine) {
+  TempDir dir;
+  TmuxSession t;
+  TmuxOptions o;
+  o.dir = dir.Path();
+  o.statusLine = true;
+  ASSERT_TRUE(t.Start(o)) << t.Error();
+  PtySession user;
+  PtyOptions terminal;
+  terminal.dir = dir.Path();
+  terminal.argv = t.AttachCommand();
+  ASSERT_TRUE(user.Start(terminal)) << user.Error();
+  ASSERT_TRUE(user.WaitForText("Short Desc :")) << user.ScreenText();
+  ASSERT_TRUE(user.WaitSettled());
+  EXPECT_EQ(CheckGolden(user, ScreenOne(24)), "");
+  EXPECT_NE(user.Row(25), std::string(80, ' ')) << "tmux's status line";
+  user.Type("tmux{Enter}");
+  ASSERT_TRUE(user.WaitForText("Press ESCAPE")) << user.ScreenText();
+  user.Type("in a pane of 24 rows");
+  ASSERT_TRUE(user.WaitForText("Column: 21")) << user.ScreenText();
+  EXPECT_NE(user.Row(24).find(" Line: 1      Column: 21"), std::string::npos) << user.ScreenText();
+  user.Type("{F2}");
+  ASSERT_TRUE(t.WaitExit()) << t.Capture();
+  EXPECT_EQ(t.ExitCode(), 0);
+  EXPECT_EQ(ReadFile(dir.File(kShortFile)), "tmux\r\n");
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), "in a pane of 24 rows");
+}
+
+}  // namespace
