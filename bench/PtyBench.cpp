@@ -1,6 +1,6 @@
-// Pseudo-terminal benchmark driver: starts programs in an 80x25 pty read
-// through the terminal emulator of the end-to-end tests, and measures what a
-// user's terminal receives.
+// Pseudo-terminal benchmark driver: starts programs in an 80x25 pty (80x24
+// where a scenario says so) read through the terminal emulator of the
+// end-to-end tests, and measures what a user's terminal receives.
 //
 // For each program of a scenario and each run:
 //   - start-up: the time from the fork to the last output byte of the first
@@ -21,7 +21,9 @@
 //
 // Usage: ptybench SCENARIO [--runs N] [--quiet MS] [--key-quiet MS]
 //                 [--filedesc PATH] [--compare NAME=PATH]...
-// Scenarios: screen1 (filedesc, nano, mg), field (typing in filedesc's field
+// Scenarios: screen1 (filedesc, nano, mg), screens (filedesc's screen 1 and,
+// after Escape, screen 2, in 80x24 and 80x25 under xterm-256color and
+// tmux-256color: the bytes of each), field (typing in filedesc's field
 // vs nano), memo (typing a 400-character paragraph in filedesc's memo vs
 // nano, jstar, mg), memojstar (the same at one key per second, vs jstar),
 // memoedit and memoappend (typing inside / at the end of line 8 of a 15-line
@@ -78,6 +80,10 @@ struct Program {
   bool checkScreenOne = false;
   // Whether to count the cells each measured key changes on the screen.
   bool countCells = false;
+  // The pty's rows (80 columns).
+  int rows = 25;
+  // Text that also counts as the first screen (a build's too-small notice).
+  std::string readyElse = {};
 };
 
 struct RunResult {
@@ -148,6 +154,7 @@ RunResult RunOnce(const Program& p, const Options& opt) {
   o.dir = dir.Path();
   o.env = p.env;
   o.term = p.term;
+  o.rows = p.rows;
   for (std::string a : p.argv) {
     auto at = a.find("{FILE}");
     if (at != std::string::npos) a.replace(at, 6, dir.File("new.txt"));
@@ -159,7 +166,10 @@ RunResult RunOnce(const Program& p, const Options& opt) {
     r.error = s.Error();
     return r;
   }
-  if (!s.WaitForText(p.ready, 10000) || !s.WaitSettled(opt.quietMs, 10000)) {
+  const auto shows = [&](const std::string& text) {
+    return !text.empty() && s.ScreenText().find(text) != std::string::npos;
+  };
+  if (!s.WaitUntil([&] { return shows(p.ready) || shows(p.readyElse); }, 10000) || !s.WaitSettled(opt.quietMs, 10000)) {
     r.error = p.name + ": first screen not seen:\n" + s.ScreenText();
     return r;
   }
@@ -293,6 +303,23 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
     }
     return all;
   }
+  if (name == "screens") {
+    // Screen 1 and, after Escape, screen 2, in 80x24 and 80x25 under
+    // xterm's and tmux's types: the bytes of each. A build that does not run
+    // in 24 rows shows its notice instead (screen 2: none).
+    std::vector<Program> all;
+    for (const char* term : {"xterm-256color", "tmux-256color"})
+      for (int rows : {24, 25}) {
+        Program p = filedesc;
+        p.name = std::string("filedesc ") + term + " 80x" + std::to_string(rows);
+        p.term = term;
+        p.rows = rows;
+        p.readyElse = "filedesc needs";
+        p.keys = {"\x1b"};
+        all.push_back(p);
+      }
+    return all;
+  }
   if (name == "paste") {
     const std::vector<std::string> keys = {"\x1b[200~" + PastedText() + "\x1b[201~"};
     filedesc.setupKeys = "\x1b";
@@ -414,7 +441,8 @@ std::vector<Program> Scenario(const std::string& name, const Options& opt) {
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: ptybench screen1|screen1terms|field|memo|memojstar|memoedit|memoappend|paste|help [--runs N] "
+               "usage: ptybench screen1|screen1terms|screens|field|memo|memojstar|memoedit|memoappend|paste|help "
+               "[--runs N] "
                "[--quiet MS] "
                "[--key-quiet MS] [--filedesc PATH] [--compare NAME=PATH]\n");
   return 2;
@@ -488,7 +516,7 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::printf("scenario %s: %d runs each, interleaved, 80x25 pty; medians\n", scenario.c_str(), opt.runs);
+  std::printf("scenario %s: %d runs each, interleaved, 80x25 pty unless named; medians\n", scenario.c_str(), opt.runs);
   std::printf("%-32s %10s %16s %8s %10s", "program", "screen ms", "(min-max)", "bytes", "VmHWM KiB");
   bool withKeys = !programs.front().keys.empty();
   if (withKeys)
@@ -542,6 +570,13 @@ int main(int argc, char** argv) {
       if (p.argv.front() == opt.filedesc) ok = ok && showOk && closeOk;
     }
     return ok ? 0 : 3;
+  }
+
+  if (scenario == "screens") {
+    for (const Program& p : programs) {
+      const Summary& m = sums[p.name];
+      std::printf("%s: screen 1 %.0f bytes, screen 2 %.0f bytes\n", p.name.c_str(), m.readyBytes, m.keyBytes);
+    }
   }
 
   if (scenario == "field") {

@@ -5,7 +5,8 @@
 #
 #   bench/run.sh [SCENARIO...] [-- ptybench options]
 #
-# Scenarios: screen1 (default), screen1terms, field, memo, memojstar,
+# Scenarios: screen1 (default), screen1terms, screens (screen 1 and 2 in
+# 80x24 and 80x25 under xterm's and tmux's types), field, memo, memojstar,
 # memoedit, memoappend, paste, help, memoundo (the memory of the memo's undo
 # journal after the memo scenario's paragraph, on the in-memory host),
 # memoscaling (ReformatAll and cursor walks on

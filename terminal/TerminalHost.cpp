@@ -328,7 +328,7 @@ void TerminalHost::ProcessEvents() noexcept {
   if (force_) Draw();
 }
 
-// Reads the terminal's size and notes whether it is too small. Curses is
+// Reads the terminal's size and gives it to the output. Curses is
 // not told: it draws nothing, and resizing its windows would mark them for
 // an update at the next read.
 void TerminalHost::CheckSize() noexcept {
@@ -344,9 +344,6 @@ void TerminalHost::CheckSize() noexcept {
     termCols = fallbackCols_ > 0 ? fallbackCols_ : 80;
   }
   output_.SetTerminalSize(termRows, termCols);
-  termRows_ = termRows;
-  termCols_ = termCols;
-  NoteTooSmall();
 }
 
 void TerminalHost::UseSize(std::uint16_t /*width*/, std::uint16_t height) noexcept {
@@ -354,7 +351,6 @@ void TerminalHost::UseSize(std::uint16_t /*width*/, std::uint16_t height) noexce
   if (rows == rows_) return;
   rows_ = rows;
   output_.SetScreenRows(rows_);
-  NoteTooSmall();
   force_ = true;
 }
 
@@ -372,14 +368,15 @@ bool TerminalHost::AwaitSize(std::uint16_t width, std::uint16_t height) noexcept
   for (;;) {
     TakeEvents();
     if (stopping_) break;
-    fits = termCols_ >= width && termRows_ >= height;
+    const int termRows = output_.TerminalRows(), termCols = output_.TerminalCols();
+    fits = termCols >= width && termRows >= height;
     if (fits) break;
     if (!shown || force_) {
       char text[192];
       std::snprintf(text, sizeof text,
                     "filedesc needs at least %ux%u; this terminal is %dx%d. Make it larger, or press Esc to leave "
                     "without changing anything.",
-                    static_cast<unsigned>(width), static_cast<unsigned>(height), termCols_, termRows_);
+                    static_cast<unsigned>(width), static_cast<unsigned>(height), termCols, termRows);
       output_.ShowNotice(text);
       shown = true;
       force_ = false;
@@ -407,7 +404,7 @@ bool TerminalHost::AwaitSize(std::uint16_t width, std::uint16_t height) noexcept
 // Brings the terminal up to date with frame_: the changed cells, or all of
 // them after a resize or a stop, then the cursor, in one write.
 void TerminalHost::Draw() noexcept {
-  if (tooSmall_) {
+  if (TooSmall()) {
     if (force_) ShowSizeNotice(output_, cols_, rows_);
     force_ = false;
     return;
@@ -436,7 +433,7 @@ void TerminalHost::Present(const Cell* cells, int cursorCol, int cursorRow, std:
 // dropped while the terminal is too small.
 bool TerminalHost::NextKey(KeyWord& key) noexcept {
   for (;;) {
-    switch (input_.NextKey(key, tooSmall_)) {
+    switch (input_.NextKey(key, TooSmall())) {
       case TerminalInput::Got::Key:
         return true;
       case TerminalInput::Got::Refused:

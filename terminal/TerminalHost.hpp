@@ -1,15 +1,14 @@
-// The host of the real program: the screen services' 80 x 25 cells shown on
-// the user's terminal, and the terminal's keys read back as PC key words.
+// The host of the real program: the screen services' cells shown on the
+// user's terminal, and the terminal's keys read back as PC key words.
 //
 // Model: the program's screen is 80 x 25 cells, or 80 x 24 when the
 // terminal has fewer than 25 rows as the screen services read its size
 // (1-based columns and rows in the Host interface, 0-based inside). It is
 // shown at the top left of the terminal, which must be at least that large;
 // a smaller terminal shows a notice until it is made large enough. The host
-// keeps the
-// latest frame the program presented, from which every repaint (after a
-// resize or a stop) is drawn; TerminalOutput keeps the one last sent and
-// sends the differences.
+// keeps the latest frame the program presented, from which every repaint
+// (after a resize or a stop) is drawn; TerminalOutput keeps the one last
+// sent, and the terminal's size, and sends the differences.
 //
 // The terminal library (ncursesw) provides two things: the terminal's
 // description (terminfo), from which TerminalOutput builds every byte it
@@ -60,7 +59,7 @@ class TerminalHost final : public Host {
   // terminal of fewer than 25 rows (a terminal smaller than that shows the
   // notice). What the services take stays until they read the size again.
   std::uint16_t Width() const noexcept override { return cols_; }
-  std::uint16_t Height() const noexcept override { return termRows_ < maxRows_ ? maxRows_ - 1 : maxRows_; }
+  std::uint16_t Height() const noexcept override { return output_.TerminalRows() < maxRows_ ? maxRows_ - 1 : maxRows_; }
   void UseSize(std::uint16_t width, std::uint16_t height) noexcept override;
   bool AwaitSize(std::uint16_t width, std::uint16_t height) noexcept override;
   bool HasColor() const noexcept override { return mode_.color; }
@@ -102,7 +101,8 @@ class TerminalHost final : public Host {
   void TakeEvents() noexcept;
   void ProcessEvents() noexcept;
   void CheckSize() noexcept;
-  void NoteTooSmall() noexcept { tooSmall_ = termRows_ < rows_ || termCols_ < cols_; }
+  // Whether the terminal is smaller than the screen in use.
+  bool TooSmall() const noexcept { return output_.TerminalRows() < rows_ || output_.TerminalCols() < cols_; }
   void Draw() noexcept;
 
   bool NextKey(KeyWord& key) noexcept;
@@ -125,9 +125,7 @@ class TerminalHost final : public Host {
   int cursorCol_ = 1, cursorRow_ = 1;
   std::uint16_t cursorShape_ = 0x0607;
   bool force_ = true;
-  int termRows_ = maxRows_, termCols_ = cols_;  // the terminal's size, as last read
-  bool tooSmall_ = false;                       // smaller than the screen in use
-  int fallbackRows_ = 0, fallbackCols_ = 0;     // LINES and COLUMNS at start-up, or 0
+  int fallbackRows_ = 0, fallbackCols_ = 0;  // LINES and COLUMNS at start-up, or 0
 
   TerminalModes modes_;
 

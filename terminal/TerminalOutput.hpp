@@ -63,6 +63,8 @@ class TerminalOutput {
   }
   // The terminal's size in rows and columns.
   void SetTerminalSize(int rows, int cols) noexcept;
+  int TerminalRows() const noexcept { return termRows_; }
+  int TerminalCols() const noexcept { return termCols_; }
   // The rows of the program's screen: 25, or 24 (1 to 25).
   void SetScreenRows(int rows) noexcept;
   // Forgets everything known about the terminal (after a stop, a resize or
