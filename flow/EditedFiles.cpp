@@ -57,16 +57,17 @@ bool CheckLongDescription(EditRefusal& refusal) noexcept {
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return Refuse(refusal, name, "Not a regular file");
   constexpr std::uint32_t limit = LoadLimit(LongDescriptionBufferSize);
-  std::uint8_t text[limit + 1];  // one byte more tells a file grown longer
-  std::size_t n = 0;
-  if (size <= limit)
-    if (const ErrorCode r = ReadBytes(fd, text, sizeof text, n); r != 0) return Refuse(refusal, name, DosErrorText(r));
-  if (size > limit || n > limit) {
+  const auto tooLong = [&]() noexcept {
     char reason[96];
     std::snprintf(reason, sizeof reason, "it is longer than the %u bytes the editor holds",
                   static_cast<unsigned>(limit));
     return Refuse(refusal, name, reason);
-  }
+  };
+  if (size > limit) return tooLong();
+  std::uint8_t text[limit + 1];  // one byte more tells a file grown longer
+  std::size_t n = 0;
+  if (const ErrorCode r = ReadBytes(fd, text, sizeof text, n); r != 0) return Refuse(refusal, name, DosErrorText(r));
+  if (n > limit) return tooLong();
   std::size_t lines = 1;
   std::size_t at = 0;
   for (; at < n && text[at] != chEndOfText; ++at)

@@ -27,7 +27,7 @@ void BannerRow(char first, std::string_view middle, char fill, char last) noexce
 }
 }  // namespace
 
-int LayoutRow(int row) noexcept { return ScreenHeight < 25 && row > leftOutRow ? row - 1 : row; }
+int LayoutRow(int row) noexcept { return ScreenHeight <= FlowLeastRows && row > leftOutRow ? row - 1 : row; }
 
 void ShowBanner() noexcept {
   SetBackground(11);

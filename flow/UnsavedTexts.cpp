@@ -1,5 +1,6 @@
 #include "flow/UnsavedTexts.hpp"
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -17,8 +18,7 @@ void NoteUnsaved(const char* file, const char* cause, const void* text, std::siz
   }
   UnsavedText& e = entries[i];
   e.file = file;
-  std::strncpy(e.cause, cause, sizeof e.cause - 1);
-  e.cause[sizeof e.cause - 1] = '\0';
+  std::snprintf(e.cause, sizeof e.cause, "%s", cause);
   e.length = length < sizeof e.text ? length : sizeof e.text;
   if (e.length > 0) std::memcpy(e.text, text, e.length);
 }

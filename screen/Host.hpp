@@ -32,10 +32,11 @@ class Host {
     (void)height;
   }
   // Waits until the display has room for `width` x `height` cells; while it
-  // has not, it shows what it has, what it needs and how to leave, and reads
-  // no key but Escape. False when the user leaves instead: Escape, a hangup,
-  // terminate or interrupt signal, or the end of the input. A display that
-  // has the room answers at once, true, having shown nothing.
+  // has not, it shows what it has, what it needs and how to leave, and takes
+  // no key but Escape and Ctrl-C. False when the user leaves instead: one of
+  // those keys, a hangup, terminate or interrupt signal, or the end of the
+  // input. A display that has the room answers at once, true, having shown
+  // nothing.
   virtual bool AwaitSize(std::uint16_t width, std::uint16_t height) noexcept {
     return Width() >= width && Height() >= height;
   }

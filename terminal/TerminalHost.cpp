@@ -357,8 +357,9 @@ void TerminalHost::UseSize(std::uint16_t /*width*/, std::uint16_t height) noexce
 // The first wait of a run, before anything is touched: while the terminal
 // is too small, the notice says what it has, what it needs and how to
 // leave. A break signal or the end of the input is the user leaving, as
-// Escape is, so break signals come in as keys meanwhile; any other key is
-// dropped, up to the moment the terminal fits.
+// Escape is (and Ctrl-C, with which a user leaves a waiting program), so
+// break signals come in as keys meanwhile; any other key is dropped, up to
+// the moment the terminal fits.
 bool TerminalHost::AwaitSize(std::uint16_t width, std::uint16_t height) noexcept {
   if (!active_) return false;
   const bool check = breakCheck_;
@@ -382,9 +383,10 @@ bool TerminalHost::AwaitSize(std::uint16_t width, std::uint16_t height) noexcept
       force_ = false;
     }
     KeyWord key = 0;
-    bool escape = false;
-    while (!escape && input_.NextKey(key, false) != TerminalInput::Got::Nothing) escape = key == kb::Esc;
-    if (escape) break;
+    bool leave = false;
+    while (!leave && input_.NextKey(key, false) != TerminalInput::Got::Nothing)
+      leave = key == kb::Esc || key == kb::Ctrl('C');
+    if (leave) break;
     if (input_.WaitForInput()) NoteInputEnded();
   }
   SetBreakCheck(check);

@@ -624,6 +624,7 @@ TEST(TerminalHost, TheFirstWaitForRoom) {
   };
   const std::vector<Case> cases = {
       {"Escape", [](HostRun& r) { r.Send("\x1b"); }},
+      {"Ctrl-C", [](HostRun& r) { r.Send("\x03"); }},
       {"SIGHUP", [](HostRun& r) { r.Signal(SIGHUP); }},
       {"SIGTERM", [](HostRun& r) { r.Signal(SIGTERM); }},
       {"SIGINT", [](HostRun& r) { r.Signal(SIGINT); }},
