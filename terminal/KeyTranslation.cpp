@@ -210,6 +210,20 @@ const char* ModifiedKeyName(const KeyInput* in, int from, int to, char32_t final
   return nullptr;
 }
 
+// A parameter or intermediate byte of a control sequence, and its final
+// byte. A named key is neither.
+bool IsParameter(const KeyInput& in) noexcept { return !in.isNamed && in.ch >= 0x20 && in.ch <= 0x3F; }
+bool IsFinal(const KeyInput& in) noexcept { return !in.isNamed && in.ch >= 0x40 && in.ch <= 0x7E; }
+
+// Whether the key begun by the `n` inputs of `in` goes on with the next
+// input, when there is one: an Escape, Escape and '[' or 'O', a control
+// sequence without its final byte yet.
+bool GroupGoesOn(const KeyInput* in, int n) noexcept {
+  if (n == 1) return IsChar(in[0], 0x1B);
+  if (n == 2) return IsChar(in[1], '[') || IsChar(in[1], 'O');
+  return IsParameter(in[n - 1]);
+}
+
 }  // namespace
 
 KeyResult TranslateKey(const KeyInput& in, bool alt, bool eightBitMeta) noexcept {
@@ -246,22 +260,50 @@ KeyResult TranslateKey(const KeyInput& in, bool alt, bool eightBitMeta) noexcept
 DecodedKey DecodeKey(const KeyInput* in, int n, bool eightBitMeta) noexcept {
   if (!IsChar(in[0], 0x1B)) return DecodedKey{TranslateKey(in[0], false, eightBitMeta), 1};
   if (n == 1 || IsChar(in[1], 0x1B)) return DecodedKey{Deliver(kb::Esc), 1};
-  if (n >= 3 && IsChar(in[1], '[')) {
-    // A control sequence: parameter and intermediate bytes (0x20..0x3F),
-    // then one final byte (0x40..0x7E). Without a final byte among what has
-    // arrived, all of it is taken as the unknown sequence.
+  if (in[1].isNamed) {
+    // A paste bracket, a size change or a mouse report is nothing with Alt:
+    // the Escape is a key of its own.
+    const KeyResult alone = TranslateKey(in[1], false, eightBitMeta);
+    if (alone.action != KeyAction::Deliver && alone.action != KeyAction::Refuse)
+      return DecodedKey{Deliver(kb::Esc), 1};
+  }
+  if (n >= 3 && (IsChar(in[1], '[') || IsChar(in[1], 'O'))) {
+    // A control sequence: parameter and intermediate bytes, then one final
+    // byte. Without a final byte among what has arrived, all of it up to
+    // the first input that is neither is the unknown sequence.
     int i = 2;
-    while (i < n && !in[i].isNamed && in[i].ch >= 0x20 && in[i].ch <= 0x3F) ++i;
-    if (i < n && !in[i].isNamed && in[i].ch >= 0x40 && in[i].ch <= 0x7E) {
+    while (i < n && IsParameter(in[i])) ++i;
+    if (i < n && IsFinal(in[i])) {
       char name[24];  // room for any number the compiler may suppose
-      const char* key = ModifiedKeyName(in, 2, i, in[i].ch, name, sizeof name);
+      const char* key = IsChar(in[1], '[') ? ModifiedKeyName(in, 2, i, in[i].ch, name, sizeof name) : nullptr;
       ++i;
       if (key != nullptr) return DecodedKey{TranslateKey(KeyInput{true, 0, key}, false), i};
     }
     return DecodedKey{Refused(), i};
   }
-  if (n >= 3 && IsChar(in[1], 'O')) return DecodedKey{Refused(), 3};
   return DecodedKey{TranslateKey(in[1], true, eightBitMeta), 2};
+}
+
+bool ReadKey(KeyInputSource& source, KeyResult& result, bool eightBitMeta) noexcept {
+  KeyInput in[KeyGroupRoom];
+  if (!source.Take(in[0])) return false;
+  int n = 1;
+  while (n < KeyGroupRoom && GroupGoesOn(in, n) && source.Take(in[n])) ++n;
+  const DecodedKey d = DecodeKey(in, n, eightBitMeta);
+  result = d.result;
+  if (d.used < n) {
+    source.GiveBack(n - d.used);
+  } else if (n == KeyGroupRoom && GroupGoesOn(in, n)) {
+    // A sequence longer than the room: its tail goes with it, up to and
+    // with its final byte, rather than typed.
+    KeyInput tail;
+    while (source.Take(tail)) {
+      if (IsParameter(tail)) continue;
+      if (!IsFinal(tail)) source.GiveBack(1);
+      break;
+    }
+  }
+  return true;
 }
 
 // clang-format off

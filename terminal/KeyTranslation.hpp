@@ -63,20 +63,57 @@ KeyResult TranslateKey(const KeyInput& in, bool alt, bool eightBitMeta = false) 
 // used (at least 1; `n` must be at least 1). The inputs are those that had
 // arrived together: the host gathers what is waiting after an Escape.
 //  - Escape alone, or followed by another Escape, is the Esc key (one input).
-//  - Escape followed by a character or a named key is that key with Alt, so
-//    that Alt+letter never reads as Escape and a typed letter.
-//  - Escape followed by '[' or 'O' and more input is a sequence the terminal
-//    description does not know: it is consumed up to its final byte and
-//    refused, unless it is xterm's modifier form of a cursor, editing or
-//    function key (ESC [ 1 ; m A, ESC [ 1 ; m H, ESC [ 1 ; m P,
-//    ESC [ n ; m ~, with m = 1 + 1 for Shift, 2 for Alt, 4 for Ctrl), which
-//    is that key with its modifiers whatever the terminal type. Escape and
-//    '[' (or 'O') alone is Alt+'[' (Alt+O).
+//  - Escape followed by a paste bracket, or by what is no key at all (a size
+//    change, a mouse report), is the Esc key too, and the other input is
+//    read afresh: a paste that comes right after an Escape is the Escape,
+//    then the paste.
+//  - Escape followed by another character or named key is that key with
+//    Alt, so that Alt+letter never reads as Escape and a typed letter.
+//  - Escape followed by '[' or 'O' and more input is a control sequence:
+//    parameter bytes (0x20..0x3F), then one final byte (0x40..0x7E). It is
+//    consumed up to its final byte and refused when the terminal
+//    description does not know it, unless it is xterm's modifier form of a
+//    cursor, editing or function key (ESC [ 1 ; m A, ESC [ 1 ; m H,
+//    ESC [ 1 ; m P, ESC [ n ; m ~, with m = 1 + 1 for Shift, 2 for Alt,
+//    4 for Ctrl), which is that key with its modifiers whatever the
+//    terminal type. Any other input (a named key, a paste bracket among
+//    them, or a control character) ends the sequence without being part of
+//    it: the sequence is refused and that input read afresh. Escape and '['
+//    (or 'O') alone is Alt+'[' (Alt+O).
 struct DecodedKey {
   KeyResult result;
   int used = 1;
 };
 DecodedKey DecodeKey(const KeyInput* in, int n, bool eightBitMeta = false) noexcept;
+
+// The most inputs one key is gathered from; a control sequence longer than
+// that is consumed to its end all the same.
+inline constexpr int KeyGroupRoom = 16;
+
+// Where the inputs of a key come from: those that have arrived, taken one
+// at a time without waiting. Those that belong to the next key are given
+// back.
+class KeyInputSource {
+ public:
+  // The next input that has arrived; false when none has.
+  virtual bool Take(KeyInput& in) noexcept = 0;
+  // The last `count` inputs taken (1 to KeyGroupRoom - 1) come again, in
+  // the order they came, before any other.
+  virtual void GiveBack(int count) noexcept = 0;
+
+ protected:
+  KeyInputSource() = default;
+  KeyInputSource(const KeyInputSource&) = default;
+  KeyInputSource& operator=(const KeyInputSource&) = default;
+  ~KeyInputSource() = default;
+};
+
+// Reads the next key from `source`: the inputs that arrived with an Escape
+// as DecodeKey groups them, the rest of a control sequence longer than
+// KeyGroupRoom dropped with it (up to and with its final byte). False when
+// no input has arrived. No input is taken past what the key uses, and
+// every input is used by one key only.
+bool ReadKey(KeyInputSource& source, KeyResult& result, bool eightBitMeta = false) noexcept;
 
 // Key sequences the host defines when the terminal description lacks them,
 // with the name each one is given (one of the table's names). Those marked

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/KeyCodes.hpp"
@@ -147,6 +148,112 @@ TEST(KeyTranslation, EscapeGrouping) {
         << "case with " << c.in.size() << " inputs, second " << (c.in.size() > 1 ? Hex(KeyWord(c.in[1].ch)) : "");
     EXPECT_EQ(d.used, c.used);
   }
+}
+
+// A named key (a paste bracket among them) is never part of the sequence
+// an Escape begins: after Escape alone it is the key with Alt, or, when it
+// is no key (a bracket, a size change, a mouse report), the Escape is a key
+// of its own; after ESC [ and ESC O it ends an unknown sequence, which is
+// refused, and is read afresh.
+TEST(KeyTranslation, NamedKeysAreNeverPartOfASequence) {
+  const std::vector<GroupCase> cases = {
+      {{Ch(0x1B), Named("PasteBegin"), Ch('x')}, "011B", 1},
+      {{Ch(0x1B), Named("PasteEnd")}, "011B", 1},
+      {{Ch(0x1B), Named("KEY_RESIZE"), Ch('x')}, "011B", 1},
+      {{Ch(0x1B), Named("KEY_MOUSE")}, "011B", 1},
+      {{Ch(0x1B), Named("KEY_F(1)"), Ch('x')}, "6800", 2},
+      {{Ch(0x1B), Named("KEY_PRINT")}, "refused", 2},  // no word, with Alt or without
+      {{Ch(0x1B), Ch('O'), Named("PasteBegin"), Ch('o')}, "refused", 2},
+      {{Ch(0x1B), Ch('O'), Named("PasteEnd")}, "refused", 2},
+      {{Ch(0x1B), Ch('O'), Named("KEY_UP")}, "refused", 2},
+      {{Ch(0x1B), Ch('['), Named("PasteBegin"), Ch('o')}, "refused", 2},
+      {{Ch(0x1B), Ch('['), Ch('1'), Ch(';'), Named("PasteEnd")}, "refused", 4},
+      {{Ch(0x1B), Ch('['), Named("KEY_DOWN")}, "refused", 2},
+      // A control character ends a sequence the same way.
+      {{Ch(0x1B), Ch('O'), Ch(0x1B), Ch('x')}, "refused", 2},
+      {{Ch(0x1B), Ch('['), Ch('2'), Ch('\r')}, "refused", 3},
+      // ESC O takes parameter bytes as ESC [ does.
+      {{Ch(0x1B), Ch('O'), Ch('5'), Ch('P'), Ch('a')}, "refused", 4},
+  };
+  for (const GroupCase& c : cases) {
+    const DecodedKey d = DecodeKey(c.in.data(), static_cast<int>(c.in.size()));
+    const std::string what = std::string(c.in[1].isNamed ? c.in[1].name : "") + " " +
+                             (c.in.size() > 2 && c.in[2].isNamed ? c.in[2].name : "");
+    EXPECT_EQ(Show(d.result), c.expected) << what;
+    EXPECT_EQ(d.used, c.used) << what;
+  }
+  // Every key the host names, after each of the three.
+  std::vector<const char*> names = {"PasteBegin", "PasteEnd", "KEY_RESIZE", "KEY_MOUSE", "KEY_PRINT"};
+  for (const ExtraKeySequence* e = ExtraKeySequences; e->sequence != nullptr; ++e) names.push_back(e->name);
+  for (const char* name : names) {
+    const KeyResult alone = TranslateKey(Named(name), false);
+    const bool key = alone.action == KeyAction::Deliver || alone.action == KeyAction::Refuse;
+    const KeyInput afterEsc[] = {Ch(0x1B), Named(name), Ch('z')};
+    const DecodedKey e = DecodeKey(afterEsc, 3);
+    EXPECT_EQ(e.used, key ? 2 : 1) << name;
+    EXPECT_EQ(Show(e.result), key ? Show(TranslateKey(Named(name), true)) : "011B") << name;
+    for (char32_t introducer : {U'[', U'O'}) {
+      const KeyInput afterIntroducer[] = {Ch(0x1B), Ch(introducer), Named(name), Ch('z')};
+      const DecodedKey d = DecodeKey(afterIntroducer, 4);
+      EXPECT_EQ(d.used, 2) << name;
+      EXPECT_EQ(Show(d.result), "refused") << name;
+    }
+  }
+}
+
+// Inputs that arrive as scripted, for ReadKey: each key read is shown with
+// the inputs it used.
+class ScriptedInputs : public KeyInputSource {
+ public:
+  explicit ScriptedInputs(std::vector<KeyInput> in) : inputs_(std::move(in)) {}
+  bool Take(KeyInput& in) noexcept override {
+    if (next_ == inputs_.size()) return false;
+    in = inputs_[next_++];
+    return true;
+  }
+  void GiveBack(int count) noexcept override { next_ -= static_cast<std::size_t>(count); }
+  // Every key, and after each one how many inputs it used.
+  std::string ReadAll() {
+    std::string keys;
+    KeyResult r;
+    std::size_t at = 0;
+    while (ReadKey(*this, r)) {
+      keys += Show(r) + "/" + std::to_string(next_ - at) + " ";
+      at = next_;
+    }
+    return keys;
+  }
+
+ private:
+  std::vector<KeyInput> inputs_;
+  std::size_t next_ = 0;
+};
+
+TEST(KeyTranslation, ReadKeyGivesBackWhatTheNextKeyBegins) {
+  const auto Params = [](std::vector<KeyInput> in, int count, char32_t c, std::vector<KeyInput> after) {
+    in.insert(in.end(), static_cast<std::size_t>(count), Ch(c));
+    in.insert(in.end(), after.begin(), after.end());
+    return in;
+  };
+  struct ReadCase {
+    std::vector<KeyInput> in;
+    std::string expected;
+  };
+  const std::vector<ReadCase> cases = {
+      // The paste after ESC O and after Escape stays a paste.
+      {{Ch(0x1B), Ch('O'), Named("PasteBegin"), Ch('o'), Ch('\r'), Named("PasteEnd")},
+       "refused/2 paste start/1 006F/1 1C0D/1 paste end/1 "},
+      {{Ch(0x1B), Named("PasteBegin"), Ch('x'), Named("PasteEnd")}, "011B/1 paste start/1 0078/1 paste end/1 "},
+      {{Ch(0x1B), Ch('O'), Named("KEY_UP")}, "refused/2 4800/1 "},
+      {{Ch(0x1B), Ch('O'), Ch('A'), Ch(0x1B)}, "refused/3 011B/1 "},
+      // Sequences longer than the room: the tail goes to its final byte,
+      // and what ends it otherwise is read afresh.
+      {Params({Ch(0x1B), Ch('[')}, 40, '1', {Ch('~'), Ch('a')}), "refused/43 0061/1 "},
+      {Params({Ch(0x1B), Ch('[')}, 40, '1', {Named("PasteBegin"), Ch('a')}), "refused/42 paste start/1 0061/1 "},
+      {Params({Ch(0x1B), Ch('O')}, 14, ';', {Ch(0x1B), Ch('b')}), "refused/16 3000/2 "},
+      {Params({Ch(0x1B), Ch('[')}, 20, '2', {}), "refused/22 "},
+  };
+  for (const ReadCase& c : cases) EXPECT_EQ(ScriptedInputs(c.in).ReadAll(), c.expected);
 }
 
 TEST(KeyTranslation, ExtraSequencesNameKeysOfTheTable) {

@@ -214,41 +214,30 @@ KeyInput TerminalInput::KeyInputOf(const RawInput& raw) noexcept {
   return in;
 }
 
-// Decodes the next key from the input that has arrived, without waiting.
-// False when no input is waiting; otherwise what it is (a key, a refused
-// key, a paste bracket or nothing).
-bool TerminalInput::DecodeNext(KeyResult& result) noexcept {
-  constexpr int room = 16;
-  RawInput raw[room];
-  if (!TakeInput(raw[0])) return false;
-  int n = 1;
-  // After an Escape, what arrived with it belongs to it (Alt+key, or a
-  // sequence curses does not know). Curses has already waited the escape
-  // delay for the next byte, so what is not here yet is another key.
-  if (!raw[0].named && raw[0].value == 0x1B && TakeInput(raw[1])) {
-    n = 2;
-    const bool csi = !raw[1].named && raw[1].value == '[';
-    const bool ss3 = !raw[1].named && raw[1].value == 'O';
-    if (csi || ss3) {
-      const auto inSequence = [](const RawInput& r) { return !r.named && r.value >= 0x20 && r.value <= 0x3F; };
-      bool open = true;
-      while (n < room && TakeInput(raw[n])) {
-        open = inSequence(raw[n++]);
-        if (ss3 || !open) break;
-      }
-      // A sequence longer than the room: its tail is dropped with it, up to
-      // and with its final byte, rather than typed.
-      RawInput extra;
-      while (csi && n == room && open && TakeInput(extra)) open = inSequence(extra);
-    }
+bool TerminalInput::Take(KeyInput& in) noexcept {
+  RawInput& raw = taken_[takenCount_++ % KeyGroupRoom];
+  if (!TakeInput(raw)) {
+    --takenCount_;
+    return false;
   }
-  KeyInput in[room];
-  for (int i = 0; i < n; ++i) in[i] = KeyInputOf(raw[i]);
-  const DecodedKey d = DecodeKey(in, n, !utf8_);
-  PushFront(raw + d.used, n - d.used);
-  result = d.result;
+  in = KeyInputOf(raw);
   return true;
 }
+
+void TerminalInput::GiveBack(int count) noexcept {
+  RawInput back[KeyGroupRoom];
+  for (int i = 0; i < count; ++i) back[i] = taken_[(takenCount_ - count + i) % KeyGroupRoom];
+  takenCount_ -= static_cast<unsigned>(count);
+  PushFront(back, count);
+}
+
+// Decodes the next key from the input that has arrived, without waiting.
+// False when no input is waiting; otherwise what it is (a key, a refused
+// key, a paste bracket or nothing). After an Escape, what arrived with it
+// belongs to it (Alt+key, or a sequence curses does not know). Curses has
+// already waited the escape delay for the next byte, so what is not here
+// yet is another key.
+bool TerminalInput::DecodeNext(KeyResult& result) noexcept { return ReadKey(*this, result, !utf8_); }
 
 // The next key that has arrived, without waiting; see the header.
 TerminalInput::Got TerminalInput::NextKey(KeyWord& key, bool drop) noexcept {

@@ -24,7 +24,7 @@
 #include "terminal/KeyTranslation.hpp"
 #include "terminal/TermCaps.hpp"
 
-class TerminalInput {
+class TerminalInput : private KeyInputSource {
  public:
   TerminalInput() noexcept = default;
   TerminalInput(const TerminalInput&) = delete;
@@ -107,6 +107,10 @@ class TerminalInput {
   bool TakeInput(RawInput& in) noexcept;
   void PushFront(const RawInput* in, int n) noexcept;
   KeyInput KeyInputOf(const RawInput& raw) noexcept;
+  // The source ReadKey takes a key's inputs from: TakeInput, with the
+  // inputs taken remembered so that those of the next key can be put back.
+  bool Take(KeyInput& in) noexcept override;
+  void GiveBack(int count) noexcept override;
   bool DecodeNext(KeyResult& result) noexcept;
   void NotePasteInput() noexcept;
 
@@ -115,6 +119,8 @@ class TerminalInput {
 
   RawInput queue_[queueRoom_];
   int queued_ = 0;
+  RawInput taken_[KeyGroupRoom];  // the inputs Take gave last, by takenCount_ modulo the room
+  unsigned takenCount_ = 0;
   int codeAhead_ = -1;     // a byte or key code read before its turn, or -1
   KeyWord repeatKey_ = 0;  // a key delivered more than once (an ellipsis's full stops)
   int repeats_ = 0;
