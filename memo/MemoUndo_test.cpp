@@ -217,6 +217,31 @@ TEST_F(MemoUndoTest, TheModifiedMarkerFollowsTheSavedText) {
   EXPECT_TRUE(memo.TestOptions(moModified)) << "the text given is not the saved one any more";
 }
 
+// The saved text can come back along new steps: a line typed and then
+// given up (a restore, or deleting what was typed) leaves the text as it
+// was, unmodified, and the loop may be entered again there (after F3).
+// Undo then goes on past that point to the same bytes, which are still the
+// saved text: the marker is clear there too.
+TEST_F(MemoUndoTest, TheSavedTextReachedAlongNewStepsIsUnmodified) {
+  const char* const ways[] = {"ab cd{^Q}{^L}", "a{BS}"};
+  for (const char* typed : ways) {
+    MakeFlowMemo("");
+    Run("");
+    Run(typed);
+    ASSERT_EQ(TextOf(memo), "");
+    EXPECT_FALSE(memo.TestOptions(moModified)) << typed;
+    std::size_t steps = 0;
+    for (const UndoStep* step = memo.Journal.ToUndo(); step != nullptr; step = step->Prev) ++steps;
+    ASSERT_GE(steps, 2u) << typed;
+    for (std::size_t i = 0; i + 1 < steps; ++i) Run("{^U}");
+    EXPECT_NE(TextOf(memo), "") << typed;
+    EXPECT_TRUE(memo.TestOptions(moModified)) << typed;
+    Run("{^U}");
+    EXPECT_EQ(TextOf(memo), "") << typed;
+    EXPECT_FALSE(memo.TestOptions(moModified)) << typed << ": undone to the saved text";
+  }
+}
+
 TEST_F(MemoUndoTest, TheViewFollowsTheCursorBackToTheChange) {
   std::string text;
   for (int i = 1; i <= 40; ++i) text += (i > 1 ? "\r\nline " : "line ") + std::to_string(i);

@@ -89,7 +89,7 @@ bool UndoJournal::Init() noexcept {
   Head = Tail = Current = nullptr;
   Count = Held = 0;
   Limit = DefaultLimit;
-  Clean = nullptr;
+  CleanLength = 0;
   CleanKnown = false;
   Command = 0;
   StepStart = UndoPlace{};
@@ -100,24 +100,27 @@ bool UndoJournal::Init() noexcept {
 
 void UndoJournal::Done(bool dispose) noexcept {
   ForgetSteps();
-  if (Mirror != nullptr) ReleaseChecked(Mirror, MirrorCapacity);
+  if (Mirror != nullptr) ReleaseChecked(Mirror, 2 * std::size_t{MirrorCapacity});
   MirrorCapacity = MirrorLength = 0;
   Taken = false;
+  CleanKnown = false;
   BaseObject::Done(dispose);
 }
 
 void UndoJournal::Reset() noexcept {
   ForgetSteps();
   Taken = false;
+  CleanKnown = false;
   MirrorLength = 0;
 }
 
 bool UndoJournal::Start(const TextPieces& text, std::uint32_t capacity) noexcept {
   ForgetSteps();
   Taken = false;
-  if (Mirror != nullptr && MirrorCapacity != capacity) ReleaseChecked(Mirror, MirrorCapacity);
+  CleanKnown = false;
+  if (Mirror != nullptr && MirrorCapacity != capacity) ReleaseChecked(Mirror, 2 * std::size_t{MirrorCapacity});
   if (Mirror == nullptr) {
-    if (!AllocChecked(Mirror, capacity)) return false;
+    if (!AllocChecked(Mirror, 2 * std::size_t{capacity})) return false;
     MirrorCapacity = capacity;
   }
   if (text.Length() > MirrorCapacity) return false;
@@ -202,8 +205,17 @@ bool UndoJournal::Splice(std::uint32_t pos, std::uint32_t remove, const std::uin
 }
 
 void UndoJournal::MarkClean() noexcept {
-  Clean = Current;
   CleanKnown = Started();
+  if (!CleanKnown) return;
+  CleanLength = MirrorLength;
+  std::memcpy(Mirror + MirrorCapacity, Mirror, MirrorLength);
+}
+
+// By the bytes, not by the step: a text can come back to the saved one
+// along new steps (a line typed and then restored, and the loop entered
+// again there), and undo then goes past the saved text to the same bytes.
+bool UndoJournal::AtClean() const noexcept {
+  return CleanKnown && CleanLength == MirrorLength && std::memcmp(Mirror + MirrorCapacity, Mirror, MirrorLength) == 0;
 }
 
 void UndoJournal::SetLimit(std::size_t bytes) noexcept {
@@ -215,7 +227,6 @@ void UndoJournal::SetLimit(std::size_t bytes) noexcept {
 }
 
 void UndoJournal::Release(UndoStep* step) noexcept {
-  if (Clean == step) CleanKnown = false;
   const std::size_t size = step->BlockSize();
   Held -= size;
   --Count;
@@ -230,8 +241,6 @@ void UndoJournal::ForgetSteps() noexcept {
     Tail = prev;
   }
   Head = Current = nullptr;
-  Clean = nullptr;
-  CleanKnown = false;
 }
 
 void UndoJournal::DropRedo() noexcept {
@@ -252,10 +261,6 @@ void UndoJournal::DropRedo() noexcept {
 void UndoJournal::DropOldest() noexcept {
   UndoStep* old = Head;
   if (old == nullptr) return;
-  // The text the step started from can no longer be reached; the one it
-  // left becomes the oldest that can.
-  if (Clean == nullptr) CleanKnown = false;
-  if (Clean == old) Clean = nullptr;
   Head = old->Next;
   if (Head != nullptr) {
     Head->Prev = nullptr;

@@ -23,8 +23,8 @@
 // Memory. Every step is one block from the object base's allocator: its
 // header and its bytes. Together they are kept within Limit bytes (64 KiB
 // unless set otherwise); the oldest steps are dropped to make room. The
-// mirror is one more block of the text's capacity, taken when the journal
-// starts. A block that cannot be had costs the history, never the text: the
+// mirror and a copy of the saved text (the clean text) are one more block,
+// twice the text's capacity, taken when the journal starts. A block that cannot be had costs the history, never the text: the
 // journal forgets every step and starts again from the text as it is.
 #pragma once
 
@@ -117,11 +117,11 @@ class UndoJournal : public BaseObject {
   bool Apply(bool redo) noexcept;
 
   // Notes that the text as last recorded is the saved one (or the one the
-  // memo was given): a text that undo or redo brings back there is
-  // unmodified.
+  // memo was given): a text that undo or redo brings back to the same bytes
+  // is unmodified, whichever steps led there.
   void MarkClean() noexcept;
   // True when the text as last recorded is the saved one.
-  bool AtClean() const noexcept { return CleanKnown && Clean == Current; }
+  bool AtClean() const noexcept;
 
   // The text as last recorded (or as an Apply left it).
   const std::uint8_t* Text() const noexcept { return Mirror; }
@@ -130,9 +130,10 @@ class UndoJournal : public BaseObject {
   // The memory the steps may take together; steps beyond it are dropped,
   // oldest first.
   void SetLimit(std::size_t bytes) noexcept;
-  // The bytes the steps' blocks take now, and the mirror's.
+  // The bytes the steps' blocks take now, and the block of the mirror and
+  // the clean text.
   std::size_t StepBytes() const noexcept { return Held; }
-  std::size_t MirrorBytes() const noexcept { return Mirror != nullptr ? MirrorCapacity : 0; }
+  std::size_t MirrorBytes() const noexcept { return Mirror != nullptr ? 2 * std::size_t{MirrorCapacity} : 0; }
   // Number of steps kept (undoable and redoable).
   std::size_t StepCount() const noexcept { return Count; }
 
@@ -151,7 +152,7 @@ class UndoJournal : public BaseObject {
   bool Splice(std::uint32_t pos, std::uint32_t remove, const std::uint8_t* bytes, std::uint32_t count) noexcept;
   // Copies `text` into the mirror (it fits: Record has checked).
   void Retake(const TextPieces& text) noexcept;
-  // Releases every step; the clean mark goes with them.
+  // Releases every step.
   void ForgetSteps() noexcept;
   // Releases the steps after Current (those a redo would make).
   void DropRedo() noexcept;
@@ -159,6 +160,7 @@ class UndoJournal : public BaseObject {
   void DropOldest() noexcept;
   void Release(UndoStep* step) noexcept;
 
+  // The mirror, then the clean text, MirrorCapacity bytes each.
   std::uint8_t* Mirror = nullptr;
   std::uint32_t MirrorCapacity = 0;
   std::uint32_t MirrorLength = 0;
@@ -169,8 +171,8 @@ class UndoJournal : public BaseObject {
   std::size_t Count = 0;
   std::size_t Held = 0;
   std::size_t Limit = DefaultLimit;
-  // The saved text is the one after step Clean (null: before every step);
-  // not known once that point has been dropped.
-  const UndoStep* Clean = nullptr;
+  // The saved text's length, when it is known (a text has been marked
+  // clean since the journal started).
+  std::uint32_t CleanLength = 0;
   bool CleanKnown = false;
 };
