@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <unordered_set>
 
 #include "keys/CommandCodes.hpp"
 #include "screen/KeyCodes.hpp"
 #include "tests/support/memo/MemoSessionSupport.hpp"
+#include "tests/support/memo/MemoWatch.hpp"
 
 namespace {
 
@@ -25,56 +25,7 @@ struct RandomCase {
   MemoOptions set;
 };
 
-// What the status routine found, as the loop calls it before each command.
-struct Watch {
-  unsigned checks = 0;
-  unsigned failures = 0;
-  std::string first;
-  // Whether a text was seen that undo may refuse to bring back: more lines
-  // than MaxLines, or a line longer than 255 bytes.
-  bool beyondLimits = false;
-  // The texts shown between commands while `collect` is set; while `verify`
-  // is set, every text shown must be one of them.
-  bool collect = false, verify = false;
-  std::unordered_set<std::string> texts;
-};
-Watch watch;
-
-// Checks the invariants between two commands. The loop has counted the
-// uncommitted growth of the current line into TextLength for the status
-// line; it is taken out for the check and put back.
-void CheckBeforeCommand(MemoEditor& m) {
-  // Reformat of the whole text calls the routine too, every 16 lines, with
-  // moQuiet set and in the middle of its work: those calls are not checked.
-  if (m.Options & moQuiet) return;
-  const int growth = m.LineText.Len - m.OrigText.Len;
-  m.TextLength = static_cast<std::uint16_t>(m.TextLength - growth);
-  ++watch.checks;
-  const ::testing::AssertionResult ok = CheckInvariants(m);
-  bool fine = ok;
-  std::string why = ok ? "" : ok.message();
-  if (fine && m.CurColumn > m.RightMargin + 1) {
-    fine = false;
-    why = "CurColumn " + std::to_string(m.CurColumn);
-  }
-  if (fine && m.LineText.Len > 0 && m.LineText.Data[m.LineText.Len - 1] == ' ') {
-    fine = false;
-    why = "the current line ends in a blank";
-  }
-  if (!fine && watch.failures++ == 0) watch.first = why + " (check " + std::to_string(watch.checks) + ")";
-  if (watch.collect || watch.verify) {
-    const TextPieces pieces = m.TextNow();
-    std::string text(pieces.Length(), '\0');
-    pieces.CopyOut(0, pieces.Length(), reinterpret_cast<std::uint8_t*>(text.data()));
-    if (watch.collect) watch.texts.insert(text);
-    if (watch.verify && !watch.texts.contains(text) && watch.failures++ == 0)
-      watch.first = "a text never shown (check " + std::to_string(watch.checks) + ")";
-  }
-  if (static_cast<std::uint32_t>(m.LineCount) > m.MaxLines) watch.beyondLimits = true;
-  for (std::uint16_t n = 1; n <= m.LineCount && !watch.beyondLimits; ++n)
-    if (m.LineLength(n) > 255) watch.beyondLimits = true;
-  m.TextLength = static_cast<std::uint16_t>(m.TextLength + growth);
-}
+MemoWatch& watch = TheMemoWatch;
 
 unsigned errorsShown = 0;
 void CountError(std::uint8_t, ErrorCode&, std::string_view) { ++errorsShown; }
@@ -148,8 +99,8 @@ TEST_P(MemoRandomSessions, InvariantsHoldBeforeEveryCommand) {
   memo.SetMaxLines(c.maxLines);
   memo.SetOptions(c.set);
   memo.SetErrorRoutine(CountError);
-  memo.SetStatusRoutine(CheckBeforeCommand);
-  watch = Watch{};
+  memo.SetStatusRoutine(WatchBetweenCommands);
+  watch = MemoWatch{};
   errorsShown = 0;
   const std::string script = RandomScript(rng, c.keys);
   EXPECT_EQ(Run(script), cmdQuit);
@@ -187,8 +138,8 @@ TEST_P(MemoRandomSessions, UndoAllGivesTheStartAndRedoAllTheEnd) {
   memo.SetMaxLines(c.maxLines);
   memo.SetOptions(c.set);
   memo.SetErrorRoutine(CountError);
-  memo.SetStatusRoutine(CheckBeforeCommand);
-  watch = Watch{};
+  memo.SetStatusRoutine(WatchBetweenCommands);
+  watch = MemoWatch{};
   watch.collect = true;
   Run("");
   memo.Journal.SetLimit(std::size_t{64} << 20);
