@@ -154,6 +154,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!CheckInvariants(memo)) FuzzFailure("after the session: %s", CheckInvariants(memo).message());
 
   if (keepsAll && !failing && !memo.TestOptions(moReadOnly)) {
+    // The loop entered again breaks a current line longer than RightMargin
+    // (a change, and a text shown): that entry belongs to the session.
+    memo.Process();
     const std::string endText = Text(memo);
     watch.collect = false;
     watch.verify = true;

@@ -45,7 +45,10 @@ inline void WatchBetweenCommands(MemoEditor& m) {
     fine = false;
     why = "CurColumn " + std::to_string(m.CurColumn);
   }
-  if (fine && m.LineText.Len > 0 && m.LineText.Data[m.LineText.Len - 1] == ' ') {
+  // (The loaded part of a line longer than 255 bytes ends inside it: its
+  // blanks are no trailing ones.)
+  if (fine && m.LineText.Len > 0 && m.LineText.Data[m.LineText.Len - 1] == ' ' &&
+      m.LineLength(m.CurLine) <= 255) {
     fine = false;
     why = "the current line ends in a blank";
   }
