@@ -8,6 +8,9 @@
 #   clang    every target built with clang++, clang-tidy over all of its files
 #            (scripts/tidy-check.sh, the checks of .clang-tidy), and the unit
 #            tests
+#   fuzz     the fuzz targets of fuzz/ with libFuzzer (clang, the libraries
+#            instrumented, ASan and UBSan): each over its corpus, then 10 s
+#            more each, all at once
 #   dev      the end-to-end tests in a pseudo-terminal
 #   release  every target at -O3, the unit tests, and the checks of the
 #            README, the man page, the install and the Debian package
@@ -56,6 +59,10 @@ scripts/tidy-check.sh build-clang
 
 step "unit tests (clang)"
 ctest --preset clang -L unit -j "$jobs"
+
+step "fuzz targets: each over its corpus, then 10 s each, all at once (clang, libFuzzer, ASan + UBSan)"
+build fuzz
+ctest --preset fuzz -j "$jobs"
 
 step "end-to-end tests"
 # Every end-to-end test runs the program in its own pseudo-terminal and

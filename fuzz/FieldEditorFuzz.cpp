@@ -83,10 +83,11 @@ struct Key {
 
 // Keys by name: the field table's, keys it does not bind, and the mouse's.
 constexpr KeyWord namedKeys[] = {
-    kb::Home,  kb::Left,     kb::Right,   kb::End,      kb::Ins,      kb::Del,       kb::CtrlLeft, kb::CtrlRight,
-    kb::CtrlEnd, kb::CtrlHome, kb::F1,    kb::Up,       kb::Down,     kb::PgUp,      kb::PgDn,     kb::Tab,
-    kb::Backspace, kb::CtrlBackspace, kb::Ctrl('Q'), kb::Ctrl('P'), kb::Ctrl('R'), kb::Ctrl('T'), kb::Ctrl('Y'),
-    kb::Ctrl('L'), kb::Alt('X'), 0xEC00,  0xEE00,       0xEF00,       kb::Enter,     kb::Esc,
+    kb::Home,      kb::Left,      kb::Right,     kb::End,       kb::Ins,       kb::Del,
+    kb::CtrlLeft,  kb::CtrlRight, kb::CtrlEnd,   kb::CtrlHome,  kb::F1,        kb::Up,
+    kb::Down,      kb::PgUp,      kb::PgDn,      kb::Tab,       kb::Backspace, kb::CtrlBackspace,
+    kb::Ctrl('Q'), kb::Ctrl('P'), kb::Ctrl('R'), kb::Ctrl('T'), kb::Ctrl('Y'), kb::Ctrl('L'),
+    kb::Alt('X'),  0xEC00,        0xEE00,        0xEF00,        kb::Enter,     kb::Esc,
 };
 
 // The edit, as the input describes it.
@@ -181,9 +182,7 @@ PString RunEdit(const FieldCase& c, WatchingHost& host, long stopAfter, bool kee
   return s;
 }
 
-char Display(std::uint8_t ch, bool showControl) {
-  return static_cast<char>(ch < 0x20 && showControl ? ch + 0x40 : ch);
-}
+char Display(std::uint8_t ch, bool showControl) { return static_cast<char>(ch < 0x20 && showControl ? ch + 0x40 : ch); }
 
 // The checks of one moment against the text the edit had then.
 void CheckMoment(const FieldCase& c, const Moment& m, const PString& text, std::size_t which) {
@@ -210,7 +209,8 @@ void CheckMoment(const FieldCase& c, const Moment& m, const PString& text, std::
     }
     const int cursorPos = m.col - first + 1 + offset;
     const bool cursorFits = m.row == c.row && m.col >= first && (visible == 0 || m.col < first + visible) &&
-                            cursorPos >= 1 && cursorPos <= text.Len + 1 && cursorPos <= (fieldWidth > 0 ? fieldWidth : 1);
+                            cursorPos >= 1 && cursorPos <= text.Len + 1 &&
+                            cursorPos <= (fieldWidth > 0 ? fieldWidth : 1);
     found = shows && cursorFits;
   }
   if (!found) {
@@ -278,8 +278,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     expected = PString(expected.View().substr(static_cast<std::size_t>(lead)));
   }
   if (result.View() != expected.View())
-    FuzzFailure("the edit ended (command %u) with \"%.*s\", not \"%.*s\"", ended, result.Len, result.Data,
-                expected.Len, expected.Data);
+    FuzzFailure("the edit ended (command %u) with \"%.*s\", not \"%.*s\"", ended, result.Len, result.Data, expected.Len,
+                expected.Data);
   ResetAllForTests();
   return 0;
 }

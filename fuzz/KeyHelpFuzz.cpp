@@ -63,8 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     keys.AddBinding(command, count, key1, in.Word());
   }
 
-  std::vector<KeyHelpWords> words(memo ? MemoKeyWords : FieldKeyWords,
-                                  (memo ? MemoKeyWords : FieldKeyWords) + (memo ? MemoKeyWordCount : FieldKeyWordCount));
+  std::vector<KeyHelpWords> words(
+      memo ? MemoKeyWords : FieldKeyWords,
+      (memo ? MemoKeyWords : FieldKeyWords) + (memo ? MemoKeyWordCount : FieldKeyWordCount));
   std::vector<std::string> texts(in.Range(0, 7));
   for (std::string& text : texts) {
     const CommandCode command = in.Byte();
@@ -83,8 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const KeyHelpLine& line = list.Lines[i];
     CheckName("key names", line.Keys, line.KeysLength, KeyHelpKeysRoom);
     if (line.WordsLength > KeyHelpWordsRoom) FuzzFailure("words of %u characters", line.WordsLength);
-    if (i > 0 && line.Group < list.Lines[i - 1].Group) FuzzFailure("group %u after group %u", line.Group,
-                                                                   list.Lines[i - 1].Group);
+    if (i > 0 && line.Group < list.Lines[i - 1].Group)
+      FuzzFailure("group %u after group %u", line.Group, list.Lines[i - 1].Group);
   }
 
   const unsigned width = in.Range(1, 132), height = in.Range(1, 60);
@@ -95,7 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (layout.Rows[c] > height) FuzzFailure("column %u of %u rows in a height of %u", c, layout.Rows[c], height);
   if (layout.InteriorHeight() > height) FuzzFailure("interior of %u rows in %u", layout.InteriorHeight(), height);
   for (unsigned r = 0; r < layout.OrderCount; ++r)
-    if (layout.Order[r].Line >= static_cast<int>(list.Count)) FuzzFailure("row %u names line %d", r, layout.Order[r].Line);
+    if (layout.Order[r].Line >= static_cast<int>(list.Count))
+      FuzzFailure("row %u names line %d", r, layout.Order[r].Line);
 
   std::size_t titleLength = 0;
   const std::uint8_t* title = in.Bytes(in.Range(0, 30), titleLength);

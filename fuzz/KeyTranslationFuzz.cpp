@@ -35,11 +35,10 @@ KeyInput Named(const char* n) { return KeyInput{true, 0, n}; }
 const std::vector<const char*>& Names() {
   static const std::vector<const char*> names = [] {
     std::vector<const char*> all = {
-        "PasteBegin", "PasteEnd", "KEY_RESIZE", "KEY_MOUSE", "KEY_UP",     "KEY_DOWN",  "KEY_LEFT",
-        "KEY_RIGHT",  "KEY_F(1)", "KEY_F(12)",  "KEY_F(60)", "KEY_ENTER",  "KEY_BACKSPACE", "KEY_DC",
-        "KEY_IC",     "KEY_HOME", "KEY_END",    "KEY_PPAGE", "KEY_NPAGE",  "KEY_BTAB",  "KEY_A1",
-        "KEY_B2",     "kLFT5",    "kRIT3",      "kUP6",      "KP0",        "kpADD",     "CtrlBackspace",
-        "KEY_PRINT",  "KEY_F(40)", "",          nullptr,
+        "PasteBegin", "PasteEnd",  "KEY_RESIZE", "KEY_MOUSE",     "KEY_UP",        "KEY_DOWN",  "KEY_LEFT", "KEY_RIGHT",
+        "KEY_F(1)",   "KEY_F(12)", "KEY_F(60)",  "KEY_ENTER",     "KEY_BACKSPACE", "KEY_DC",    "KEY_IC",   "KEY_HOME",
+        "KEY_END",    "KEY_PPAGE", "KEY_NPAGE",  "KEY_BTAB",      "KEY_A1",        "KEY_B2",    "kLFT5",    "kRIT3",
+        "kUP6",       "KP0",       "kpADD",      "CtrlBackspace", "KEY_PRINT",     "KEY_F(40)", "",         nullptr,
     };
     for (const ExtraKeySequence* e = ExtraKeySequences; e->sequence != nullptr; ++e) all.push_back(e->name);
     return all;

@@ -26,8 +26,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzInput.hpp"
 #include "keys/KeyDispatcher.hpp"

@@ -24,8 +24,8 @@
 // header and its bytes. Together they are kept within Limit bytes (64 KiB
 // unless set otherwise); the oldest steps are dropped to make room. The
 // mirror and a copy of the saved text (the clean text) are one more block,
-// twice the text's capacity, taken when the journal starts. A block that cannot be had costs the history, never the text: the
-// journal forgets every step and starts again from the text as it is.
+// twice the text's capacity, taken when the journal starts. A block that cannot be had costs the history, never the
+// text: the journal forgets every step and starts again from the text as it is.
 #pragma once
 
 #include <cstddef>

@@ -51,6 +51,8 @@ FILEDESC_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libncurses-dev)
 # compiler's build, clang-format and clang-tidy for the format and static
 # checks; the terminal emulator library and tmux for the end-to-end tests;
 # cmark, groff, mandoc, dpkg-dev and file for the checks of the README, the
-# man page and the package (gzip and dpkg are part of every Debian system).
+# man page and the package (gzip and dpkg are part of every Debian system);
+# clang's runtime for libFuzzer and the sanitizers of the fuzz targets.
 # shellcheck disable=SC2034
-FILEDESC_TEST_PACKAGES=(libgtest-dev clang clang-format clang-tidy libvterm-dev tmux cmark groff-base mandoc dpkg-dev file)
+FILEDESC_TEST_PACKAGES=(libgtest-dev clang clang-format clang-tidy libclang-rt-14-dev libvterm-dev tmux cmark groff-base
+  mandoc dpkg-dev file)

@@ -264,8 +264,7 @@ DecodedKey DecodeKey(const KeyInput* in, int n, bool eightBitMeta) noexcept {
     // A paste bracket, a size change or a mouse report is nothing with Alt:
     // the Escape is a key of its own.
     const KeyResult alone = TranslateKey(in[1], false, eightBitMeta);
-    if (alone.action != KeyAction::Deliver && alone.action != KeyAction::Refuse)
-      return DecodedKey{Deliver(kb::Esc), 1};
+    if (alone.action != KeyAction::Deliver && alone.action != KeyAction::Refuse) return DecodedKey{Deliver(kb::Esc), 1};
   }
   if (n >= 3 && (IsChar(in[1], '[') || IsChar(in[1], 'O'))) {
     // A control sequence: parameter and intermediate bytes, then one final

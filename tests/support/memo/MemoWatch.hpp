@@ -47,8 +47,7 @@ inline void WatchBetweenCommands(MemoEditor& m) {
   }
   // (The loaded part of a line longer than 255 bytes ends inside it: its
   // blanks are no trailing ones.)
-  if (fine && m.LineText.Len > 0 && m.LineText.Data[m.LineText.Len - 1] == ' ' &&
-      m.LineLength(m.CurLine) <= 255) {
+  if (fine && m.LineText.Len > 0 && m.LineText.Data[m.LineText.Len - 1] == ' ' && m.LineLength(m.CurLine) <= 255) {
     fine = false;
     why = "the current line ends in a blank";
   }
