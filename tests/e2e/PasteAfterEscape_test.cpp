@@ -14,16 +14,21 @@ std::string Pasted(const std::string& before, const std::string& text) {
   return before + kPasteBegin + text + kPasteEnd;
 }
 
+// Starts the program in `dir` and types "ab" into the field.
+::testing::AssertionResult StartWithAbTyped(PtySession& s, const TempDir& dir) {
+  if (!StartFiledesc(s, dir) || !s.WaitForText("Short Desc")) return ::testing::AssertionFailure() << s.ScreenText();
+  s.Type("ab");
+  if (!s.WaitForText("Short Desc : ab")) return ::testing::AssertionFailure() << s.ScreenText();
+  return ::testing::AssertionSuccess();
+}
+
 // ESC O right before the paste is refused alone: in the field the pasted
 // line break is a blank and the field goes on; in the memo the pasted
 // lines are not auto-indented.
 TEST(PasteAfterEscape, EscOBeforeAPasteLeavesThePasteWhole) {
   TempDir dir;
   PtySession s;
-  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
-  ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
-  s.Type("ab");
-  ASSERT_TRUE(s.WaitForText("Short Desc : ab")) << s.ScreenText();
+  ASSERT_TRUE(StartWithAbTyped(s, dir));
   s.Send(Pasted("\033O", "one\rtwo"));
   ASSERT_TRUE(s.WaitForText("Short Desc : abone two")) << s.ScreenText();
   s.Type("{Enter}");
@@ -43,10 +48,7 @@ TEST(PasteAfterEscape, EscOBeforeAPasteLeavesThePasteWhole) {
 TEST(PasteAfterEscape, EscapeThenAPasteIsTheEscapeKeyThenThePaste) {
   TempDir dir;
   PtySession s;
-  ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
-  ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
-  s.Type("ab");
-  ASSERT_TRUE(s.WaitForText("Short Desc : ab")) << s.ScreenText();
+  ASSERT_TRUE(StartWithAbTyped(s, dir));
   s.Send(Pasted("\033", "x y"));
   ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
   ASSERT_TRUE(s.WaitForText("Column: 4")) << s.ScreenText();
