@@ -90,6 +90,15 @@ constexpr KeyWord namedKeys[] = {
     kb::Alt('X'),  0xEC00,        0xEE00,        0xEF00,        kb::Enter,     kb::Esc,
 };
 
+// The columns the field shows: the field's width (the maximum length, and
+// the extra column), or the window's when it is narrower than the maximum;
+// at least one.
+int VisibleWidth(int maxLen, int width, FieldOptions options) {
+  const int fieldWidth = maxLen + ((options & feExtraColumn) ? 1 : 0);
+  const int visible = (width == maxLen || width >= fieldWidth) ? fieldWidth : width;
+  return visible == 0 && fieldWidth > 0 ? 1 : visible;
+}
+
 // The edit, as the input describes it.
 struct FieldCase {
   FieldOptions options = 0;
@@ -110,13 +119,12 @@ FieldCase CaseOf(FuzzInput& in) {
   c.controlColors = ColorPair{attrs[in.Byte() % 6], 0x0F};
   c.promptColors = ColorPair{0x30, 0x07};
   c.insert = in.Flag();
+  // At most 70, so that the field fits the screen whatever its window.
   c.maxLen = static_cast<std::uint8_t>(in.Range(0, 70));
   c.width = static_cast<std::uint8_t>(in.Range(0, 72));
   const unsigned promptLength = in.Range(0, 8);
   for (unsigned i = 0; i < promptLength; ++i) c.prompt.push_back(static_cast<char>('A' + i));
-  const int fieldWidth = c.maxLen + ((c.options & feExtraColumn) ? 1 : 0);
-  int visible = (c.width == c.maxLen || c.width >= fieldWidth) ? fieldWidth : c.width;
-  if (visible == 0 && fieldWidth > 0) visible = 1;
+  const int visible = VisibleWidth(c.maxLen, c.width, c.options);
   c.row = static_cast<std::uint8_t>(in.Range(1, 25));
   c.col = static_cast<std::uint8_t>(1 + in.Range(0, 80 - promptLength - static_cast<unsigned>(visible)));
   const unsigned textLength = in.Range(0, 80);
@@ -148,10 +156,12 @@ FieldCase CaseOf(FuzzInput& in) {
 
 // The screen every edit starts over: a pattern of every byte and a few
 // attributes, so that a stray write shows.
+Cell PatternCell(int i) {
+  return Cell{static_cast<std::uint8_t>(i * 7 + 3), static_cast<std::uint8_t>(0x17 + (i % 5))};
+}
 void PaintPattern() {
   Cell* cells = ScreenCells();
-  for (int i = 0; i < screenCells; ++i)
-    cells[i] = Cell{static_cast<std::uint8_t>(i * 7 + 3), static_cast<std::uint8_t>(0x17 + (i % 5))};
+  for (int i = 0; i < screenCells; ++i) cells[i] = PatternCell(i);
 }
 
 // Runs one edit of `c` on a fresh system, stopped after `stopAfter` reads
@@ -186,12 +196,11 @@ char Display(std::uint8_t ch, bool showControl) { return static_cast<char>(ch < 
 
 // The checks of one moment against the text the edit had then.
 void CheckMoment(const FieldCase& c, const Moment& m, const PString& text, std::size_t which) {
-  const int maxLen = c.maxLen > 254 ? 254 : c.maxLen;
+  const int maxLen = c.maxLen;
   if (text.Len > maxLen) FuzzFailure("moment %zu: text of %d beyond the maximum %d", which, text.Len, maxLen);
   const bool showControl = (c.options & feShowControl) != 0;
   const int fieldWidth = maxLen + ((c.options & feExtraColumn) ? 1 : 0);
-  int visible = (c.width == maxLen || c.width >= fieldWidth) ? fieldWidth : c.width;
-  if (visible == 0 && fieldWidth > 0) visible = 1;
+  const int visible = VisibleWidth(maxLen, c.width, c.options);
   const int first = c.col + static_cast<int>(c.prompt.size());  // the field's first column
   const std::uint8_t fieldAttr = ChooseAttr(c.fieldColors), controlAttr = ChooseAttr(c.controlColors);
   const auto cell = [&](int col) { return m.cells[(c.row - 1) * 80 + (col - 1)]; };
@@ -228,13 +237,10 @@ void CheckMoment(const FieldCase& c, const Moment& m, const PString& text, std::
                 first, visible, m.col, m.row, shown.c_str(), bytes.c_str());
   }
 
-  std::vector<Cell> before(screenCells);
-  for (int i = 0; i < screenCells; ++i)
-    before[i] = Cell{static_cast<std::uint8_t>(i * 7 + 3), static_cast<std::uint8_t>(0x17 + (i % 5))};
   for (int i = 0; i < screenCells; ++i) {
     const int row = i / 80 + 1, col = i % 80 + 1;
     if (row == c.row && col >= c.col && col < first + visible) continue;
-    if (m.cells[i].Ch != before[i].Ch || m.cells[i].Attr != before[i].Attr)
+    if (m.cells[i].Ch != PatternCell(i).Ch || m.cells[i].Attr != PatternCell(i).Attr)
       FuzzFailure("moment %zu: cell %d,%d changed outside the field", which, col, row);
   }
   for (std::size_t i = 0; i < c.prompt.size(); ++i) {
@@ -269,8 +275,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PString expected = text;
   if (ended == cmdQuit) {
     expected = c.text;
-    const int maxLen = c.maxLen > 254 ? 254 : c.maxLen;
-    if (expected.Len > maxLen) expected.Len = static_cast<std::uint8_t>(maxLen);
+    if (expected.Len > c.maxLen) expected.Len = c.maxLen;
   } else if (c.options & feTrimBlanks) {
     while (expected.Len > 0 && expected.Data[expected.Len - 1] == ' ') --expected.Len;
     int lead = 0;

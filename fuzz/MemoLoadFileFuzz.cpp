@@ -82,7 +82,9 @@ bool IsFirstLineRepaired(const std::string& file, const std::string& text, unsig
   const std::size_t firstEnd = std::min(file.find("\r\n"), file.size());
   if (firstEnd <= margin) return false;
   const std::size_t at = text.find("\r\n");
-  if (at == std::string::npos || at == 0 || at > margin) return false;
+  // (A first line that starts with blanks up to the break loses them all:
+  // they end its first half, and the break lands at its start.)
+  if (at == std::string::npos || at > margin) return false;
   if (file.compare(0, at, text, 0, at) != 0) return false;
   // Some of the blanks at the break are dropped (those before the column
   // it goes before).
