@@ -5,8 +5,8 @@
 //
 // Input: a byte choosing the dispatcher, up to 39 bindings (command,
 // count, two key words), up to 7 extra word entries, the layout's room, a
-// title, the bytes of the screen under the window, then key sequences to
-// name.
+// note, a title, the bytes of the screen under the window, then key
+// sequences to name.
 //
 // Oracle:
 //   - every line's key names and words fit their rooms, the key names hold
@@ -89,8 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   const unsigned width = in.Range(1, 132), height = in.Range(1, 60);
+  std::size_t noteLength = 0;
+  const std::uint8_t* noteBytes = in.Bytes(in.Range(0, 30), noteLength);
+  const std::string_view note(reinterpret_cast<const char*>(noteBytes), noteLength);
   static KeyHelpLayout layout;
-  LayOutKeyHelp(list, width, height, layout);
+  LayOutKeyHelp(list, width, height, layout, note);
   if (layout.Columns > 2 || layout.OrderCount > MaxKeyHelpRows) FuzzFailure("layout of %u columns", layout.Columns);
   for (unsigned c = 0; c < layout.Columns; ++c)
     if (layout.Rows[c] > height) FuzzFailure("column %u of %u rows in a height of %u", c, layout.Rows[c], height);
@@ -109,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<Cell> before(cells, cells + cellCount);
   const CursorState cursor = GetCursorState();
   host.Keys({in.Flag() ? kb::Paste : kb::Left});
-  ShowKeyHelp(list, std::string_view(reinterpret_cast<const char*>(title), titleLength), keys);
+  ShowKeyHelp(list, std::string_view(reinterpret_cast<const char*>(title), titleLength), note, keys);
   for (int i = 0; i < cellCount; ++i)
     if (cells[i].Ch != before[i].Ch || cells[i].Attr != before[i].Attr)
       FuzzFailure("cell %d,%d not given back", i % ScreenWidth + 1, i / ScreenWidth + 1);
