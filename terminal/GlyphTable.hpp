@@ -6,6 +6,14 @@
 // Every cell is one column wide: each cell byte has one glyph of width 1
 // (its Unicode form in a UTF-8 locale, else a line-drawing symbol or a
 // plain ASCII stand-in). No control byte is ever a glyph.
+//
+// In a UTF-8 locale a single box line (─ │ ┌ ┐ └ ┘ ├ ┤ ┬ ┴ ┼) is written
+// from the terminal's line-drawing set instead, one byte in place of three,
+// where that set shows in UTF-8 (TermCaps), the set's switches in and out
+// together are no longer than the two bytes that saves (so that even a lone
+// symbol costs no more), and the terminal cannot repeat a glyph (rep), which
+// makes a long line as short in UTF-8. The set's symbols for these are the
+// same lines.
 #pragma once
 
 #include <cstdint>
@@ -45,9 +53,16 @@ class GlyphTable {
   // nothing.
   const Glyph& GlyphOf(const Cell& c) const noexcept { return looks_[c.Attr].blank ? space_ : glyphs_[c.Ch]; }
   static bool IsPlainSpace(const Glyph& g) noexcept { return !g.acs && g.len == 1 && g.bytes[0] == ' '; }
+  // Whether some glyph is a symbol of the line-drawing set.
+  bool UsesLineSet() const noexcept { return lineSet_; }
+
+  // The VT100 line-drawing letter of the single box line `u` (U+2500 and
+  // the other ten above), 0 for any other character.
+  static char BoxLetterOf(char32_t u) noexcept;
 
  private:
   Look looks_[256];
   Glyph glyphs_[256];
   Glyph space_;
+  bool lineSet_ = false;
 };

@@ -14,6 +14,13 @@ namespace {
 
 bool FlagCap(const char* name) noexcept { return tigetflag(name) > 0; }
 
+// Whether the description in use is for a terminal type (TERM, as given to
+// it) that starts with `prefix`.
+bool TypeStartsWith(const char* prefix) noexcept {
+  const char* name = termname();
+  return name != nullptr && std::strncmp(name, prefix, std::strlen(prefix)) == 0;
+}
+
 }  // namespace
 
 const char* TermCaps::Lookup(const char* name) noexcept {
@@ -80,6 +87,7 @@ void TermCaps::Fetch() noexcept {
   cuf1 = plain("cuf1");
   cub1 = plain("cub1");
   cuu1 = plain("cuu1");
+  cud1 = plain("cud1");
   cr = plain("cr");
   home = plain("home");
   sc = plain("sc");
@@ -108,6 +116,7 @@ void TermCaps::Fetch() noexcept {
   smacs = plain("smacs");
   rmacs = plain("rmacs");
   acsc = param("acsc");
+  enacs = plain("enacs");
   setaf = param("setaf");
   setab = param("setab");
   colors = tigetnum("colors");
@@ -121,8 +130,28 @@ void TermCaps::Fetch() noexcept {
   BD = plain("BD");
   PS = param("PS");  // key sequences: kept as the terminal sends them
   PE = param("PE");
-  bce = FlagCap("bce");
-  lastCellScrolls = FlagCap("am") && !FlagCap("xenl");
+  // tmux's descriptions have neither bce nor ech, yet tmux fills what ED, EL
+  // and ECH erase with the current background: in tmux 3.3a (Debian 12's),
+  //   printf '\e[33;44m\e[2J\e[7;1H\e[41m\e[20X\e[9;1H\e[42m\e[K'
+  // in a pane shows, to a client attached in a terminal emulator, every
+  // cell blue but the first 20 of row 7, red, and row 9, green (tmux keeps
+  // only the background of an erased cell: its foreground is the default
+  // one, which a blank does not show). GNU screen does not fill so unless
+  // told to (its bce setting), and is taken as its description says.
+  const bool tmux = TypeStartsWith("tmux");
+  bce = FlagCap("bce") || tmux;
+  if (ech == nullptr && tmux) ech = Keep("\033[%p1%dX", false);
+  const bool am = FlagCap("am");
+  const bool xenl = FlagCap("xenl");
+  lastCellScrolls = am && !xenl;
+  wrapWaits = am && xenl;
+  // U8#1 says that the terminal ignores the line-drawing set in a UTF-8
+  // locale, and it does so for the Linux console, which maps no character
+  // set in UTF-8 mode. tmux's and screen's descriptions inherit the flag,
+  // but both show the set in UTF-8: in tmux 3.3a and GNU screen 4.09,
+  //   printf '\e(B\e)0\016lqk\017' shows "┌─┐" to a UTF-8 client (and
+  // tmux copies it as those characters).
+  lineSetInUtf8 = tigetnum("U8") <= 0 || tmux || TypeStartsWith("screen");
   const char* rawSc = Lookup("sc");
   const char* rawRc = Lookup("rc");
   restoreKeepsPen =

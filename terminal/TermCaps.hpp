@@ -73,6 +73,7 @@ class TermCaps {
   const char* cuf1 = nullptr;
   const char* cub1 = nullptr;
   const char* cuu1 = nullptr;
+  const char* cud1 = nullptr;
   const char* cr = nullptr;
   const char* home = nullptr;
   const char* sc = nullptr;
@@ -83,7 +84,7 @@ class TermCaps {
   // Clearing, erasing, repeating, the scroll region.
   const char* clear = nullptr;
   const char* el = nullptr;
-  const char* ech = nullptr;
+  const char* ech = nullptr;  // also for tmux, whose description lacks it (see Fetch)
   const char* rep = nullptr;  // null too where it cannot repeat a glyph of several bytes
   const char* csr = nullptr;
   // Renditions and colours.
@@ -95,6 +96,7 @@ class TermCaps {
   const char* smacs = nullptr;
   const char* rmacs = nullptr;
   const char* acsc = nullptr;
+  const char* enacs = nullptr;  // designates the line-drawing set that smacs selects
   const char* setaf = nullptr;
   const char* setab = nullptr;
   int colors = -1;
@@ -110,10 +112,17 @@ class TermCaps {
   const char* BD = nullptr;
   const char* PS = nullptr;
   const char* PE = nullptr;
-  // bce: clearing fills with the current background.
+  // bce: clearing fills with the current background; also for tmux, whose
+  // description lacks the flag (see Fetch).
   bool bce = false;
   // am without xenl: writing the bottom-right cell scrolls the terminal.
   bool lastCellScrolls = false;
+  // am with xenl: after a character is written in the last column the
+  // cursor waits there, and the next character goes to the next row.
+  bool wrapWaits = false;
+  // The line-drawing set (smacs, acsc) shows its symbols in a UTF-8 locale
+  // too (see Fetch).
+  bool lineSetInUtf8 = false;
   // sc and rc are the VT100's (ESC 7, ESC 8), which keep the rendition and
   // the character sets with the position; the description does not say so,
   // so it is recognised by its strings.

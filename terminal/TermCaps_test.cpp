@@ -73,4 +73,41 @@ TEST(TermCaps, TheCapabilitiesOutliveTheirDescription) {
   EXPECT_FALSE(caps.lastCellScrolls);
 }
 
+// The traits the output works with, per terminal type: tmux erases in the
+// current background (with ECH too) though its description says neither;
+// screen is taken as its description says; the line-drawing set serves in
+// UTF-8 but on the Linux console; the cursor waits at the right margin
+// wherever the description has am and xenl.
+TEST(TermCaps, TraitsOfEachTerminalType) {
+  struct Case {
+    const char* term;
+    bool bce, ech, lineSetInUtf8, wrapWaits;
+  };
+  const Case cases[] = {
+      {"xterm-256color", true, true, true, true}, {"tmux-256color", true, true, true, true},
+      {"tmux", true, true, true, true},           {"screen-256color", false, false, true, true},
+      {"linux", true, true, false, true},         {"vt100", false, false, true, true},
+  };
+  TERMINAL* const before = cur_term;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    int err = 0;
+    ASSERT_EQ(setupterm(const_cast<char*>(c.term), 1, &err), OK);
+    TERMINAL* const mine = cur_term;
+    TermCaps caps;
+    caps.Fetch();
+    EXPECT_EQ(caps.bce, c.bce);
+    EXPECT_EQ(caps.ech != nullptr, c.ech);
+    EXPECT_EQ(caps.lineSetInUtf8, c.lineSetInUtf8);
+    EXPECT_EQ(caps.wrapWaits, c.wrapWaits);
+    CapSequence s;
+    if (c.ech) {
+      ASSERT_TRUE(caps.Ech(s, 12));
+      EXPECT_EQ(Text(s), "\033[12X");
+    }
+    set_curterm(before);
+    del_curterm(mine);
+  }
+}
+
 }  // namespace

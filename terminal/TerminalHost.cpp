@@ -262,16 +262,20 @@ void TerminalHost::ChooseColors() noexcept {
   }
 }
 
-// Curses' one update: the alternate screen, keypad mode, a clear. After it
+// Curses' one update: the alternate screen and keypad mode. Its clear of
+// the screen is called off (the windows' request for it, which
+// wnoutrefresh hands to newscr): TerminalOutput's first full repaint clears
+// the screen right after, in the colours of the program's screen. After it
 // curses believes the screen blank and the cursor at the top left, and is
 // never asked to update again (Done puts the cursor back there first). The
 // scroll region it sets for its one-cell screen is set back to the whole
-// terminal by TerminalOutput's first full repaint. Then the output and the
-// keys are set up, and the modes beyond curses' own are entered.
+// terminal by that first repaint. Then the output and the keys are set up,
+// and the modes beyond curses' own are entered.
 void TerminalHost::FirstUpdate() noexcept {
   wmove(stdscr, 0, 0);
   wnoutrefresh(stdscr);
   input_.MarkForUpdate();
+  clearok(newscr, FALSE);
   doupdate();
   output_.Setup(STDOUT_FILENO, utf8_, mode_, caps_);
   input_.SetUpKeys(caps_);

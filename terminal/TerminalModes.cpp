@@ -61,6 +61,10 @@ void TerminalModes::Build(const TermCaps& caps, const char* term) noexcept {
   if (caps.smcup == nullptr) AppendCap(leave, restoreRoom, caps.clear);
   AppendCap(leave, restoreRoom, caps.rmcup);
   AppendCap(enter, restoreRoom, caps.smcup);
+  // The line-drawing set designated again, as curses does when it starts:
+  // the output selects it by smacs, which on some terminals (SO) only picks
+  // the set enacs designates.
+  AppendCap(enter, restoreRoom, caps.enacs);
   AppendCap(enter, restoreRoom, caps.smkx);
   AppendCap(enter, restoreRoom, on);
 }

@@ -5,7 +5,8 @@
 //  - `leave`, what the handlers send to give the user's screen back (plain
 //    attributes, the cursor shown in the terminal's own style, the modes
 //    below put back, keypad off, main screen), and `enter`, what they send
-//    to take the program's again (alternate screen, keypad on, the modes);
+//    to take the program's again (alternate screen, the line-drawing set
+//    designated, keypad on, the modes);
 //  - `on` and `off`, the modes beyond what the library sets itself, which
 //    the host sends when it takes the terminal and when it gives it back:
 //    - bracketed paste, so that pasted text can be told from typing: the

@@ -40,7 +40,6 @@ void TerminalOutput::Out::Put(const char* s, std::size_t n) noexcept {
 
 void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode, const TermCaps& caps) noexcept {
   fd_ = fd;
-  utf8_ = utf8;
   mode_ = mode;
   caps_ = &caps;
   if (caps.setaf == nullptr || caps.setab == nullptr) mode_.color = false;
@@ -50,7 +49,18 @@ void TerminalOutput::Setup(int fd, bool utf8, ColorMode mode, const TermCaps& ca
     cupLeast_ = caps.Cup(m, 0, 0) ? m.len : 0;
     homeLength_ = m.Set(caps.home) ? m.len : 0;
   }
-  glyphs_.Build(utf8_, mode_, caps);
+  crCud1_ = Move{};
+  if (caps.cr != nullptr && caps.cud1 != nullptr && crCud1_.Set(caps.cr)) {
+    Move down;
+    if (down.Set(caps.cud1) && crCud1_.len + down.len <= sizeof crCud1_.bytes) {
+      std::memcpy(crCud1_.bytes + crCud1_.len, down.bytes, down.len);
+      crCud1_.len += down.len;
+    } else {
+      crCud1_.len = 0;
+    }
+  }
+  sgr0EndsLineSet_ = caps.sgr0 != nullptr && caps.rmacs != nullptr && std::strstr(caps.sgr0, caps.rmacs) != nullptr;
+  glyphs_.Build(utf8, mode_, caps);
   Invalidate();
 }
 
@@ -102,6 +112,8 @@ void TerminalOutput::Flush(Out& out) noexcept {
 // column only cup, or home, can go.
 std::size_t TerminalOutput::LeastMove(const State& st, int row, int col) const noexcept {
   if (st.row == row || st.col == col) return 0;
+  if (row == st.row + 1 && col == 0 && st.col >= 0 && crCud1_.len > 0 && crCud1_.len < cupLeast_)
+    return crCud1_.len;
   if (row == 0 && col == 0 && homeLength_ > 0 && homeLength_ < cupLeast_) return homeLength_;
   return cupLeast_;
 }
@@ -174,8 +186,7 @@ void TerminalOutput::BuildFull(Out& out, State& st) const noexcept {
   if (mode_.color && caps_->bce && termRows_ == rows_ && termCols_ == cols_) {
     int count[256] = {};
     for (int i = 0; i < CellCount(); ++i)
-      if (GlyphTable::IsPlainSpace(glyphs_.GlyphOf(frame_[i])) && glyphs_.LookOf(frame_[i].Attr).flags == 0)
-        ++count[frame_[i].Attr];
+      if (ErasableBlank(frame_[i])) ++count[frame_[i].Attr];
     int most = -1;
     for (int a = 0; a < 256; ++a)
       if (count[a] > 0 && (most < 0 || count[a] > count[most])) most = a;
@@ -358,7 +369,7 @@ void TerminalOutput::Leave() noexcept {
   Out out = Writer();
   State st;
   ResetPen(out, st);
-  if (!utf8_ && caps_->smacs != nullptr) PutCap(out, caps_->rmacs);
+  if (glyphs_.UsesLineSet()) PutCap(out, caps_->rmacs);
   PutCap(out, caps_->cnorm);
   if (styleUsed_) {
     // The terminal's own style (0), not the description's Se, which is one

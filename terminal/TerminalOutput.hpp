@@ -141,6 +141,7 @@ class TerminalOutput {
   static void PutCap(Out& out, const char* cap) noexcept;
   bool PenFits(const Pen& pen, const Cell& c) const noexcept;
   bool CanSkipAfterClear(const Cell& c, int clearedAttr) const noexcept;
+  bool ErasableBlank(const Cell& c) const noexcept;
   void SetPen(Out& out, State& st, const Cell& c) const noexcept;
   void PutCell(Out& out, State& st, int index) const noexcept;
   int EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept;
@@ -156,7 +157,6 @@ class TerminalOutput {
   int fd_ = 1;
   void* sinkContext_ = nullptr;
   Sink sink_ = nullptr;
-  bool utf8_ = false;
   ColorMode mode_{false, false};
   int rows_ = maxRows_;  // of the program's screen
   int termRows_ = rows_, termCols_ = cols_;
@@ -166,6 +166,8 @@ class TerminalOutput {
   // top left, where its numbers are smallest (or home, where it is shorter).
   std::size_t cupLeast_ = 0, homeLength_ = 0;
   std::size_t elLength_ = 0;  // bytes of el
+  Move crCud1_;               // cr then cud1: to the next row's first column (len 0: not both)
+  bool sgr0EndsLineSet_ = false;  // sgr0 sends rmacs too
   GlyphTable glyphs_;
 
   Cell sent_[maxRows_ * cols_]{};

@@ -20,8 +20,18 @@ bool TerminalOutput::PenFits(const Pen& pen, const Cell& c) const noexcept {
   const GlyphTable::Glyph& g = glyphs_.GlyphOf(c);
   if (pen.flags != look.flags) return false;
   if (mode_.color && (pen.bg != look.bg || pen.fg != look.fg)) return false;
-  if (!utf8_ && pen.acs != (g.acs ? 1 : 0)) return false;
+  if (glyphs_.UsesLineSet() && pen.acs != (g.acs ? 1 : 0)) return false;
   return true;
+}
+
+// Whether cell `c` is a blank that an erase can make: a plain space whose
+// look has no rendition but bold. Bold is how a light foreground shows on a
+// terminal of 8 colours (the memo's interior there): an erase under such a
+// pen gives the erased cells that look where erasing fills with the current
+// rendition, and a blank shows its background (its foreground only under
+// the cursor, where the pen's is kept too).
+bool TerminalOutput::ErasableBlank(const Cell& c) const noexcept {
+  return GlyphTable::IsPlainSpace(glyphs_.GlyphOf(c)) && (glyphs_.LookOf(c.Attr).flags & ~GlyphTable::fBold) == 0;
 }
 
 // Whether `c` already shows right on a terminal just cleared with the
@@ -35,14 +45,15 @@ bool TerminalOutput::CanSkipAfterClear(const Cell& c, int clearedAttr) const noe
   return look.fg == cleared.fg && look.bg == cleared.bg && look.flags == cleared.flags;
 }
 
-// All attributes off; the colours and the line-drawing set are then
-// unknown (the description does not promise what sgr0 does to them).
+// All attributes off; the colours are then unknown (the description does
+// not promise what sgr0 does to them), and so is the line-drawing set unless
+// sgr0 sends rmacs itself.
 void TerminalOutput::ResetPen(Out& out, State& st) const noexcept {
   PutCap(out, caps_->sgr0);
   st.pen = Pen{};
   st.pen.known = true;
   st.pen.fg = st.pen.bg = mode_.color ? -2 : -1;
-  st.pen.acs = (!utf8_ && caps_->smacs != nullptr && caps_->rmacs != nullptr) ? -1 : 0;
+  st.pen.acs = glyphs_.UsesLineSet() && !sgr0EndsLineSet_ ? -1 : 0;
 }
 
 // Changes the rendition to that of cell `c`, sending only what differs.
@@ -69,7 +80,7 @@ void TerminalOutput::SetPen(Out& out, State& st, const Cell& c) const noexcept {
       p.fg = look.fg;
     }
   }
-  if (!utf8_) {
+  if (glyphs_.UsesLineSet()) {
     const std::int8_t acs = g.acs ? 1 : 0;
     if (p.acs != acs) {
       PutCap(out, acs != 0 ? caps_->smacs : caps_->rmacs);
@@ -90,12 +101,17 @@ void TerminalOutput::PutCell(Out& out, State& st, int index) const noexcept {
   SetPen(out, st, c);
   const GlyphTable::Glyph& g = glyphs_.GlyphOf(c);
   out.Put(g.bytes, g.len);
-  if (col + 1 >= termCols_) {
-    // At the right margin the cursor waits for the next character, or has
-    // wrapped already: which, the output does not rely on.
-    st.row = st.col = -1;
-  } else {
+  if (col + 1 < termCols_) {
     st.col = col + 1;
+  } else if (caps_->wrapWaits) {
+    // At the right margin the cursor waits (am and xenl) for the next
+    // character, which would go to the next row: st.col == termCols_. From
+    // there the output moves only by what places the cursor whatever that
+    // wait (cup, hpa, cr; cr and cud1 to the next row), not by steps.
+    st.col = termCols_;
+  } else {
+    // It waits, or has wrapped already: which, the output does not rely on.
+    st.row = st.col = -1;
   }
 }
 
@@ -113,7 +129,7 @@ int TerminalOutput::WriteRun(Out& out, State& st, int index) const noexcept {
   while (end < cols_ && frame_[row * cols_ + end] == first) ++end;
   if (caps_->lastCellScrolls && row == termRows_ - 1 && end >= termCols_) end = termCols_ - 1;
   const GlyphTable::Glyph& g = glyphs_.GlyphOf(first);
-  const bool blank = GlyphTable::IsPlainSpace(g) && glyphs_.LookOf(first.Attr).flags == 0;
+  const bool blank = ErasableBlank(first);
   // A repeat ends short of the terminal's last column: some emulators
   // (libvterm) take one that leaves the cursor there as having reached the
   // margin, and would wrap the next character. The rest is written as it is.
@@ -172,7 +188,7 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
   if (st.row == row && st.col >= 0) {
     if (caps_->Hpa(m, col)) consider(m);
     if (col == 0 && m.Set(caps_->cr)) consider(m);
-    if (col < st.col && caps_->cub1 != nullptr) {
+    if (col < st.col && st.col < termCols_ && caps_->cub1 != nullptr) {
       const std::size_t one = std::strlen(caps_->cub1);
       const int n = st.col - col;
       if (one > 0 && static_cast<std::size_t>(n) * one < best.len) {
@@ -208,6 +224,10 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
     if (caps_->Vpa(m, row)) consider(m);
     if (row == st.row - 1 && m.Set(caps_->cuu1)) consider(m);
   }
+  // The next row's first column: cr, then cud1 (which goes down one row
+  // from there, whatever it is), from any known place on the row, the wait
+  // at its right margin included.
+  if (row == st.row + 1 && col == 0 && st.col >= 0 && crCud1_.len > 0) consider(crCud1_);
   out.Put(best.bytes, best.len);
   st.row = row;
   st.col = col;
@@ -238,9 +258,9 @@ int TerminalOutput::EraseToRowEnd(Out& out, State& st, int index, bool full) con
 }
 
 // The first column of the run of blanks that ends row `row` of the frame
-// being sent: plain spaces with no rendition flags, all in the colours of
-// the row's last cell (cols_ when its last cell is not such a blank). Worked
-// out once per row and update, as every changed cell of the row asks.
+// being sent: blanks an erase can make, all in the look of the row's last
+// cell (cols_ when its last cell is not such a blank). Worked out once per
+// row and update, as every changed cell of the row asks.
 int TerminalOutput::BlankTailStart(int row) const noexcept {
   int& start = blankTail_[row];
   if (start >= 0) return start;
@@ -250,8 +270,7 @@ int TerminalOutput::BlankTailStart(int row) const noexcept {
   while (c > 0) {
     const Cell& cell = cells[c - 1];
     const GlyphTable::Look& look = glyphs_.LookOf(cell.Attr);
-    if (!GlyphTable::IsPlainSpace(glyphs_.GlyphOf(cell)) || look.flags != 0 || look.fg != last.fg || look.bg != last.bg)
-      break;
+    if (!ErasableBlank(cell) || look.flags != last.flags || look.fg != last.fg || look.bg != last.bg) break;
     --c;
   }
   start = c;

@@ -1,12 +1,13 @@
 // The terminal output against a model of the terminal it writes to.
 //
-// The capabilities are the installed description of xterm-256color. The
-// model understands what that description's capabilities send (cursor
-// moves, renditions with their colours, save and restore cursor, clears,
-// the line-drawing set, the cursor's visibility and style) and flags any
-// other control byte. Its cells are 0-based; after every update the test
-// compares each of them with the look the program's cell should have, and
-// the model's cursor with the program's.
+// The capabilities are the installed description of xterm-256color (and, in
+// a few tests, of other types). The model understands what those
+// descriptions' capabilities send (cursor moves, line feed, renditions with
+// their colours, save and restore cursor, clears, the line-drawing set
+// selected by ESC ( 0 or by SO and SI, the cursor's visibility and style) and
+// flags any other control byte. Its cells are 0-based; after every update
+// the test compares each of them with the look the program's cell should
+// have, and the model's cursor with the program's.
 #include "terminal/TerminalOutput.hpp"
 
 #include <curses.h>
@@ -36,6 +37,12 @@ struct ModelCell {
   bool operator==(const ModelCell&) const = default;
 };
 
+// The single box lines and the VT100 line-drawing letters that show them.
+constexpr std::pair<char, char32_t> kBoxLines[] = {
+    {'q', U'\u2500'}, {'x', U'\u2502'}, {'l', U'\u250C'}, {'k', U'\u2510'}, {'m', U'\u2514'}, {'j', U'\u2518'},
+    {'t', U'\u251C'}, {'u', U'\u2524'}, {'w', U'\u252C'}, {'v', U'\u2534'}, {'n', U'\u253C'},
+};
+
 struct ModelPen {
   int fg = -1, bg = -1;
   int flags = 0;
@@ -43,8 +50,12 @@ struct ModelPen {
 };
 
 // A terminal of rows x cols with automatic margins that wait at the right
-// edge (xenl), clears and erases that fill with the current rendition (bce),
-// and a repeat of the character written last (REP, CSI n b).
+// edge (xenl), clears and erases that fill with the current rendition's
+// colours and bold (bce, as the Linux console and libvterm fill),
+// and a repeat of the character written last (REP, CSI n b). A single box
+// line written from the line-drawing set shows as that line, as in UTF-8
+// (the VT100's letters for them); any other symbol of the set keeps its
+// letter, marked as from the set.
 class TermModel {
  public:
   TermModel(int rows, int cols)
@@ -62,6 +73,17 @@ class TermModel {
         } else if (b == '\r') {
           col_ = 0;
           wrapPending_ = false;
+        } else if (b == '\n') {
+          // A line feed; below the scroll region it would scroll, which the
+          // output never asks for.
+          if (row_ == regionBottom) {
+            errors += "line feed at the bottom; ";
+          } else if (row_ < rows_ - 1) {
+            ++row_;
+          }
+          wrapPending_ = false;
+        } else if (b == 0x0E || b == 0x0F) {
+          shifted_ = b == 0x0E;  // SO, SI: the G1 set (the line-drawing one), or G0 again
         } else if (b == '\a') {
           ++bells;
         } else {
@@ -104,7 +126,12 @@ class TermModel {
       wrapPending_ = false;
     }
     ModelCell& c = cells_[static_cast<std::size_t>(row_ * cols_ + col_)];
-    c = ModelCell{u, pen_.fg, pen_.bg, pen_.flags, pen_.acs};
+    const bool acs = shifted_ ? g1Lines_ : pen_.acs;
+    c = ModelCell{u, pen_.fg, pen_.bg, pen_.flags, acs};
+    if (acs) {
+      for (const auto& [letter, line] : kBoxLines)
+        if (u == static_cast<char32_t>(letter)) c.ch = line, c.acs = false;
+    }
     last_ = u;
     if (col_ == cols_ - 1) {
       wrapPending_ = true;
@@ -114,7 +141,8 @@ class TermModel {
   }
 
   void Erase(int from, int to) {
-    for (int i = from; i < to; ++i) cells_[static_cast<std::size_t>(i)] = ModelCell{' ', pen_.fg, pen_.bg, 0, false};
+    for (int i = from; i < to; ++i)
+      cells_[static_cast<std::size_t>(i)] = ModelCell{' ', pen_.fg, pen_.bg, pen_.flags & 1, false};
   }
 
   // One escape sequence starting after ESC at `i`; where it ends.
@@ -125,16 +153,31 @@ class TermModel {
     }
     const char c = s[i];
     if (c == '7') {
-      saved_ = pen_, savedRow_ = row_, savedCol_ = col_;
+      saved_ = pen_, savedRow_ = row_, savedCol_ = col_, savedShift_ = shifted_;
       return i + 1;
     }
     if (c == '8') {
-      pen_ = saved_, row_ = savedRow_, col_ = savedCol_;
+      pen_ = saved_, row_ = savedRow_, col_ = savedCol_, shifted_ = savedShift_;
+      wrapPending_ = false;
+      return i + 1;
+    }
+    if (c == 'M') {
+      // Reverse index (screen's and tmux's cuu1): up one row; at the top of
+      // the scroll region it would scroll, which the output never asks for.
+      if (row_ == regionTop) {
+        errors += "reverse index at the top; ";
+      } else if (row_ > 0) {
+        --row_;
+      }
       wrapPending_ = false;
       return i + 1;
     }
     if (c == '(' && i + 1 < s.size()) {
       pen_.acs = s[i + 1] == '0';
+      return i + 2;
+    }
+    if (c == ')' && i + 1 < s.size()) {
+      g1Lines_ = s[i + 1] == '0';
       return i + 2;
     }
     if (c != '[') {
@@ -175,6 +218,9 @@ class TermModel {
       }
       return i + 1;
     }
+    // The Linux console's cursor size (ESC [ ? n c), and screen's and tmux's
+    // cursor visibility mode 34: the cursor's look, which the model leaves.
+    if ((priv && f == 'c') || (!priv && (f == 'h' || f == 'l') && arg(0, 0) == 34)) return i + 1;
     if (priv) {
       for (int v : p) {
         if (v == 25)
@@ -204,6 +250,8 @@ class TermModel {
       case 'J':
         if (arg(0, 0) == 2)
           Erase(0, rows_ * cols_);
+        else if (arg(0, 0) == 0)
+          Erase(row_ * cols_ + col_, rows_ * cols_);
         else
           errors += "J; ";
         break;
@@ -271,6 +319,9 @@ class TermModel {
   int row_ = 0, col_ = 0;
   bool wrapPending_ = false;
   char32_t last_ = 0;  // the character written last, for REP
+  bool shifted_ = false;  // SO: G1 in use
+  bool g1Lines_ = true;   // G1 is the line-drawing set (as curses' enacs designates it)
+  bool savedShift_ = false;
   ModelPen pen_, saved_;
   int savedRow_ = 0, savedCol_ = 0;
 };
@@ -301,12 +352,38 @@ ModelCell Expected(const Cell& c, ColorMode mode, bool utf8) {
         if (p[0] == f.acs) {
           m.ch = static_cast<unsigned char>(p[1]);
           m.acs = true;
+          for (const auto& [letter, line] : kBoxLines)
+            if (p[1] == letter) m.ch = line, m.acs = false;
           break;
         }
     }
   }
   return m;
 }
+
+// The description of terminal type `name` in use for as long as the object
+// lives; the one in use before comes back after it.
+class DescriptionInUse {
+ public:
+  explicit DescriptionInUse(const char* name) : before_(cur_term) {
+    int err = 0;
+    ok_ = setupterm(const_cast<char*>(name), 1, &err) == OK;
+    mine_ = ok_ ? cur_term : nullptr;
+  }
+  ~DescriptionInUse() {
+    if (mine_ == nullptr) return;
+    set_curterm(before_);
+    del_curterm(mine_);
+  }
+  DescriptionInUse(const DescriptionInUse&) = delete;
+  DescriptionInUse& operator=(const DescriptionInUse&) = delete;
+  bool Ok() const { return ok_; }
+
+ private:
+  TERMINAL* before_;
+  TERMINAL* mine_ = nullptr;
+  bool ok_ = false;
+};
 
 class TerminalOutputTest : public ::testing::Test {
  protected:
@@ -353,7 +430,7 @@ class TerminalOutputTest : public ::testing::Test {
                std::to_string(got.flags) + "/" + std::to_string(want.flags) + "); ";
     }
     const bool visible = cursor != TermCursor::Hidden;
-    if (model_->cursorVisible != visible) why += "cursor visibility; ";
+    if (model_->cursorVisible != visible && caps_.civis != nullptr) why += "cursor visibility; ";
     if (visible && (model_->row() != row || model_->col() != col))
       why += "cursor at " + std::to_string(model_->row()) + "," + std::to_string(model_->col());
     return why;
@@ -380,19 +457,33 @@ class TerminalOutputTest : public ::testing::Test {
 // Random frames one after the other: small edits (typing, a status row
 // change, a moved cursor, attribute changes, line-drawing characters) and
 // now and then a large one; the terminal must show each frame exactly.
+// Under the descriptions of the terminal types users have: with repeat and
+// erase characters (xterm), with the line-drawing set in UTF-8 and the erase
+// tmux does without its description saying so (tmux), with neither bce nor
+// ech (screen), with 8 colours where a light foreground is bold (linux), with
+// no colour and none of those (vt100).
 TEST_F(TerminalOutputTest, EveryUpdateShowsTheFrameExactly) {
   struct Setting {
+    const char* term;
     const char* name;
     bool utf8;
     ColorMode mode;
   };
   const Setting settings[] = {
-      {"UTF-8, 16 colours", true, {true, true}},
-      {"UTF-8, 8 colours", true, {true, false}},
-      {"UTF-8, monochrome", true, {false, false}},
-      {"line-drawing set, 16 colours", false, {true, true}},
+      {"xterm-256color", "UTF-8, 16 colours", true, {true, true}},
+      {"xterm-256color", "UTF-8, 8 colours", true, {true, false}},
+      {"xterm-256color", "UTF-8, monochrome", true, {false, false}},
+      {"xterm-256color", "line-drawing set, 16 colours", false, {true, true}},
+      {"tmux-256color", "UTF-8, 16 colours", true, {true, true}},
+      {"screen-256color", "UTF-8, 16 colours", true, {true, true}},
+      {"linux", "UTF-8, 8 colours", true, {true, false}},
+      {"vt100", "UTF-8, monochrome", true, {false, false}},
+      {"vt100", "line-drawing set, monochrome", false, {false, false}},
   };
   for (const Setting& s : settings) {
+    SCOPED_TRACE(s.term);
+    const DescriptionInUse description(s.term);
+    ASSERT_TRUE(description.Ok());
     Start(s.utf8, s.mode);
     std::mt19937 rng(7);
     const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
@@ -432,6 +523,64 @@ TEST_F(TerminalOutputTest, EveryUpdateShowsTheFrameExactly) {
       const std::string why = Mismatch(row, col, cursor);
       ASSERT_EQ(why, "") << s.name << ", step " << step;
     }
+  }
+}
+
+// A frame like the memo's screen: a box of light cyan on blue (a bold cyan
+// foreground on 8 colours) with blanks inside, under a banner row written to
+// the last column, on blanks of light cyan on black.
+void BoxScreen(Cell* frame) {
+  for (int i = 0; i < 2000; ++i) frame[i] = Cell{' ', 0x0B};
+  for (int c = 0; c < 80; ++c) frame[c] = Cell{static_cast<std::uint8_t>(c == 0 ? 0xDA : c == 79 ? 0xBF : 0xC4), 0x31};
+  for (int r = 7; r <= 23; ++r)
+    for (int c = 0; c < 80; ++c) {
+      std::uint8_t ch = ' ';
+      if (r == 7 || r == 23)
+        ch = c == 0 ? (r == 7 ? 0xD5 : 0xD4) : c == 79 ? (r == 7 ? 0xB8 : 0xBE) : 0xCD;
+      else if (c == 0 || c == 79)
+        ch = 0xB3;
+      frame[r * 80 + c] = Cell{ch, 0x1B};
+    }
+  for (int c = 0; c < 80; ++c) frame[24 * 80 + c] = Cell{static_cast<std::uint8_t>(c < 8 ? "Line: 1 "[c] : ' '), 0x1F};
+}
+
+// The box screen, painted whole and as a change from a blank screen, costs
+// a fraction of writing its cells where the terminal lets blanks be erased:
+// its blanks inside the box too, on 8 colours (the look is bold) as on 16;
+// the next row after one written to its last column is reached by CR LF;
+// under tmux the screen is cleared in its commonest blank. Each terminal
+// shows it exactly.
+TEST_F(TerminalOutputTest, ScreensCostWhatTheTerminalAllows) {
+  struct Case {
+    const char* term;
+    ColorMode mode;
+    std::size_t full, change;  // bytes at most: the whole screen, the change from blanks
+  };
+  // The lines alone take 700 bytes in UTF-8 without rep (linux; tmux writes
+  // the single ones from the line-drawing set); the box's blanks written as
+  // spaces would take 1,200 more, and the screen's outside it 800 more.
+  const Case cases[] = {
+      {"xterm-256color", {true, true}, 450, 450},
+      {"linux", {true, false}, 1100, 1100},
+      {"tmux-256color", {true, true}, 870, 900},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    const DescriptionInUse description(c.term);
+    ASSERT_TRUE(description.Ok());
+    Start(true, c.mode);
+    BoxScreen(frame_);
+    const std::string full = Update(8, 1);
+    EXPECT_EQ(Mismatch(8, 1, TermCursor::Underline), "");
+    EXPECT_LE(full.size(), c.full);
+    EXPECT_EQ(full.find("\033[2;1H"), std::string::npos) << "the banner's next row is reached by CR LF";
+    Start(true, c.mode);
+    Fill(' ', 0x0B);
+    Update(0, 0);
+    BoxScreen(frame_);
+    const std::string change = Update(8, 1);
+    EXPECT_EQ(Mismatch(8, 1, TermCursor::Underline), "");
+    EXPECT_LE(change.size(), c.change);
   }
 }
 
