@@ -835,6 +835,24 @@ TEST(TerminalHost, ModesAreSetAndPutBackOnEveryWayOut) {
   }
 }
 
+// Taking the terminal clears its screen once: curses' first update does
+// not, the first full repaint does.
+TEST(TerminalHost, TheScreenIsClearedOnceAtStartUp) {
+  const std::pair<const char*, std::string> terms[] = {
+      {"xterm-256color", "\x1b[H\x1b[2J"}, {"tmux-256color", "\x1b[H\x1b[J"}, {"linux", "\x1b[H\x1b[J"}};
+  for (const auto& [term, clear] : terms) {
+    SCOPED_TRACE(term);
+    HostRun run;
+    ASSERT_TRUE(run.Start(false, {{"TERM", term}}));
+    run.PumpQuiet();
+    const std::size_t first = run.output.find(clear);
+    EXPECT_NE(first, std::string::npos);
+    EXPECT_EQ(run.output.find(clear, first + 1), std::string::npos);
+    run.Send(endKey);
+    EXPECT_EQ(run.WaitExit(), 0);
+  }
+}
+
 // A terminal type that is not known, or that cannot place the cursor, is
 // refused: nothing is sent, the modes and the signal handlers are as they
 // were, and Failure() says why.
