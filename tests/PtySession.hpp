@@ -231,6 +231,9 @@ class PtySession {
   std::vector<char32_t> watchBefore_;  // every cell's character when the watch began
 };
 
+// Appends the UTF-8 form of code point `c` to `out`.
+void AppendUtf8(std::string& out, char32_t c);
+
 // Whole-file helpers for the checks on what the program wrote.
 bool FileExists(const std::string& path);
 std::string ReadFile(const std::string& path);

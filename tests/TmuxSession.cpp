@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -173,14 +174,118 @@ bool TmuxSession::Paste(std::string_view text) {
          Run({"paste-buffer", "-p", "-d", "-b", "p", "-t", "t"});
 }
 
-std::string TmuxSession::Capture(bool escapes) {
-  std::string out;
-  if (escapes) {
-    Run({"capture-pane", "-p", "-e", "-t", "t"}, &out);
-  } else {
-    Run({"capture-pane", "-p", "-t", "t"}, &out);
+namespace {
+
+// What the VT100 line-drawing set shows for its letters.
+char32_t LineSetSymbol(char32_t c) {
+  static constexpr std::pair<char, char32_t> kSet[] = {
+      {'`', U'\u25C6'}, {'a', U'\u2592'}, {'f', U'\u00B0'}, {'g', U'\u00B1'}, {'j', U'\u2518'},
+      {'k', U'\u2510'}, {'l', U'\u250C'}, {'m', U'\u2514'}, {'n', U'\u253C'}, {'o', U'\u23BA'},
+      {'p', U'\u23BB'}, {'q', U'\u2500'}, {'r', U'\u23BC'}, {'s', U'\u23BD'}, {'t', U'\u251C'},
+      {'u', U'\u2524'}, {'v', U'\u2534'}, {'w', U'\u252C'}, {'x', U'\u2502'}, {'y', U'\u2264'},
+      {'z', U'\u2265'}, {'{', U'\u03C0'}, {'|', U'\u2260'}, {'}', U'\u00A3'}, {'~', U'\u00B7'},
+  };
+  for (const auto& [letter, symbol] : kSet)
+    if (c == static_cast<char32_t>(letter)) return symbol;
+  return c;
+}
+
+TermColor Indexed(int index) {
+  TermColor c;
+  c.kind = TermColor::Indexed;
+  c.index = static_cast<std::uint8_t>(index);
+  return c;
+}
+
+// The rendition `pen` after SGR parameters `p`, as capture-pane -e writes
+// them (tmux's own cells: colours 0-15 and 256-colour indexes, no RGB here).
+void ApplySgr(const std::vector<int>& p, TermCell& pen) {
+  for (std::size_t k = 0; k < p.size(); ++k) {
+    const int v = p[k];
+    if (v == 0) {
+      pen = TermCell{};
+    } else if (v == 1 || v == 4 || v == 5 || v == 7) {
+      (v == 1 ? pen.bold : v == 4 ? pen.underline : v == 5 ? pen.blink : pen.reverse) = true;
+    } else if (v == 22 || v == 24 || v == 25 || v == 27) {
+      (v == 22 ? pen.bold : v == 24 ? pen.underline : v == 25 ? pen.blink : pen.reverse) = false;
+    } else if (v >= 30 && v <= 37) {
+      pen.fg = Indexed(v - 30);
+    } else if (v >= 90 && v <= 97) {
+      pen.fg = Indexed(v - 90 + 8);
+    } else if (v >= 40 && v <= 47) {
+      pen.bg = Indexed(v - 40);
+    } else if (v >= 100 && v <= 107) {
+      pen.bg = Indexed(v - 100 + 8);
+    } else if (v == 39) {
+      pen.fg = TermColor{};
+    } else if (v == 49) {
+      pen.bg = TermColor{};
+    } else if ((v == 38 || v == 48) && k + 2 < p.size() && p[k + 1] == 5) {
+      (v == 38 ? pen.fg : pen.bg) = Indexed(p[k + 2]);
+      k += 2;
+    }
   }
+}
+
+}  // namespace
+
+std::string TmuxSession::Capture(bool escapes) {
+  if (!escapes) {
+    std::string text;
+    for (const std::vector<TermCell>& row : CaptureCells()) {
+      std::string line;
+      for (const TermCell& c : row) AppendUtf8(line, c.ch);
+      line.erase(line.find_last_not_of(' ') + 1);
+      text += line + "\n";
+    }
+    return text;
+  }
+  std::string out;
+  Run({"capture-pane", "-p", "-e", "-t", "t"}, &out);
   return out;
+}
+
+std::vector<std::vector<TermCell>> TmuxSession::CaptureCells() {
+  const std::string raw = Capture(true);
+  std::vector<std::vector<TermCell>> rows(1);
+  // The rendition and the line-drawing set carry on from row to row.
+  TermCell pen;
+  bool lineSet = false;
+  for (std::size_t i = 0; i < raw.size();) {
+    const unsigned char b = static_cast<unsigned char>(raw[i]);
+    if (b == '\n') {
+      rows.emplace_back();
+      ++i;
+    } else if (b == 0x0E || b == 0x0F) {
+      lineSet = b == 0x0E;
+      ++i;
+    } else if (b == 0x1B && i + 1 < raw.size() && raw[i + 1] == '[') {
+      std::vector<int> p(1, 0);
+      for (i += 2; i < raw.size() && (std::isdigit(static_cast<unsigned char>(raw[i])) || raw[i] == ';'); ++i) {
+        if (raw[i] == ';') {
+          p.push_back(0);
+        } else {
+          p.back() = p.back() * 10 + (raw[i] - '0');
+        }
+      }
+      if (i < raw.size() && raw[i] == 'm') ApplySgr(p, pen);
+      ++i;
+    } else {
+      // One character, in UTF-8.
+      int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
+      char32_t u = extra == 3 ? b & 0x07 : extra == 2 ? b & 0x0F : extra == 1 ? b & 0x1F : b;
+      for (++i; extra > 0 && i < raw.size(); --extra, ++i) u = (u << 6) | (static_cast<unsigned char>(raw[i]) & 0x3F);
+      TermCell c = pen;
+      c.ch = lineSet ? LineSetSymbol(u) : u;
+      rows.back().push_back(c);
+    }
+  }
+  if (rows.back().empty()) rows.pop_back();  // after the last row's line end
+  return rows;
+}
+
+std::vector<std::string> TmuxSession::ClientCommand() const {
+  return {"/usr/bin/env", "tmux", "-S", socket_, "-f", confDir_ + "/tmux.conf", "attach-session", "-t", "t"};
 }
 
 bool TmuxSession::WaitForText(std::string_view text, int timeoutMs) {

@@ -6,14 +6,18 @@
 // configuration has no status line (the pane is the whole 80x25 window)
 // unless one is asked for, and keeps panes after their program ends (the last screen can be read). The
 // exit status is written by a wrapping shell. The screen is read with
-// capture-pane; rows are 1-based. The destructor kills the server and
-// removes the folder.
+// capture-pane; rows are 1-based. What a user's terminal shows is read by
+// running a client of the session in a PtySession (ClientCommand): every
+// cell, with the colours of those that capture-pane leaves out. The
+// destructor kills the server and removes the folder.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "PtySession.hpp"
 
 struct TmuxOptions {
   std::vector<std::string> argv;  // empty: the built program filedesc
@@ -55,9 +59,20 @@ class TmuxSession {
   // bracketed paste (paste-buffer -p): between the paste brackets, each LF
   // sent as CR, as a terminal sends a pasted line break.
   bool Paste(std::string_view text);
-  // The pane's text, one line per row, trailing blanks cut; with `escapes`
-  // the SGR sequences of the cells are included (capture-pane -e).
+  // The pane's text, one line per row, trailing blanks cut, the symbols of
+  // the line-drawing set as the characters they show (tmux keeps them as the
+  // set's letters); with `escapes` as capture-pane -e gives it: the cells'
+  // SGR sequences, and the set's letters between SO and SI.
   std::string Capture(bool escapes = false);
+  // The pane's cells as capture-pane -e gives them, one vector per row, each
+  // as far as the row's last cell that tmux counts as written (the rest are
+  // blanks whose colours capture-pane does not give); the line-drawing set's
+  // symbols as the characters they show.
+  std::vector<std::vector<TermCell>> CaptureCells();
+  // The command line of a client attached to the session: run in a
+  // PtySession of the session's size, it shows the pane as a user's
+  // terminal does.
+  std::vector<std::string> ClientCommand() const;
   // Waits (polling, bounded) until `text` shows in the pane.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
   // Waits for the program to end; its exit status then is ExitCode().

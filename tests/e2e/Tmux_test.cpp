@@ -9,6 +9,101 @@
 
 namespace {
 
+bool SameColor(const TermColor& a, const TermColor& b) {
+  return a.kind == b.kind && a.index == b.index && a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+// Empty when `shown` looks as `want`: the same character and background,
+// and for a cell that holds a character the same foreground and rendition
+// too. (tmux keeps an erased cell's background alone, and gives it the
+// terminal's own foreground, which a blank does not show.)
+std::string LooksDifferent(const TermCell& want, const TermCell& shown) {
+  const bool same = want.ch == shown.ch && SameColor(want.bg, shown.bg) &&
+                    (want.ch == U' ' || (SameColor(want.fg, shown.fg) && want.bold == shown.bold &&
+                                         want.underline == shown.underline && want.reverse == shown.reverse &&
+                                         want.blink == shown.blink));
+  if (same) return "";
+  std::string text = "'";
+  AppendUtf8(text, want.ch);
+  text += "' " + DescribeCell(want) + " shown as '";
+  AppendUtf8(text, shown.ch);
+  return text + "' " + DescribeCell(shown);
+}
+
+// Empty when the client of tmux `client` shows every cell as `direct` (the
+// emulator fed the program's own bytes) does, and the cursor, and when
+// every cell capture-pane -e gives of the pane looks so too; else the first
+// difference.
+std::string ThroughTmux(const PtySession& direct, const PtySession& client, TmuxSession& t) {
+  for (int r = 1; r <= direct.Rows(); ++r)
+    for (int c = 1; c <= direct.Cols(); ++c) {
+      const std::string diff = LooksDifferent(direct.Cell(r, c), client.Cell(r, c));
+      if (!diff.empty()) return "row " + std::to_string(r) + " column " + std::to_string(c) + ": " + diff;
+    }
+  if (direct.CursorVisible() != client.CursorVisible()) return "the cursor's visibility";
+  if (direct.CursorVisible() && (direct.CursorRow() != client.CursorRow() || direct.CursorCol() != client.CursorCol()))
+    return "the cursor at row " + std::to_string(client.CursorRow()) + " column " + std::to_string(client.CursorCol());
+  const std::vector<std::vector<TermCell>> pane = t.CaptureCells();
+  if (pane.size() != static_cast<std::size_t>(direct.Rows())) return "capture-pane gave " + std::to_string(pane.size());
+  for (int r = 1; r <= direct.Rows(); ++r)
+    for (int c = 1; c <= static_cast<int>(pane[r - 1].size()); ++c) {
+      const std::string diff = LooksDifferent(direct.Cell(r, c), pane[r - 1][c - 1]);
+      if (!diff.empty()) return "capture-pane, row " + std::to_string(r) + " column " + std::to_string(c) + ": " + diff;
+    }
+  return "";
+}
+
+// Both screens, the help over each and its close, and a repaint, inside a
+// real tmux, as a client of it shows them and as capture-pane -e gives the
+// pane: each the same, cell for cell with its colours, as the program's own
+// bytes show in the emulator (where both screens are the golden ones). Under
+// tmux's own type, where erased cells take the current background and the
+// single lines come from the line-drawing set, and under screen's, where
+// neither the erase nor the description says so.
+TEST(Tmux, EveryScreenLooksAsTheProgramDrawsIt) {
+  for (const char* term : {"tmux-256color", "screen-256color"}) {
+    SCOPED_TRACE(term);
+    TempDir directDir, tmuxDir;
+    PtySession direct;
+    PtyOptions o;
+    o.term = term;
+    ASSERT_TRUE(StartFiledesc(direct, directDir, o)) << direct.ScreenText();
+    TmuxSession t;
+    ASSERT_TRUE(StartFiledescInTmux(t, tmuxDir, term)) << t.Error() << t.Capture();
+    PtySession client;
+    PtyOptions c;
+    c.dir = tmuxDir.Path();
+    c.argv = t.ClientCommand();
+    ASSERT_TRUE(client.Start(c)) << client.Error();
+    const auto same = [&](const char* step) {
+      ASSERT_TRUE(direct.WaitSettled()) << step;
+      client.WaitUntil([&] { return ThroughTmux(direct, client, t).empty(); });
+      EXPECT_EQ(ThroughTmux(direct, client, t), "") << step << "\n" << client.ScreenText();
+    };
+    const auto type = [&](const char* script, const char* step) {
+      direct.Type(script);
+      ASSERT_TRUE(t.Type(script)) << t.Error();
+      same(step);
+    };
+    ASSERT_TRUE(direct.WaitForText("Short Desc"));
+    same("screen 1");
+    EXPECT_EQ(CheckGolden(direct, ScreenOne()), "");
+    type("Typed in the field", "the field typed in");
+    type("{F1}", "the field's help");
+    type("x", "the field's help closed");
+    type("{Enter}", "screen 2");
+    EXPECT_EQ(CheckGolden(direct, ScreenTwo()), "");
+    type("One line{Enter}  and an indented one", "the memo typed in");
+    type("{F1}", "the memo's help");
+    type("x", "the memo's help closed");
+    type("{^L}", "the repaint");
+    direct.Type("{Esc}");
+    ASSERT_TRUE(t.Type("{Esc}"));
+    ASSERT_TRUE(t.WaitExit()) << t.Capture();
+    EXPECT_EQ(ReadFile(tmuxDir.File(kLongFile)), "One line\r\n  and an indented one");
+  }
+}
+
 TEST(Tmux, ScreenColoursAndEscapeUnderEachTerminalType) {
   for (const char* term : {"tmux-256color", "screen"}) {
     SCOPED_TRACE(term);
