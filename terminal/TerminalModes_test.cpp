@@ -33,7 +33,11 @@ TEST(TerminalModes, EachTerminalGetsItsModesAndWhatPutsThemBack) {
        .enter = "\033[?1049h\033(B\033)0\033[?1h\033=\033[?2004h"},
       // No alternate screen: the screen is cleared; the padding goes. The
       // line-drawing set designated again (enacs) where it is designated.
-      {.term = "vt100", .on = "", .off = "", .leave = "\033[m\017\033[?1l\033>\033[H\033[J", .enter = "\033(B\033)0\033[?1h\033="},
+      {.term = "vt100",
+       .on = "",
+       .off = "",
+       .leave = "\033[m\017\033[?1l\033>\033[H\033[J",
+       .enter = "\033(B\033)0\033[?1h\033="},
   };
   TERMINAL* const before = cur_term;
   for (const Case& c : cases) {

@@ -112,8 +112,7 @@ void TerminalOutput::Flush(Out& out) noexcept {
 // column only cup, or home, can go.
 std::size_t TerminalOutput::LeastMove(const State& st, int row, int col) const noexcept {
   if (st.row == row || st.col == col) return 0;
-  if (row == st.row + 1 && col == 0 && st.col >= 0 && crCud1_.len > 0 && crCud1_.len < cupLeast_)
-    return crCud1_.len;
+  if (row == st.row + 1 && col == 0 && st.col >= 0 && crCud1_.len > 0 && crCud1_.len < cupLeast_) return crCud1_.len;
   if (row == 0 && col == 0 && homeLength_ > 0 && homeLength_ < cupLeast_) return homeLength_;
   return cupLeast_;
 }

@@ -165,8 +165,8 @@ class TerminalOutput {
   // The fewest bytes of a move to another row and column: cup's text at the
   // top left, where its numbers are smallest (or home, where it is shorter).
   std::size_t cupLeast_ = 0, homeLength_ = 0;
-  std::size_t elLength_ = 0;  // bytes of el
-  Move crCud1_;               // cr then cud1: to the next row's first column (len 0: not both)
+  std::size_t elLength_ = 0;      // bytes of el
+  Move crCud1_;                   // cr then cud1: to the next row's first column (len 0: not both)
   bool sgr0EndsLineSet_ = false;  // sgr0 sends rmacs too
   GlyphTable glyphs_;
 

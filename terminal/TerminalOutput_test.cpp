@@ -318,7 +318,7 @@ class TermModel {
   std::vector<ModelCell> cells_;
   int row_ = 0, col_ = 0;
   bool wrapPending_ = false;
-  char32_t last_ = 0;  // the character written last, for REP
+  char32_t last_ = 0;     // the character written last, for REP
   bool shifted_ = false;  // SO: G1 in use
   bool g1Lines_ = true;   // G1 is the line-drawing set (as curses' enacs designates it)
   bool savedShift_ = false;

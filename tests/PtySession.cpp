@@ -88,7 +88,6 @@ TermColor ToTermColor(const VTermColor& c, bool foreground) {
   return out;
 }
 
-
 int MsLeft(PtySession::Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - PtySession::Clock::now()).count();
   return left < 0 ? 0 : static_cast<int>(left);

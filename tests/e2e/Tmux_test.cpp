@@ -19,9 +19,9 @@ bool SameColor(const TermColor& a, const TermColor& b) {
 // terminal's own foreground, which a blank does not show.)
 std::string LooksDifferent(const TermCell& want, const TermCell& shown) {
   const bool same = want.ch == shown.ch && SameColor(want.bg, shown.bg) &&
-                    (want.ch == U' ' || (SameColor(want.fg, shown.fg) && want.bold == shown.bold &&
-                                         want.underline == shown.underline && want.reverse == shown.reverse &&
-                                         want.blink == shown.blink));
+                    (want.ch == U' ' ||
+                     (SameColor(want.fg, shown.fg) && want.bold == shown.bold && want.underline == shown.underline &&
+                      want.reverse == shown.reverse && want.blink == shown.blink));
   if (same) return "";
   std::string text = "'";
   AppendUtf8(text, want.ch);
