@@ -141,7 +141,7 @@ bool TerminalOutput::BuildChanges(Out& out, State& st, int splitRow, int row, in
       i = (r + 1) * cols_ - 1;  // nothing changed after this on the row
       continue;
     }
-    if (frame_[i] == sent_[i]) continue;
+    if (LookAlike(frame_[i], sent_[i])) continue;
     if (splitRow >= 0 && !saved && i / cols_ >= splitRow) {
       MoveTo(out, st, row, col);
       PutCap(out, caps_->sc);
@@ -255,8 +255,9 @@ void TerminalOutput::Update(const Cell* frame, int row, int col, TermCursor curs
       const Cell* was = sent_ + r * cols_;
       if (std::memcmp(now, was, sizeof(Cell) * cols_) == 0) continue;
       int first = 0, last = cols_ - 1;
-      while (now[first] == was[first]) ++first;
-      while (now[last] == was[last]) --last;
+      while (first < cols_ && LookAlike(now[first], was[first])) ++first;
+      if (first == cols_) continue;  // the row looks as it did
+      while (LookAlike(now[last], was[last])) --last;
       changedFirst_[r] = first;
       changedLast_[r] = last;
       changed[n++] = r;

@@ -142,6 +142,7 @@ class TerminalOutput {
   bool PenFits(const Pen& pen, const Cell& c) const noexcept;
   bool CanSkipAfterClear(const Cell& c, int clearedAttr) const noexcept;
   bool ErasableBlank(const Cell& c) const noexcept;
+  bool LookAlike(const Cell& a, const Cell& b) const noexcept;
   void SetPen(Out& out, State& st, const Cell& c) const noexcept;
   void PutCell(Out& out, State& st, int index) const noexcept;
   int EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept;

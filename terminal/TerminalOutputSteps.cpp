@@ -24,14 +24,31 @@ bool TerminalOutput::PenFits(const Pen& pen, const Cell& c) const noexcept {
   return true;
 }
 
-// Whether cell `c` is a blank that an erase can make: a plain space whose
-// look has no rendition but bold. Bold is how a light foreground shows on a
-// terminal of 8 colours (the memo's interior there): an erase under such a
-// pen gives the erased cells that look where erasing fills with the current
-// rendition, and a blank shows its background (its foreground only under
-// the cursor, where the pen's is kept too).
+// Whether cells `a` and `b` show the same on the terminal: the same glyph in
+// the same rendition (two attributes may look alike, dark grey on black as
+// light grey on black on 8 colours, for one).
+bool TerminalOutput::LookAlike(const Cell& a, const Cell& b) const noexcept {
+  if (a == b) return true;
+  const GlyphTable::Look& la = glyphs_.LookOf(a.Attr);
+  const GlyphTable::Look& lb = glyphs_.LookOf(b.Attr);
+  if (la.fg != lb.fg || la.bg != lb.bg || la.flags != lb.flags) return false;
+  const GlyphTable::Glyph& ga = glyphs_.GlyphOf(a);
+  const GlyphTable::Glyph& gb = glyphs_.GlyphOf(b);
+  return ga.len == gb.len && ga.acs == gb.acs && std::memcmp(ga.bytes, gb.bytes, ga.len) == 0;
+}
+
+// Whether cell `c` is a blank that an erase (ech, el, clear) under its own
+// pen makes. Where erasing fills with the current rendition (bce), a plain
+// space whose look has no rendition but bold: bold is how a light foreground
+// shows on a terminal of 8 colours (the memo's interior there), and the
+// erased cells take it, with the colours; a blank shows its background (its
+// foreground only under the cursor, where the pen's is kept too). Elsewhere
+// the erase leaves the terminal's own blanks: a plain space without colours
+// or rendition (monochrome).
 bool TerminalOutput::ErasableBlank(const Cell& c) const noexcept {
-  return GlyphTable::IsPlainSpace(glyphs_.GlyphOf(c)) && (glyphs_.LookOf(c.Attr).flags & ~GlyphTable::fBold) == 0;
+  if (!GlyphTable::IsPlainSpace(glyphs_.GlyphOf(c))) return false;
+  const std::uint8_t flags = glyphs_.LookOf(c.Attr).flags;
+  return caps_->bce ? (flags & ~GlyphTable::fBold) == 0 : !mode_.color && flags == 0;
 }
 
 // Whether `c` already shows right on a terminal just cleared with the
@@ -121,12 +138,12 @@ void TerminalOutput::PutCell(Out& out, State& st, int index) const noexcept {
 // when neither applies. The run never takes the terminal's last cell where
 // writing it would scroll.
 int TerminalOutput::WriteRun(Out& out, State& st, int index) const noexcept {
-  if (caps_->rep == nullptr && (caps_->ech == nullptr || !caps_->bce)) return 0;
+  if (caps_->rep == nullptr && caps_->ech == nullptr) return 0;
   const int row = index / cols_;
   const int col = index % cols_;
   const Cell& first = frame_[index];
   int end = col + 1;
-  while (end < cols_ && frame_[row * cols_ + end] == first) ++end;
+  while (end < cols_ && LookAlike(frame_[row * cols_ + end], first)) ++end;
   if (caps_->lastCellScrolls && row == termRows_ - 1 && end >= termCols_) end = termCols_ - 1;
   const GlyphTable::Glyph& g = glyphs_.GlyphOf(first);
   const bool blank = ErasableBlank(first);
@@ -149,8 +166,7 @@ int TerminalOutput::WriteRun(Out& out, State& st, int index) const noexcept {
   }
   // Blanks erased, and the cursor stepped over them.
   std::size_t byErase = 0;
-  if (caps_->ech != nullptr && caps_->bce && blank && caps_->Ech(erase, n) && caps_->Cuf(step, n))
-    byErase = erase.len + step.len;
+  if (caps_->ech != nullptr && blank && caps_->Ech(erase, n) && caps_->Cuf(step, n)) byErase = erase.len + step.len;
   const bool useRepeat =
       byRepeat > 0 && byRepeat < each && (byErase == 0 || byRepeat + (n - repeated) * g.len <= byErase);
   const bool useErase = !useRepeat && byErase > 0 && byErase < static_cast<std::size_t>(n) * g.len;
@@ -240,7 +256,7 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
 // that changed since the last update). Only where the program's screen is as
 // wide as the terminal, whose row the erase clears to its end.
 int TerminalOutput::EraseToRowEnd(Out& out, State& st, int index, bool full) const noexcept {
-  if (caps_->el == nullptr || !caps_->bce || termCols_ != cols_) return 0;
+  if (caps_->el == nullptr || termCols_ != cols_) return 0;
   const int row = index / cols_;
   const int col = index % cols_;
   const int n = cols_ - col;
@@ -249,7 +265,7 @@ int TerminalOutput::EraseToRowEnd(Out& out, State& st, int index, bool full) con
   const Cell& first = frame_[index];
   std::size_t writes = 0;
   for (int i = index; i < index + n; ++i)
-    if (full || !(frame_[i] == sent_[i])) ++writes;
+    if (full || !LookAlike(frame_[i], sent_[i])) ++writes;
   if (writes <= elLength_ + 1) return 0;
   MoveTo(out, st, row, col);
   SetPen(out, st, first);

@@ -584,6 +584,37 @@ TEST_F(TerminalOutputTest, ScreensCostWhatTheTerminalAllows) {
   }
 }
 
+// A cell is sent only when it would look different: on 8 colours dark grey
+// on black shows as light grey on black (a shadow over blanks, for one).
+// Without bce, blanks in the terminal's own colours (monochrome) are still
+// erased: an erase leaves those.
+TEST_F(TerminalOutputTest, OnlyWhatLooksDifferentIsSent) {
+  {
+    const DescriptionInUse description("linux");
+    ASSERT_TRUE(description.Ok());
+    Start(true, ColorMode{true, false});
+    Fill(' ', 0x07);
+    Put(5, 10, "text", 0x07);
+    Update(0, 0);
+    for (int r = 3; r < 20; ++r) Put(r, 78, "  ", 0x08);
+    Put(5, 10, "text", 0x08);
+    EXPECT_EQ(Update(0, 0), "");
+    EXPECT_EQ(Mismatch(0, 0, TermCursor::Underline), "");
+  }
+  {
+    const DescriptionInUse description("vt100");
+    ASSERT_TRUE(description.Ok());
+    Start(true, ColorMode{false, false});
+    Fill(' ', 0x07);
+    for (int r = 0; r < 20; ++r) Put(r, 0, "a line of text to be erased at its end", 0x07);
+    Update(0, 0);
+    for (int r = 0; r < 20; ++r) Put(r, 2, "                                    ", 0x07);
+    const std::string erased = Update(0, 0);
+    EXPECT_EQ(Mismatch(0, 0, TermCursor::Underline), "");
+    EXPECT_LT(erased.size(), 20u * 12) << "each row's end erased, not 36 blanks written";
+  }
+}
+
 // What one small change costs, from the state the previous update left.
 TEST_F(TerminalOutputTest, SmallChangesCostFewBytes) {
   Start();
