@@ -273,18 +273,6 @@ std::vector<std::string> Keys(const std::string& text) {
   return keys;
 }
 
-// kParagraph less its last character, as 6 lines: 400 characters with the
-// line breaks (CR, as a terminal sends a pasted line break), between the
-// brackets of a bracketed paste.
-std::string PastedText() {
-  std::string text = std::string(kParagraph).substr(0, 400);
-  for (int k = 1; k < 6; ++k) {
-    std::size_t at = text.rfind(' ', text.size() * static_cast<std::size_t>(k) / 6);
-    text[at] = '\r';
-  }
-  return text;
-}
-
 std::vector<Program> Scenario(const std::string& name, const Options& opt) {
   Program filedesc{"filedesc", {opt.filedesc}, "Short Desc :", "", "", {}, {}, {}};
   Program nano{"nano", {"/usr/bin/nano", "{FILE}"}, "^X Exit", "", "", {}, {}, {}};

@@ -3,6 +3,7 @@
 
 #include <curses.h>
 #include <term.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -165,6 +166,18 @@ void TermCaps::Fetch() noexcept {
   for (CapText& t : setabText_) t.len = -1;
   for (CapText& t : repText_) t.len = -1;
   for (CapText& t : echText_) t.len = -1;
+}
+
+bool TermCaps::FetchFor(const char* name) noexcept {
+  TERMINAL* const before = cur_term;
+  use_extended_names(TRUE);
+  int error = 0;
+  if (setupterm(name, STDOUT_FILENO, &error) != OK) return false;
+  TERMINAL* const mine = cur_term;
+  Fetch();
+  set_curterm(before);
+  del_curterm(mine);
+  return true;
 }
 
 // Sets `s` to parameterised capability `cap` with p1 (and p2), kept in

@@ -39,6 +39,11 @@ class TermCaps {
   // Reads every capability from the terminal description in use, and
   // forgets the texts built from the one before.
   void Fetch() noexcept;
+  // Reads every capability of terminal type `name` without taking any
+  // terminal: its description is set up, read and let go, and the one in
+  // use before, if any, is in use again (the benchmarks weigh the output
+  // against what each type's capabilities allow). False for an unknown type.
+  bool FetchFor(const char* name) noexcept;
 
   // A string capability of the description in use by its name, as the
   // description gives it; null when it lacks it. For the names the host

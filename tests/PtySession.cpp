@@ -159,6 +159,13 @@ bool PtySession::Start(const PtyOptions& options) {
     error_ = std::string("openpty: ") + std::strerror(errno);
     return false;
   }
+  if (options.baud != 0) {
+    termios t{};
+    tcgetattr(slave, &t);
+    cfsetispeed(&t, options.baud);
+    cfsetospeed(&t, options.baud);
+    tcsetattr(slave, TCSANOW, &t);
+  }
   // The modes the terminal has before the program runs, for ModesAsBefore.
   tcgetattr(slave, &initialModes_);
   // Signals wait until the child has put their default actions back: one
@@ -487,6 +494,21 @@ int PtySession::CursorCol() const {
   VTermPos pos{0, 0};
   if (vt_ != nullptr) vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);
   return pos.col + 1;
+}
+
+TermCell PtySession::Pen() const {
+  TermCell out;
+  if (vt_ == nullptr) return out;
+  const VTermState* state = vterm_obtain_state(vt_);
+  VTermValue v{};
+  if (vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v)) out.fg = ToTermColor(v.color, true);
+  if (vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v)) out.bg = ToTermColor(v.color, false);
+  if (vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &v)) out.bold = v.boolean != 0;
+  if (vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &v)) out.underline = v.number != 0;
+  if (vterm_state_get_penattr(state, VTERM_ATTR_ITALIC, &v)) out.italic = v.boolean != 0;
+  if (vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &v)) out.blink = v.boolean != 0;
+  if (vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &v)) out.reverse = v.boolean != 0;
+  return out;
 }
 
 void PtySession::OnTermProp(int prop, bool value) {

@@ -96,6 +96,9 @@ struct PtyOptions {
   // The user the program runs as (set by a test run as root), or -1 for the
   // test's own; the group is set to the same number.
   int uid = -1;
+  // The line speed the pty reports (a termios speed such as B9600), or 0 for
+  // the pty's own; the bytes go through as fast as ever.
+  speed_t baud = 0;
 };
 
 class PtySession {
@@ -159,6 +162,9 @@ class PtySession {
   int Cols() const { return cols_; }
   int CursorRow() const;
   int CursorCol() const;
+  // The rendition the next character would be written in (its character a
+  // blank).
+  TermCell Pen() const;
   bool CursorVisible() const { return cursorVisible_; }
   bool AltScreen() const { return altScreen_; }
   // Whether the terminal's modes (termios) are those it had before the
