@@ -7,7 +7,9 @@
 #
 # Scenarios: screen1 (default), screen1terms, screens (screen 1 and 2 in
 # 80x24 and 80x25 under xterm's and tmux's types), field, memo, memojstar,
-# memoedit, memoappend, paste, help, memoundo (the memory of the memo's undo
+# memoedit, memoappend, paste, help, bytes (each step's bytes under five
+# terminal types against the fewest; its options are --compare NAME=PATH,
+# --term TYPE, --key-quiet MS), memoundo (the memory of the memo's undo
 # journal after the memo scenario's paragraph, on the in-memory host),
 # memoscaling (ReformatAll and cursor walks on
 # the in-memory host, no terminal), and signals (the battery of signals and
@@ -33,6 +35,8 @@ for s in "${scenarios[@]}"; do
   echo
   if [ "$s" = memoscaling ]; then
     build-bench/bench/memoscaling "$@" || status=$?
+  elif [ "$s" = bytes ]; then
+    build-bench/bench/bytesbench --filedesc "$top/build-bench/filedesc" "$@" || status=$?
   elif [ "$s" = memoundo ]; then
     build-bench/bench/memoundo "$@" || status=$?
   elif [ "$s" = signals ]; then

@@ -2,18 +2,19 @@
 // coordinates (0-based inside the program's screen): TerminalOutput.hpp.
 //
 // An update is built in cell order from the steps in
-// TerminalOutputSteps.cpp. Before each changed cell the cursor is moved the
-// cheapest way the description offers (or not at all when writing the
-// previous cell left it there), and only the parts of the rendition that
-// differ are sent. A run of equal cells is written once and repeated (rep),
-// or, when blank, erased (ech, where erasing fills with the current
-// background) and stepped over, when that is shorter than writing them all;
-// blanks to the end of a row are erased to its end (el with bce). A blank
-// only shows its background, so for one the foreground, bold and blink are
-// left as they are. When the terminal's save/restore cursor also keeps the
-// rendition, a trip away from the cursor's place and back (typically to the
-// status row) may be bracketed by it instead of a move back; every such
-// split is tried and the shortest result is sent.
+// TerminalOutputSteps.cpp. A cell has changed when it would look different
+// (its glyph or its rendition). Before each changed cell the cursor is moved
+// the cheapest way the description offers (or not at all when writing the
+// previous cell left it there; after the last column, where the cursor waits
+// at the margin, by cr and cud1 to the next row), and only the parts of the
+// rendition that differ are sent. A run of cells alike is written once and
+// repeated (rep), or, when blank, erased (ech, where the erase leaves that
+// blank: ErasableBlank) and stepped over, when that is shorter than writing
+// them all; blanks to the end of a row are erased to its end (el). When the
+// terminal's save/restore cursor also keeps the rendition, a trip away from
+// the cursor's place and back (typically to the status row) may be
+// bracketed by it instead of a move back; every such split is tried and the
+// shortest result is sent.
 #include "terminal/TerminalOutput.hpp"
 
 #include <unistd.h>

@@ -8,8 +8,8 @@
 // termRows x termCols (at least as large). Inside, rows and columns are
 // 0-based. The output keeps what it knows of the terminal across updates:
 // the cells last sent, the current rendition (colours, bold, blink,
-// reverse, underline, the line-drawing set), the cursor's position, its
-// visibility and its style. Anything it cannot be sure of is "unknown" and
+// reverse, underline, the line-drawing set), the cursor's position (its
+// wait at the right margin too), its visibility and its style. Anything it cannot be sure of is "unknown" and
 // is set again before it is relied on. Nothing is reset at the end of an
 // update; the terminal is put back to plain only by Leave (at exit, before
 // a stop) and before the size notice.
@@ -27,7 +27,7 @@
 // line-drawing set), with the attributes and the cursor kept between
 // updates, a typed character costs 1 byte in the field and about 19 in the
 // memo (the character, the changed status digit and the moves between them),
-// and screen 1 under xterm 454 bytes. No escape sequence is written into the
+// and screen 1 under xterm 434 bytes. No escape sequence is written into the
 // program but the terminal modes no description names (see
 // TerminalModes). The library still reads terminfo and
 // decodes the keys' escape sequences; after start-up it draws nothing.
