@@ -324,6 +324,7 @@ void TerminalOutput::ShowNotice(const char* text) noexcept {
   Out out = Writer();
   State st;
   ResetPen(out, st);
+  if (st.pen.acs != 0) PutCap(out, caps_->rmacs);  // the text in plain characters
   PutCap(out, caps_->clear);
   // Row by row, as many whole words as fit; a word wider than the terminal
   // is cut into rows of its own. Each row is started with a move of its own,
@@ -370,7 +371,7 @@ void TerminalOutput::Leave() noexcept {
   Out out = Writer();
   State st;
   ResetPen(out, st);
-  if (glyphs_.UsesLineSet()) PutCap(out, caps_->rmacs);
+  if (st.pen.acs != 0) PutCap(out, caps_->rmacs);
   PutCap(out, caps_->cnorm);
   if (styleUsed_) {
     // The terminal's own style (0), not the description's Se, which is one
