@@ -12,14 +12,10 @@ namespace {
 
 constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max() / 4;
 
-bool SameColor(const TermColor& a, const TermColor& b) {
-  return a.kind == b.kind && a.index == b.index && a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
 // The same colours and rendition (the character aside).
 bool SameRendition(const TermCell& a, const TermCell& b) {
-  return SameColor(a.fg, b.fg) && SameColor(a.bg, b.bg) && a.bold == b.bold && a.underline == b.underline &&
-         a.blink == b.blink && a.reverse == b.reverse;
+  return a.fg == b.fg && a.bg == b.bg && a.bold == b.bold && a.underline == b.underline && a.blink == b.blink &&
+         a.reverse == b.reverse;
 }
 
 bool SameLook(const TermCell& a, const TermCell& b) { return a.ch == b.ch && SameRendition(a, b); }
@@ -98,10 +94,8 @@ std::size_t ByteModel::PenCost(State& st, const TermCell& look) const {
   };
   const auto colours = [&](const TermCell& from) {
     std::size_t n = 0;
-    if (!SameColor(look.fg, from.fg) && look.fg.kind == TermColor::Indexed)
-      n += SequenceLength(caps_.Setaf(s, look.fg.index), s);
-    if (!SameColor(look.bg, from.bg) && look.bg.kind == TermColor::Indexed)
-      n += SequenceLength(caps_.Setab(s, look.bg.index), s);
+    if (look.fg != from.fg && look.fg.kind == TermColor::Indexed) n += SequenceLength(caps_.Setaf(s, look.fg.index), s);
+    if (look.bg != from.bg && look.bg.kind == TermColor::Indexed) n += SequenceLength(caps_.Setab(s, look.bg.index), s);
     return n;
   };
   const TermCell plain;

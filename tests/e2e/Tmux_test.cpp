@@ -9,19 +9,15 @@
 
 namespace {
 
-bool SameColor(const TermColor& a, const TermColor& b) {
-  return a.kind == b.kind && a.index == b.index && a.r == b.r && a.g == b.g && a.b == b.b;
-}
-
 // Empty when `shown` looks as `want`: the same character and background,
 // and for a cell that holds a character the same foreground and rendition
 // too. (tmux keeps an erased cell's background alone, and gives it the
 // terminal's own foreground, which a blank does not show.)
 std::string LooksDifferent(const TermCell& want, const TermCell& shown) {
-  const bool same = want.ch == shown.ch && SameColor(want.bg, shown.bg) &&
-                    (want.ch == U' ' ||
-                     (SameColor(want.fg, shown.fg) && want.bold == shown.bold && want.underline == shown.underline &&
-                      want.reverse == shown.reverse && want.blink == shown.blink));
+  const bool same =
+      want.ch == shown.ch && want.bg == shown.bg &&
+      (want.ch == U' ' || (want.fg == shown.fg && want.bold == shown.bold && want.underline == shown.underline &&
+                           want.reverse == shown.reverse && want.blink == shown.blink));
   if (same) return "";
   std::string text = "'";
   AppendUtf8(text, want.ch);
