@@ -241,7 +241,7 @@ int main(int argc, char** argv) {
     }
     // Each program's session, then each one's slow line, interleaved.
     std::vector<std::vector<Step>> steps, slow;
-    std::vector<std::size_t> slowModes;
+    std::vector<std::size_t> modes, slowModes;
     for (const auto& [name, path] : opt.programs) {
       Run r(model, opt);
       if (!Session(r, path, term)) {
@@ -249,6 +249,7 @@ int main(int argc, char** argv) {
         return 1;
       }
       steps.push_back(r.Steps());
+      modes.push_back(r.Modes());
     }
     for (const auto& [name, path] : opt.programs) {
       Run r(model, opt);
@@ -265,6 +266,12 @@ int main(int argc, char** argv) {
                 term.c_str());
     std::printf("%-30s", "step");
     for (const auto& [name, path] : opt.programs) std::printf(" %16s", name.c_str());
+    std::printf("\n%-30s", "screen 1 in all (its modes)");
+    for (std::size_t p = 0; p < steps.size(); ++p) {
+      char cell[40];
+      std::snprintf(cell, sizeof cell, "%zu (%zu)", steps[p].front().bytes + modes[p], modes[p]);
+      std::printf(" %16s", cell);
+    }
     std::printf("\n");
     for (std::size_t k = 0; k < steps.front().size(); ++k) {
       std::printf("%-30s", steps.front()[k].name.c_str());
