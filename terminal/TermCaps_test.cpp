@@ -73,11 +73,11 @@ TEST(TermCaps, TheCapabilitiesOutliveTheirDescription) {
   EXPECT_FALSE(caps.lastCellScrolls);
 }
 
-// The traits the output works with, per terminal type: tmux erases in the
-// current background (with ECH too) though its description says neither;
-// screen is taken as its description says; the line-drawing set serves in
-// UTF-8 but on the Linux console; the cursor waits at the right margin
-// wherever the description has am and xenl.
+// The traits the output works with, per terminal type, read without taking
+// a terminal: tmux erases in the current background (with ECH too) though
+// its description says neither; screen is taken as its description says;
+// the line-drawing set serves in UTF-8 but on the Linux console; the cursor
+// waits at the right margin wherever the description has am and xenl.
 TEST(TermCaps, TraitsOfEachTerminalType) {
   struct Case {
     const char* term;
@@ -91,11 +91,9 @@ TEST(TermCaps, TraitsOfEachTerminalType) {
   TERMINAL* const before = cur_term;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.term);
-    int err = 0;
-    ASSERT_EQ(setupterm(const_cast<char*>(c.term), 1, &err), OK);
-    TERMINAL* const mine = cur_term;
     TermCaps caps;
-    caps.Fetch();
+    ASSERT_TRUE(caps.FetchFor(c.term));
+    EXPECT_EQ(cur_term, before) << "the description in use before is in use again";
     EXPECT_EQ(caps.bce, c.bce);
     EXPECT_EQ(caps.ech != nullptr, c.ech);
     EXPECT_EQ(caps.lineSetInUtf8, c.lineSetInUtf8);
@@ -105,9 +103,8 @@ TEST(TermCaps, TraitsOfEachTerminalType) {
       ASSERT_TRUE(caps.Ech(s, 12));
       EXPECT_EQ(Text(s), "\033[12X");
     }
-    set_curterm(before);
-    del_curterm(mine);
   }
+  EXPECT_FALSE(TermCaps().FetchFor("no-such-terminal-type"));
 }
 
 }  // namespace

@@ -9,10 +9,10 @@
 // 0-based. The output keeps what it knows of the terminal across updates:
 // the cells last sent, the current rendition (colours, bold, blink,
 // reverse, underline, the line-drawing set), the cursor's position (its
-// wait at the right margin too), its visibility and its style. Anything it cannot be sure of is "unknown" and
-// is set again before it is relied on. Nothing is reset at the end of an
-// update; the terminal is put back to plain only by Leave (at exit, before
-// a stop) and before the size notice.
+// wait at the right margin too), its visibility and its style. Anything it
+// cannot be sure of is "unknown" and is set again before it is relied on.
+// Nothing is reset at the end of an update; the terminal is put back to
+// plain only by Leave (at exit, before a stop) and before the size notice.
 //
 // Every cell is one column wide, and no control byte is ever sent as a
 // glyph (GlyphTable). The capabilities come from TermCaps.

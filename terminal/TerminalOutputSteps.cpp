@@ -132,11 +132,11 @@ void TerminalOutput::PutCell(Out& out, State& st, int index) const noexcept {
   }
 }
 
-// When cell `index` begins a run of equal cells on its row (at least
-// three), writes the run by rep, or by ech when it is blank, where that is
-// shorter than writing each cell, and gives the number of cells written; 0
-// when neither applies. The run never takes the terminal's last cell where
-// writing it would scroll.
+// When cell `index` begins a run of cells alike on its row (at least
+// three), writes the run by rep, or by ech when it is a blank an erase makes,
+// where that is shorter than writing each cell, and gives the number of
+// cells written; 0 when neither applies. The run never takes the terminal's
+// last cell where writing it would scroll.
 int TerminalOutput::WriteRun(Out& out, State& st, int index) const noexcept {
   if (caps_->rep == nullptr && caps_->ech == nullptr) return 0;
   const int row = index / cols_;
@@ -191,8 +191,8 @@ int TerminalOutput::WriteRun(Out& out, State& st, int index) const noexcept {
 
 // Moves the cursor to (row, col) the cheapest way: not at all, along the
 // row (hpa, a few cub1, cuf, cr, or the cells in between written again when
-// they need no change of rendition), along the column (vpa, cuu1), or by
-// cup.
+// they need no change of rendition), along the column (vpa, cuu1), to the
+// next row's start (cr and cud1), or by cup.
 void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcept {
   if (st.row == row && st.col == col) return;
   Move best, m;
@@ -249,9 +249,9 @@ void TerminalOutput::MoveTo(Out& out, State& st, int row, int col) const noexcep
   st.col = col;
 }
 
-// When cell `index` and all after it on its row are blanks of one look, erases
-// them with el (which fills with the current rendition where the terminal has
-// bce) and gives their count; 0 when that does not apply or would not be
+// When cell `index` and all after it on its row are blanks of one look that
+// an erase makes (ErasableBlank), erases them with el under that look's pen
+// and gives their count; 0 when that does not apply or would not be
 // shorter than writing those that need it (`full`: all of them; else those
 // that changed since the last update). Only where the program's screen is as
 // wide as the terminal, whose row the erase clears to its end.
