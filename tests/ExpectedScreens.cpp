@@ -42,8 +42,9 @@ std::vector<std::string> ScreenOneRows(int rows) { return ScreenOne(rows).rows; 
 std::vector<std::string> ScreenTwoRows(int rows) { return ScreenTwo(rows).rows; }
 std::string EmptyMemoStatusLine() { return ScreenTwo().rows[24]; }
 
-bool PcShows(const TermCell& cell, std::uint8_t attr) {
-  return !cell.reverse && !cell.blink && ShowsForeground(cell, attr & 0x0F) && ShowsBackground(cell, (attr >> 4) & 7);
+bool PcShows(const TermCell& cell, std::uint8_t attr, Blanks blanks) {
+  const bool foreground = (blanks == Blanks::ByBackground && cell.ch == U' ') || ShowsForeground(cell, attr & 0x0F);
+  return !cell.reverse && !cell.blink && foreground && ShowsBackground(cell, (attr >> 4) & 7);
 }
 
 std::string DescribeCell(const TermCell& cell) {
@@ -55,10 +56,10 @@ std::string DescribeCell(const TermCell& cell) {
   return out;
 }
 
-std::string CheckAttr(const PtySession& s, int row, int col1, int col2, std::uint8_t attr) {
+std::string CheckAttr(const PtySession& s, int row, int col1, int col2, std::uint8_t attr, Blanks blanks) {
   for (int col = col1; col <= col2; ++col) {
     TermCell c = s.Cell(row, col);
-    if (!PcShows(c, attr)) {
+    if (!PcShows(c, attr, blanks)) {
       char buf[96];
       std::snprintf(buf, sizeof buf, "row %d col %d: want attribute 0x%02X, shown as ", row, col, attr);
       return buf + DescribeCell(c);
@@ -78,7 +79,7 @@ std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows)
   return "";
 }
 
-std::string CheckGolden(const PtySession& s, const ScreenPicture& golden, bool colours) {
+std::string CheckGolden(const PtySession& s, const ScreenPicture& golden, bool colours, Blanks blanks) {
   std::string diff = CheckRows(s, golden.rows);
   if (!diff.empty()) return diff;
   if (s.CursorRow() != golden.cursorRow || s.CursorCol() != golden.cursorCol)
@@ -87,7 +88,7 @@ std::string CheckGolden(const PtySession& s, const ScreenPicture& golden, bool c
   if (!colours) return "";
   for (int row = 1; row <= static_cast<int>(golden.attrs.size()); ++row)
     for (int col = 1; col <= static_cast<int>(golden.attrs[row - 1].size()); ++col) {
-      diff = CheckAttr(s, row, col, col, golden.attrs[row - 1][col - 1]);
+      diff = CheckAttr(s, row, col, col, golden.attrs[row - 1][col - 1], blanks);
       if (!diff.empty()) return diff;
     }
   return "";

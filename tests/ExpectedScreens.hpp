@@ -30,19 +30,27 @@ std::vector<std::string> ScreenTwoRows(int rows = 25);
 // The status line of the empty memo at line 1, column 1.
 std::string EmptyMemoStatusLine();
 
+// How the colours of a blank cell are judged: all of them, as the emulator
+// fed the program's own bytes keeps them; or by its background alone, as
+// through tmux, which keeps only the background of a cell its erase filled
+// (the foreground is the terminal's own, which a blank does not show).
+enum class Blanks { Exact, ByBackground };
+
 // True when the terminal shows `cell` in the PC attribute `attr`.
-bool PcShows(const TermCell& cell, std::uint8_t attr);
+bool PcShows(const TermCell& cell, std::uint8_t attr, Blanks blanks = Blanks::Exact);
 // A readable description of how a cell is shown, for failure messages.
 std::string DescribeCell(const TermCell& cell);
 
 // Empty when row `row`, columns col1..col2, all show `attr`; otherwise the
 // first cell that does not.
-std::string CheckAttr(const PtySession& s, int row, int col1, int col2, std::uint8_t attr);
+std::string CheckAttr(const PtySession& s, int row, int col1, int col2, std::uint8_t attr,
+                      Blanks blanks = Blanks::Exact);
 // Empty when the screen's rows equal `rows`; otherwise the first difference.
 std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows);
 // Empty when the terminal shows `golden`: its rows, the cursor and, with
 // `colours`, every cell in its attribute; otherwise the first difference.
-std::string CheckGolden(const PtySession& s, const ScreenPicture& golden, bool colours = true);
+std::string CheckGolden(const PtySession& s, const ScreenPicture& golden, bool colours = true,
+                        Blanks blanks = Blanks::Exact);
 
 // Starts filedesc in `dir` (80x25, xterm-256color, plus `extra`) and waits
 // until its banner is on the screen and the output has settled.

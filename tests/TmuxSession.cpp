@@ -284,10 +284,6 @@ std::vector<std::vector<TermCell>> TmuxSession::CaptureCells() {
   return rows;
 }
 
-std::vector<std::string> TmuxSession::ClientCommand() const {
-  return {"/usr/bin/env", "tmux", "-S", socket_, "-f", confDir_ + "/tmux.conf", "attach-session", "-t", "t"};
-}
-
 bool TmuxSession::WaitForText(std::string_view text, int timeoutMs) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   do {

@@ -4,12 +4,13 @@
 // Model: one tmux server per object, with its socket, its configuration and
 // the program's exit status in one private temporary folder. The
 // configuration has no status line (the pane is the whole 80x25 window)
-// unless one is asked for, and keeps panes after their program ends (the last screen can be read). The
-// exit status is written by a wrapping shell. The screen is read with
-// capture-pane; rows are 1-based. What a user's terminal shows is read by
-// running a client of the session in a PtySession (ClientCommand): every
-// cell, with the colours of those that capture-pane leaves out. The
-// destructor kills the server and removes the folder.
+// unless one is asked for, and keeps panes after their program ends (the
+// last screen can be read). The exit status is written by a wrapping shell.
+// The screen is read with capture-pane; rows are 1-based. What a user's
+// terminal shows is read by running a client of the session in a
+// PtySession (AttachCommand): every cell, with the colours of those that
+// capture-pane leaves out. The destructor kills the server and removes the
+// folder.
 #pragma once
 
 #include <string>
@@ -69,10 +70,7 @@ class TmuxSession {
   // blanks whose colours capture-pane does not give); the line-drawing set's
   // symbols as the characters they show.
   std::vector<std::vector<TermCell>> CaptureCells();
-  // The command line of a client attached to the session: run in a
-  // PtySession of the session's size, it shows the pane as a user's
-  // terminal does.
-  std::vector<std::string> ClientCommand() const;
+
   // Waits (polling, bounded) until `text` shows in the pane.
   bool WaitForText(std::string_view text, int timeoutMs = 5000);
   // Waits for the program to end; its exit status then is ExitCode().

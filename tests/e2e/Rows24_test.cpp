@@ -77,7 +77,7 @@ TEST(Rows24, InsideTmuxWithItsStatusLine) {
   ASSERT_TRUE(user.Start(terminal)) << user.Error();
   ASSERT_TRUE(user.WaitForText("Short Desc :")) << user.ScreenText();
   ASSERT_TRUE(user.WaitSettled());
-  EXPECT_EQ(CheckGolden(user, ScreenOne(24)), "");
+  EXPECT_EQ(CheckGolden(user, ScreenOne(24), true, Blanks::ByBackground), "");
   EXPECT_NE(user.Row(25), std::string(80, ' ')) << "tmux's status line";
   user.Type("tmux{Enter}");
   ASSERT_TRUE(user.WaitForText("Press ESCAPE")) << user.ScreenText();

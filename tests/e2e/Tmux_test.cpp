@@ -11,8 +11,7 @@ namespace {
 
 // Empty when `shown` looks as `want`: the same character and background,
 // and for a cell that holds a character the same foreground and rendition
-// too. (tmux keeps an erased cell's background alone, and gives it the
-// terminal's own foreground, which a blank does not show.)
+// too (blanks by their background, as Blanks::ByBackground says why).
 std::string LooksDifferent(const TermCell& want, const TermCell& shown) {
   const bool same =
       want.ch == shown.ch && want.bg == shown.bg &&
@@ -69,7 +68,7 @@ TEST(Tmux, EveryScreenLooksAsTheProgramDrawsIt) {
     PtySession client;
     PtyOptions c;
     c.dir = tmuxDir.Path();
-    c.argv = t.ClientCommand();
+    c.argv = t.AttachCommand();
     ASSERT_TRUE(client.Start(c)) << client.Error();
     const auto same = [&](const char* step) {
       ASSERT_TRUE(direct.WaitSettled()) << step;
@@ -84,11 +83,13 @@ TEST(Tmux, EveryScreenLooksAsTheProgramDrawsIt) {
     ASSERT_TRUE(direct.WaitForText("Short Desc"));
     same("screen 1");
     EXPECT_EQ(CheckGolden(direct, ScreenOne()), "");
+    EXPECT_EQ(CheckGolden(client, ScreenOne(), true, Blanks::ByBackground), "");
     type("Typed in the field", "the field typed in");
     type("{F1}", "the field's help");
     type("x", "the field's help closed");
     type("{Enter}", "screen 2");
     EXPECT_EQ(CheckGolden(direct, ScreenTwo()), "");
+    EXPECT_EQ(CheckGolden(client, ScreenTwo(), true, Blanks::ByBackground), "");
     type("One line{Enter}  and an indented one", "the memo typed in");
     type("{F1}", "the memo's help");
     type("x", "the memo's help closed");
