@@ -256,7 +256,10 @@ class MemoEditor : public InteractiveWindow {
   // --- fields, in the order of the data model ---
 
   std::uint8_t* Buffer = nullptr;  // the text; the caller's unless moOwnsBuffer
-  std::uint16_t BufferSize = 0;    // capacity of Buffer in bytes
+  // Capacity of Buffer in bytes. While a reformat sets the end of the text
+  // aside at the top of the buffer (MemoReformat.cpp), TextLength counts
+  // the part in front and BufferSize the room below the part aside.
+  std::uint16_t BufferSize = 0;
   MemoOptions Options = 0;
   std::uint16_t MaxLines = 32767;  // largest LineCount editing may create
   std::uint8_t RightMargin = 254;  // longest line kept when a line is loaded
@@ -298,9 +301,6 @@ class MemoEditor : public InteractiveWindow {
   // more than 255 bytes that could not be broken. Blanks that end LineText
   // are then inside the line.
   bool LineHasTail() const noexcept;
-  // ReformatParagraph; true when it ended by moving to a line that it has
-  // not reflowed (the line after the paragraph).
-  bool ReflowParagraph() noexcept;
   // Whether the text the journal holds after applying `step` (undone, or
   // redone with `redo`) is one the memo can hold: no more lines than
   // MaxLines unless it adds none, no line over 255 bytes where it changed.

@@ -21,9 +21,15 @@ std::int32_t MemoEditor::PairsTouching(std::int32_t from, std::int32_t to) const
   // from - 1 <= i <= to.
   const std::int32_t first = std::max<std::int32_t>(1, from - 1);
   const std::int32_t last = std::min<std::int32_t>(to, static_cast<std::int32_t>(TextLength) - 1);
+  // The LFs at positions first + 1 .. last + 1, each preceded by a CR.
   std::int32_t pairs = 0;
-  for (std::int32_t i = first; i <= last; ++i)
-    if (Buffer[i - 1] == chCR && Buffer[i] == chLF) ++pairs;
+  const std::uint8_t* end = Buffer + std::max(first, last + 1);
+  for (const std::uint8_t* p = Buffer + first; p < end;) {
+    const auto* lf = static_cast<const std::uint8_t*>(std::memchr(p, chLF, static_cast<std::size_t>(end - p)));
+    if (lf == nullptr) break;
+    if (lf[-1] == chCR) ++pairs;
+    p = lf + 1;
+  }
   return pairs;
 }
 
@@ -72,49 +78,64 @@ std::uint16_t MemoEditor::LineOffset(std::uint16_t n) noexcept {
     SetCache(1, 1);
     return 1;
   }
+  // The walk works on copies of the cache, so that the compiler keeps them
+  // in registers across the searches; the cache is set once, at the end.
+  std::uint16_t line = CacheLine, offset = CacheOffset;
   // A cache that does not describe a line start of this text is dropped
   // (it cannot happen through the primitives, which keep it valid).
-  if (CacheLine < 1 || CacheLine > LineCount || CacheOffset < 1 || CacheOffset > TextLength ||
-      (CacheLine == 1) != (CacheOffset == 1))
-    SetCache(1, 1);
+  if (line < 1 || line > LineCount || offset < 1 || offset > TextLength || (line == 1) != (offset == 1))
+    line = offset = 1;
   // A target much nearer the start than the cache restarts from line 1.
-  if (CacheLine / 2 > n) SetCache(1, 1);
+  if (line / 2 > n) line = offset = 1;
 
-  if (n < CacheLine) {
-    // Backwards from the CR of the break that starts CacheLine: the next pair
-    // found is the break before line CacheLine - 1, and so on.
-    std::int32_t p = static_cast<std::int32_t>(CacheOffset) - 2;
-    while (CacheLine > n) {
-      while (p >= 1 && !(Buffer[p - 1] == chLF && p >= 2 && Buffer[p - 2] == chCR)) --p;
-      if (p < 1) {  // no further break: the walk has reached line 1
-        SetCache(1, 1);
+  if (n < line) {
+    // Backwards from the CR of the break that starts `line`: the next pair
+    // found is the break before line `line` - 1, and so on. The LFs are
+    // found by memrchr over the bytes before p, as the forward walk finds
+    // them by memchr.
+    std::int32_t p = static_cast<std::int32_t>(offset) - 2;
+    while (line > n) {
+      std::int32_t lf = 0;  // position of the LF of the pair found, 0 for none
+      while (p >= 1) {
+        const void* at = memrchr(Buffer, chLF, static_cast<std::size_t>(p));
+        if (at == nullptr) break;
+        const auto q = static_cast<std::int32_t>(static_cast<const std::uint8_t*>(at) - Buffer) + 1;
+        if (q >= 2 && Buffer[q - 2] == chCR) {
+          lf = q;
+          break;
+        }
+        p = q - 1;
+      }
+      if (lf == 0) {  // no further break: the walk has reached line 1
+        line = offset = 1;
         break;
       }
-      --CacheLine;
-      CacheOffset = static_cast<std::uint16_t>(p + 1);
-      p -= 2;
+      --line;
+      offset = static_cast<std::uint16_t>(lf + 1);
+      p = lf - 2;
     }
   }
-  while (CacheLine < n) {
+  const std::uint8_t* const end = Buffer + TextLength;
+  while (line < n) {
     // Forwards: the next LF preceded by CR ends the line; a lone LF is
     // passed over without counting a line.
-    std::uint32_t from = CacheOffset;
-    bool found = false;
-    while (from <= TextLength) {
-      const void* lf = std::memchr(Buffer + from - 1, chLF, TextLength - from + 1);
+    const std::uint8_t* from = Buffer + offset - 1;
+    const std::uint8_t* next = nullptr;  // the start of the next line
+    while (from < end) {
+      const auto* lf = static_cast<const std::uint8_t*>(std::memchr(from, chLF, static_cast<std::size_t>(end - from)));
       if (lf == nullptr) break;
-      const std::uint32_t at = static_cast<std::uint32_t>(static_cast<const std::uint8_t*>(lf) - Buffer) + 1;
-      from = at + 1;
-      if (at >= 2 && Buffer[at - 2] == chCR) {
-        found = true;
+      from = lf + 1;
+      if (lf > Buffer && lf[-1] == chCR) {
+        next = from;
         break;
       }
     }
-    if (!found) break;  // fewer breaks than LineCount says: stay at the last found
-    ++CacheLine;
-    CacheOffset = static_cast<std::uint16_t>(from);
+    if (next == nullptr) break;  // fewer breaks than LineCount says: stay at the last found
+    ++line;
+    offset = static_cast<std::uint16_t>(next - Buffer + 1);
   }
-  return CacheOffset;
+  SetCache(line, offset);
+  return offset;
 }
 
 std::uint16_t MemoEditor::LineLength(std::uint16_t n) noexcept {

@@ -96,7 +96,13 @@ void MemoEditor::ScrollBy(int d) noexcept {
   const std::uint8_t savedAttr = CurrentTextAttr;
   CurrentTextAttr = ChooseAttr(TextColors);
   TopLine = static_cast<std::uint16_t>(target);
+  // The line cache stays where it was, at the cursor's line (or the line
+  // the last operation worked on), which the next operation is about: a
+  // cache moved to the top line would be walked back down a window's
+  // height at once.
+  const std::uint16_t cacheLine = CacheLine, cacheOffset = CacheOffset;
   TopOffset = LineOffset(TopLine);
+  SetCache(cacheLine, cacheOffset);
   FixColumn();
   if ((Options & moQuiet) == 0) {
     const int rows = static_cast<int>(Y2 - Y1) + 1;
