@@ -25,7 +25,7 @@ void MemoEditor::DrawLine(const PString& text, std::uint16_t n) noexcept {
   if (n < TopLine || static_cast<std::uint32_t>(n) > LastShownLine()) return;
   const int row = static_cast<int>(Y1) + n - TopLine;
   std::string_view s = text.View();
-  if (ColumnOffset > 0 && !s.empty()) s = ColumnOffset >= s.size() ? std::string_view() : s.substr(ColumnOffset);
+  s.remove_prefix(std::min<std::size_t>(ColumnOffset, s.size()));
   // Padded with blanks, then cut, to exactly ViewWidth characters.
   char cells[255];
   const std::size_t width = ViewWidth;

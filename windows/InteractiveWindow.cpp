@@ -162,7 +162,7 @@ InteractiveWindow* InteractiveWindow::Innermost() noexcept {
   InteractiveWindow* w = this;
   for (int i = 0; i < maxChildChain && w->ActiveChild != nullptr; ++i) {
     // A child that is not a command window cannot take commands or errors.
-    auto* child = dynamic_cast<InteractiveWindow*>(w->ActiveChild);
+    InteractiveWindow* child = w->ActiveChild->CommandWindow();
     if (child == nullptr) break;
     w = child;
   }

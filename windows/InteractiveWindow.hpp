@@ -62,6 +62,8 @@ class InteractiveWindow : public StackedWindow {
   // Passes (UnitCode of Innermost, this window, item) to the dispatcher's
   // InvokeHelp; 8108 without a dispatcher.
   void InvokeHelp(std::uint16_t item) noexcept override;
+  // This window.
+  InteractiveWindow* CommandWindow() noexcept override { return this; }
 
   // Leaves no error report of this window waiting to be shown, then Done of
   // StackedWindow.

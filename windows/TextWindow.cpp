@@ -328,6 +328,8 @@ void TextWindow::FetchCommand() noexcept {}
 
 void TextWindow::InvokeHelp(std::uint16_t) noexcept {}
 
+InteractiveWindow* TextWindow::CommandWindow() noexcept { return nullptr; }
+
 // ---- Non-virtual operations ----
 
 ScreenRect TextWindow::FrameRect() const noexcept {

@@ -33,6 +33,7 @@
 #include "windows/WindowOptions.hpp"
 
 class TextWindow;
+class InteractiveWindow;
 
 // Mouse areas reported by MouseHit: 0 to 7 are the places on the frame
 // (corners, then sides, as FramePos numbers them), then:
@@ -167,6 +168,11 @@ class TextWindow : public WindowArea {
   virtual void FetchCommand() noexcept;
   // 41. Passes a help request on (nothing at this level).
   virtual void InvokeHelp(std::uint16_t item) noexcept;
+  // 42. The window as a command window (InteractiveWindow), which takes
+  // commands and errors; null at this level. The family's own type
+  // knowledge, in place of the run-time type information that the program
+  // is built without.
+  virtual InteractiveWindow* CommandWindow() noexcept;
   // ---- End of the table. ----
 
   // The outer rectangle of the frame: the interior grown by one cell on

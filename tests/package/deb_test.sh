@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # `cpack -G DEB` makes filedesc_VERSION_ARCH.deb holding the program, the man
 # page and the papers under /usr, whose dependencies dpkg-shlibdeps found in
-# the program (a dynamically linked one needs the C library and ncurses).
+# the program. A dynamically linked one needs the C library and ncurses and
+# nothing else: no C++ runtime library (libstdc++, libgcc_s, libm), since
+# the program is built without exceptions and RTTI and has its own
+# allocation operators.
 #
 #   deb_test.sh CPACK BUILD_DIR VERSION dynamic|static
 set -euo pipefail
@@ -26,11 +29,15 @@ dpkg-deb -c "$deb" | awk '{print $2}' | grep -qv '^root/root$' && fail "files no
 [ "$(dpkg-deb -f "$deb" Package)" = filedesc ] || fail "Package: $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "Version: $(dpkg-deb -f "$deb" Version)"
 depends=$(dpkg-deb -f "$deb" Depends)
-if [ "$link" = dynamic ]; then
-  for lib in libc6 libtinfo6; do
-    grep -q "\b$lib\b" <<<"$depends" || fail "Depends has no $lib: $depends"
-  done
-fi
 dpkg-deb -x "$deb" "$work/root"
+if [ "$link" = dynamic ]; then
+  # The packages, one a line, without their versions.
+  packages=$(tr ',' '\n' <<<"$depends" | sed 's/(.*//; s/[[:space:]]//g' | sort)
+  [ "$packages" = "$(printf '%s\n' libc6 libncursesw6 libtinfo6)" ] ||
+    fail "Depends is not libc6, libncursesw6 and libtinfo6: $depends"
+  needed=$(readelf -d "$work/root/usr/bin/filedesc" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | sort)
+  [ "$needed" = "$(printf '%s\n' libc.so.6 libncursesw.so.6 libtinfo.so.6)" ] ||
+    fail "the program needs other libraries than libc, libncursesw and libtinfo:"$'\n'"$needed"
+fi
 file -b "$work/root/usr/bin/filedesc" | grep -q 'not stripped' && fail "the packaged program is not stripped"
 exit $status
