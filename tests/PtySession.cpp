@@ -568,6 +568,34 @@ bool PtySession::Stopped() const {
   return close != std::string::npos && close + 2 < all.size() && (all[close + 2] == 'T' || all[close + 2] == 't');
 }
 
+bool PtySession::StopUnderway() const {
+  if (pid_ <= 0 || exited_) return false;
+  // One read of the status, so that the state and the signal sets are of
+  // the same moment: a stop goes from pending to its handler to a pending
+  // SIGSTOP to the stopped state, and is seen in one of them but for the
+  // kernel's step between the first two. A program that has ended keeps a
+  // stop that came too late pending for good.
+  std::ifstream in("/proc/" + std::to_string(pid_) + "/status");
+  std::uint64_t pending = 0, blocked = 0;
+  bool settled = false;  // stopped, or ended and not yet reaped
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    const std::string key = line.substr(0, colon);
+    const std::string value = line.substr(colon + 1);
+    if (key == "State") {
+      const std::size_t at = value.find_first_not_of(" \t");  // "T (stopped)", "Z (zombie)"
+      settled = at != std::string::npos && std::string_view("TtZX").find(value[at]) != std::string_view::npos;
+    } else if (key == "SigPnd" || key == "ShdPnd") {
+      pending |= std::strtoull(value.c_str(), nullptr, 16);
+    } else if (key == "SigBlk") {
+      blocked = std::strtoull(value.c_str(), nullptr, 16);
+    }
+  }
+  const auto bit = [](int sig) { return std::uint64_t{1} << (sig - 1); };
+  return !settled && ((pending & (bit(SIGTSTP) | bit(SIGSTOP))) != 0 || (blocked & bit(SIGTSTP)) != 0);
+}
+
 bool PtySession::ModesAsBefore() const {
   // On this system the modes of a pty read through its master side are
   // those of the terminal side, even once every holder of that has closed it.

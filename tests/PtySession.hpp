@@ -149,6 +149,14 @@ class PtySession {
   Clock::time_point StartTime() const { return startTime_; }
   // Whether the program is stopped (job control), from /proc.
   bool Stopped() const;
+  // Whether a stop signal sent to the program is still on its way, from
+  // /proc: SIGTSTP or SIGSTOP pending, or SIGTSTP held back or being
+  // handled (its handler masks it). False once the program has stopped or
+  // ended, and for a stop the kernel dropped (one that came with no
+  // handler, which the kernel discards for a program no shell watches). A
+  // snapshot: the kernel's own step from the pending set into the handler
+  // is not seen, so false alone proves nothing.
+  bool StopUnderway() const;
   // Exit status of a normal end, -1 otherwise (still running, or a signal).
   int ExitCode() const;
   // The signal that ended the program, 0 if none.

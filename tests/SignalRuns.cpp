@@ -285,13 +285,14 @@ std::string RunRace(RaceWindow window, int sig, int delayUs, const std::string& 
     // when the kernel drops it): the terminal must be the user's meanwhile.
     // The continue signal is sent only once the stop is seen, as a shell
     // sends it only to a program it saw stop, or once it is plain that the
-    // signal was dropped: the program has ended, or it shows the field and
-    // a while has passed (a program waiting for a key stops at once).
+    // signal was dropped: the program has ended, or it shows the field, a
+    // while has passed (a program waiting for a key stops at once) and the
+    // stop is not on its way (a loaded machine may leave it pending longer).
     const Clock::time_point sent = Clock::now();
     const Clock::time_point until = sent + std::chrono::milliseconds(3000);
     const auto dropped = [&] {
       return s.Exited() || (window == RaceWindow::StartUp && Clock::now() - sent > std::chrono::milliseconds(200) &&
-                            s.ScreenText().find("Short Desc") != std::string::npos);
+                            s.ScreenText().find("Short Desc") != std::string::npos && !s.StopUnderway());
     };
     while (Clock::now() < until && !s.Stopped() && !dropped()) s.Pump(1);
     if (s.Stopped()) {

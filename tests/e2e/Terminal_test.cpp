@@ -256,6 +256,10 @@ TEST(Terminal, StopAndContinueGiveTheScreenBack) {
   // Stopped: the user's terminal is usable (the shell screen is back).
   ASSERT_TRUE(s.WaitUntil([&] { return !s.AltScreen(); })) << s.ScreenText();
   EXPECT_TRUE(s.CursorVisible());
+  // The handler gives the terminal back before it stops the program, so
+  // the continue signal waits for the stop itself, as a shell's does: sent
+  // between the two, it would find the program running and be lost.
+  ASSERT_TRUE(s.WaitUntil([&] { return s.Stopped(); })) << "not stopped; screen:\n" << s.ScreenText();
   s.Signal(SIGCONT);
   ASSERT_TRUE(s.WaitUntil([&] { return s.AltScreen() && s.ScreenText() == before; })) << s.ScreenText();
   s.Hangup();
