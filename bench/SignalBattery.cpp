@@ -84,12 +84,11 @@ int main(int argc, char** argv) {
   int stoppedRuns = 0;
   if (only.empty() || only == "races") {
     for (RaceWindow window : {RaceWindow::StartUp, RaceWindow::ShutDown}) {
-      const int steps = window == RaceWindow::StartUp ? 60 : 50;
       for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGTSTP}) {
         Tally one;
         for (int i = 0; i < runs; ++i) {
           TempDir dir;
-          const int delay = (i % steps) * 100;
+          const int delay = RaceDelayUs(window, i, runs);
           bool stopped = false;
           const std::string what = std::string(window == RaceWindow::StartUp ? "start-up " : "shut-down ") +
                                    sigabbrev_np(sig) + " at " + std::to_string(delay) + " us";

@@ -261,6 +261,13 @@ StopOutcome RunStopStage(const std::string& stageName, int sig, const std::strin
   return out;
 }
 
+int RaceDelayUs(RaceWindow window, int i, int runs) {
+  const int steps = window == RaceWindow::StartUp ? 60 : 50;
+  return (runs >= steps ? i % steps : i * steps / runs) * 100;
+}
+
+void PrintTo(RaceWindow window, std::ostream* os) { *os << (window == RaceWindow::StartUp ? "StartUp" : "ShutDown"); }
+
 std::string RunRace(RaceWindow window, int sig, int delayUs, const std::string& dir, bool* stopped) {
   PtyOptions o;
   o.dir = dir;

@@ -8,6 +8,7 @@
 // the moment the F2 that ends it was written, in microseconds.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,12 @@ enum class RaceWindow {
   StartUp,   // the first milliseconds after the program starts
   ShutDown,  // the first milliseconds after the F2 that ends it
 };
+// The delay of run `i` of `runs` into `window`, in microseconds: the
+// window (6 ms at start-up, 5 ms at shut-down) at 0.1 ms steps, each step
+// in turn, or, for fewer runs than steps, runs spread evenly across it.
+int RaceDelayUs(RaceWindow window, int i, int runs);
+// Prints "StartUp" or "ShutDown" (for the tests' messages).
+void PrintTo(RaceWindow window, std::ostream* os);
 // One run: starts filedesc in `dir` (for ShutDown: types a short and a long
 // description and F2), sends `sig` `delayUs` into the window, and checks
 // the terminal each time it must be the user's: after the end, and while
