@@ -163,8 +163,13 @@ struct Session {
   CommandCode last;
 };
 
-// Names the session in test listings instead of dumping its bytes.
-void PrintTo(const Session& s, std::ostream* os) { *os << s.name; }
+// Names the session and its inputs in test listings instead of dumping its
+// bytes.
+void PrintTo(const Session& s, std::ostream* os) {
+  *os << s.name << ": ";
+  if (*s.initial != '\0') *os << "start " << ::testing::PrintToString(std::string(s.initial)) << ", ";
+  *os << "keys " << ::testing::PrintToString(std::string(s.script));
+}
 
 class FlowFieldSessions : public FieldEditorTest, public ::testing::WithParamInterface<Session> {};
 

@@ -25,6 +25,12 @@ struct RandomCase {
   MemoOptions set;
 };
 
+void PrintTo(const RandomCase& c, std::ostream* os) {
+  *os << c.name << ": seed " << c.seed << ", buffer " << c.bufferSize << ", " << c.maxLines << " lines at most, "
+      << c.keys << " keys";
+  if (c.set != 0) *os << ", set 0x" << std::hex << c.set << std::dec;
+}
+
 MemoWatch& watch = TheMemoWatch;
 
 unsigned errorsShown = 0;

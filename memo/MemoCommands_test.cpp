@@ -26,6 +26,11 @@ struct SessionCase {
   std::vector<ErrorCode> errors = {};
 };
 
+void PrintTo(const SessionCase& c, std::ostream* os) {
+  PrintSessionStart(os, c.name, c.text, c.line, c.column, c.set, c.clear);
+  *os << ", keys " << ::testing::PrintToString(c.keys);
+}
+
 class MemoSessions : public MemoSessionTest, public ::testing::WithParamInterface<SessionCase> {};
 
 TEST_P(MemoSessions, TextCursorAndMessages) {

@@ -27,6 +27,14 @@ struct PasteCase {
   std::uint16_t size = 1200;
 };
 
+void PrintTo(const PasteCase& c, std::ostream* os) {
+  PrintSessionStart(os, c.name, c.text, c.line, c.column, c.set, c.clear);
+  if (!c.before.empty()) *os << ", keys " << ::testing::PrintToString(c.before);
+  *os << ", paste " << ::testing::PrintToString(c.paste);
+  if (!c.after.empty()) *os << ", then keys " << ::testing::PrintToString(c.after);
+  if (c.size != 1200) *os << ", buffer " << c.size;
+}
+
 class MemoPasteSessions : public MemoSessionTest, public ::testing::WithParamInterface<PasteCase> {};
 
 TEST_P(MemoPasteSessions, TextCursorAndMessages) {

@@ -22,6 +22,10 @@ struct RandomCase {
   int operations;
 };
 
+void PrintTo(const RandomCase& c, std::ostream* os) {
+  *os << "seed " << c.seed << ", buffer " << c.bufferSize << ", " << c.operations << " operations";
+}
+
 class MemoRandomTest : public ScreenTest, public ::testing::WithParamInterface<RandomCase> {
  protected:
   void SetUp() override {

@@ -68,6 +68,11 @@ struct ReformatCase {
   int curLine, curColumn;
 };
 
+void PrintTo(const ReformatCase& c, std::ostream* os) {
+  PrintSessionStart(os, c.name, c.text, c.line, 1, c.set, c.clear);
+  *os << ", keys " << ::testing::PrintToString(c.keys);
+}
+
 class ReformatSessions : public MemoSessionTest, public ::testing::WithParamInterface<ReformatCase> {};
 
 TEST_P(ReformatSessions, TextAndCursor) {

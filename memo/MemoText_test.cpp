@@ -23,6 +23,10 @@ struct CountCase {
   std::vector<std::uint16_t> starts;  // where each line starts
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.bytes) << " in a buffer of " << c.size;
+}
+
 class MemoCountTest : public MemoTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(MemoCountTest, CountsTheTextUpToItsFirstEndByte) {
@@ -112,6 +116,10 @@ struct BreakCase {
   std::uint8_t margin;
   std::string first, second;  // the two lines after the load
 };
+
+void PrintTo(const BreakCase& c, std::ostream* os) {
+  *os << c.name << ": " << ::testing::PrintToString(c.line) << ", margin " << int{c.margin};
+}
 
 class MemoBreakTest : public MemoTest, public ::testing::WithParamInterface<BreakCase> {};
 

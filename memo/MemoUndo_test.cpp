@@ -48,6 +48,12 @@ struct ChangeCase {
   MemoOptions clear = 0;
 };
 
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+  PrintSessionStart(os, c.name, c.text, c.line, c.column, 0, c.clear);
+  *os << ", keys " << ::testing::PrintToString(c.keys);
+  if (!c.paste.empty()) *os << ", paste " << ::testing::PrintToString(c.paste);
+}
+
 class MemoUndoChanges : public MemoUndoTest, public ::testing::WithParamInterface<ChangeCase> {};
 
 // Each change is one step: one ^U gives back the text and the cursor as

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,16 @@ struct ShownError {
 inline std::vector<ShownError> ShownErrors;
 inline void RecordError(std::uint8_t, ErrorCode& code, std::string_view message) {
   ShownErrors.push_back({code, std::string(message)});
+}
+
+// Where a session case starts, for the message of a failure (the PrintTo of
+// a parametrised case): its name, the text as GoogleTest prints a string
+// (CR LF as \r\n), the cursor, and the options set and cleared when any.
+inline void PrintSessionStart(std::ostream* os, const char* name, const std::string& text, int line, int column,
+                              MemoOptions set = 0, MemoOptions clear = 0) {
+  *os << name << ": " << ::testing::PrintToString(text) << " at " << line << ":" << column;
+  if (set != 0) *os << ", set 0x" << std::hex << set << std::dec;
+  if (clear != 0) *os << ", cleared 0x" << std::hex << clear << std::dec;
 }
 
 // A memo in the window (2, 9)-(79, 23) over a caller buffer, with the
