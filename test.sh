@@ -15,7 +15,16 @@
 #   release  every target at -O3, the unit tests, and the checks of the
 #            README, the man page, the install and the Debian package
 # Stops at the first failing step with its status.
+#
+#   ./test.sh quick   the inner loop (about a minute): the layer and format
+#                     checks, the dev build, its unit and end-to-end tests
 set -euo pipefail
+quick=0
+case "${1:-}" in
+  "") ;;
+  quick) quick=1 ;;
+  *) echo "usage: ./test.sh [quick]" >&2; exit 2 ;;
+esac
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 cd "$top"
 # shellcheck source=scripts/deps.sh
@@ -45,6 +54,20 @@ build dev
 step "unit tests"
 ctest --preset dev -L unit -j "$jobs"
 
+# end_to_end: every end-to-end test runs the program in its own
+# pseudo-terminal and temporary folder; a few run at once, not so many that
+# timing suffers.
+end_to_end() {
+  step "end-to-end tests"
+  ctest --preset dev -L e2e -j $(( jobs < 4 ? jobs : 4 ))
+}
+
+if [ "$quick" = 1 ]; then
+  end_to_end
+  printf '\n==== quick: all passed in %ds (./test.sh runs every step)\n' "$SECONDS"
+  exit 0
+fi
+
 step "build under AddressSanitizer + UndefinedBehaviorSanitizer"
 build asan
 
@@ -64,11 +87,7 @@ step "fuzz targets: each over its corpus, then 10 s each, all at once (clang, li
 build fuzz
 ctest --preset fuzz -j "$jobs"
 
-step "end-to-end tests"
-# Every end-to-end test runs the program in its own pseudo-terminal and
-# temporary folder; a few run at once, not so many that timing suffers.
-e2e_jobs=$(( jobs < 4 ? jobs : 4 ))
-ctest --preset dev -L e2e -j "$e2e_jobs"
+end_to_end
 
 step "release build (-O3, linked dynamically)"
 build release
