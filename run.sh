@@ -14,5 +14,6 @@ if [ ! -f "$top/build/CMakeCache.txt" ]; then
   # tests to the same build folder (preset dev), with the same program.
   cmake -S "$top" -B "$top/build" -G Ninja -DBUILD_TESTING=OFF -DFILEDESC_STATIC=ON >/dev/null
 fi
-cmake --build "$top/build" --target filedesc
+# The program and its man page (build/packaging/filedesc.1).
+cmake --build "$top/build" --target filedesc filedesc_docs
 exec "$top/build/filedesc" "$@"
