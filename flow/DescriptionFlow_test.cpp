@@ -25,17 +25,6 @@ class DescriptionFlowTest : public ScreenTest {
   TempWorkingDirectory dir_;
 };
 
-// A MemoryHost that keeps the picture it was shown at each wait for a key.
-class PictureHost : public MemoryHost {
- public:
-  using MemoryHost::MemoryHost;
-  KeyWord ReadKey() noexcept override {
-    pictures.push_back(PictureOfCells(shown.data(), shown_col, shown_row));
-    return MemoryHost::ReadKey();
-  }
-  std::vector<ScreenPicture> pictures;
-};
-
 // The two screens as the user first sees them, cell for cell with their
 // attributes and the cursor: screen 1 waiting in the empty field, screen 2
 // waiting in the empty memo. They are the golden screens that the

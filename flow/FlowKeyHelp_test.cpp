@@ -20,24 +20,6 @@
 
 namespace {
 
-// A MemoryHost that keeps the picture it was shown at each wait for a key.
-class PictureHost : public MemoryHost {
- public:
-  using MemoryHost::MemoryHost;
-  KeyWord ReadKey() noexcept override {
-    pictures.push_back(PictureOfCells(shown.data(), shown_col, shown_row));
-    texts.push_back(std::string());
-    for (int row = 1; row <= Height(); ++row) {
-      for (int col = 1; col <= Width(); ++col)
-        texts.back() += static_cast<char>(shown[(row - 1) * Width() + col - 1].Ch);
-      texts.back() += '\n';
-    }
-    return MemoryHost::ReadKey();
-  }
-  std::vector<ScreenPicture> pictures;
-  std::vector<std::string> texts;  // the characters of each picture, row by row
-};
-
 class FlowKeyHelpTest : public ScreenTest {
  protected:
   // Runs the flow over `term` with `script`.
@@ -48,13 +30,6 @@ class FlowKeyHelpTest : public ScreenTest {
   }
   TempWorkingDirectory dir_;
 };
-
-// The index of the first picture that shows `text`, or -1.
-int FirstShowing(const PictureHost& term, const std::string& text) {
-  for (std::size_t i = 0; i < term.texts.size(); ++i)
-    if (term.texts[i].find(text) != std::string::npos) return static_cast<int>(i);
-  return -1;
-}
 
 // F1 in each editor shows its keys over it; closing gives back the whole
 // screen, every cell, attribute and the cursor, as it was before F1, and
@@ -77,14 +52,14 @@ TEST_F(FlowKeyHelpTest, HelpShowsTheKeysAndClosingGivesTheScreenBack) {
       const std::string script =
           std::string(c.before) + "{F1}" + closing + "{Esc}" + (c.fieldOrMemo == 0 ? "{Esc}" : "");
       Run(term, script);
-      const int shown = FirstShowing(term, c.title);
+      const int shown = term.FirstShowing(c.title);
       ASSERT_GT(shown, 0);
       ASSERT_LT(static_cast<std::size_t>(shown + 1), term.pictures.size());
       // The picture read with F1 is the one before it; the one after the
       // closing key is the screen given back.
       EXPECT_EQ(PictureDifferences(term.pictures[shown - 1], term.pictures[shown + 1]), "");
-      EXPECT_EQ(term.texts[shown + 1].find(c.title), std::string::npos);
-      EXPECT_NE(term.texts[shown].find("Press any key to close"), std::string::npos);
+      EXPECT_FALSE(PictureShows(term.pictures[shown + 1], c.title));
+      EXPECT_TRUE(PictureShows(term.pictures[shown], "Press any key to close"));
     }
   }
   EXPECT_EQ(dir_.Read("Short_D.txt"), "\r\n");  // the last run's field was left with Escape
@@ -119,33 +94,20 @@ TEST_F(FlowKeyHelpTest, AStopWhileShownClosesItAndEndsTheRunKeepingTheText) {
     TypeKeys(term, c.keys);
     term.StopAfter(c.count);
     EXPECT_EQ(RunDescriptionFlow(), 0);
-    EXPECT_GE(FirstShowing(term, c.title), 0);
+    EXPECT_GE(term.FirstShowing(c.title), 0);
     EXPECT_EQ(dir_.Read(c.file), c.text);
   }
 }
 
 // Monochrome shows the window in the mono looks: plain text, bold
-// headings, the header and footer in reverse.
+// headings, the header and footer in reverse; closing it gives the screen
+// back.
 TEST_F(FlowKeyHelpTest, MonochromeShowsTheMonoLooks) {
   PictureHost term{80, 25, false};
   Run(term, "{Enter}{F1}x{Esc}");
-  const int shown = FirstShowing(term, " Keys: long description ");
+  const int shown = term.FirstShowing(" Keys: long description ");
   ASSERT_GT(shown, 0);
-  const std::string& text = term.texts[shown];
-  const auto at = [&](std::string_view what) {
-    const std::size_t i = text.find(what);
-    EXPECT_NE(i, std::string::npos) << what;
-    return std::pair<int, int>(static_cast<int>(i % 81) + 1, static_cast<int>(i / 81) + 1);
-  };
-  const auto [hx, hy] = at("Keys: long description");
-  const auto [mx, my] = at("Moving");
-  const auto [wx, wy] = at("One character left");
-  const auto [fx, fy] = at("Press any key");
-  const auto attr = [&](int x, int y) { return term.pictures[shown].attrs[y - 1][x - 1]; };
-  EXPECT_EQ(attr(hx, hy), 0x70);
-  EXPECT_EQ(attr(fx, fy), 0x70);
-  EXPECT_EQ(attr(mx, my), 0x0F);
-  EXPECT_EQ(attr(wx, wy), 0x07);
+  EXPECT_TRUE(PictureIsGolden(term.pictures[shown], "screen2-help-mono"));
   EXPECT_EQ(PictureDifferences(term.pictures[shown - 1], term.pictures[shown + 1]), "");
 }
 
@@ -238,30 +200,27 @@ TEST_F(FlowKeyHelpTest, BothListsFitTheScreenAndHaveWordsForEveryKey) {
   window->Done(true);
 }
 
-// Each editor's window as F1 shows it at 80x24 and at 80x25, over a cleared
-// screen, in golden form (tests/golden/help-*.txt).
-TEST_F(FlowKeyHelpTest, EachEditorsWindowIsGoldenAtBothHeights) {
+// F1 over each screen as it first appears, at 80x25 and at 80x24, as the
+// user sees it (tests/golden/screen*-help*.txt): the window over the
+// screen, the cursor hidden; the key that closes it gives the screen back.
+TEST_F(FlowKeyHelpTest, TheHelpOverEachScreenIsGoldenAtBothHeights) {
   struct Case {
-    const char* golden;
     std::uint16_t rows;
-    void (*help)(std::uint8_t, void*, std::uint16_t);
+    const char* screen1;
+    const char* help1;
+    const char* screen2;
+    const char* help2;
   } cases[] = {
-      {"help-field-80x24", 24, FieldKeyHelp},
-      {"help-field-80x25", 25, FieldKeyHelp},
-      {"help-memo-80x24", 24, MemoKeyHelp},
-      {"help-memo-80x25", 25, MemoKeyHelp},
+      {25, "screen1", "screen1-help", "screen2", "screen2-help"},
+      {24, "screen1-24", "screen1-help-24", "screen2-24", "screen2-help-24"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.golden);
+    SCOPED_TRACE(c.rows);
     PictureHost term{80, c.rows, true};
-    StartScreen(&term);
-    StartKeyDispatchers();
-    AddMemoFlowBindings(MemoDispatcher);
-    InstallKeyHelp();
-    term.Keys({0x0020});
-    c.help(13, nullptr, 0);
-    ASSERT_EQ(term.pictures.size(), 1u);
-    EXPECT_TRUE(PictureIsGolden(term.pictures[0], c.golden));
+    Run(term, "{F1}x{Esc}{F1}x{Esc}");
+    ASSERT_EQ(term.pictures.size(), 6u);
+    const char* golden[] = {c.screen1, c.help1, c.screen1, c.screen2, c.help2, c.screen2};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_TRUE(PictureIsGolden(term.pictures[i], golden[i])) << i;
     EXPECT_EQ(term.beeps, 0u);
   }
 }
@@ -305,7 +264,7 @@ TEST_F(FlowKeyHelpTest, TheTextAndRoffListsAreTheWindowsLists) {
 TEST_F(FlowKeyHelpTest, EveryKeyARunAddsIsInTheUsageLists) {
   PictureHost term{80, 25, true};
   Run(term, "{Esc}{F1}x{Esc}");
-  ASSERT_GE(FirstShowing(term, " Keys: long description "), 0);
+  ASSERT_GE(term.FirstShowing(" Keys: long description "), 0);
   KeyHelpList live, start;
   BuildKeyHelp(MemoDispatcher, MemoKeyWords, MemoKeyWordCount, live);
   RestoreKeyTables();

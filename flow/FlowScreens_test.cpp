@@ -1,4 +1,5 @@
-// Screens 1 and 2 cell by cell, with their attributes.
+// Screens 1 and 2 as the flow draws them around the editors, cell by cell
+// with their attributes against the golden screens, and the flow's message.
 #include "flow/FlowScreens.hpp"
 
 #include <string>
@@ -10,9 +11,6 @@
 #include "tests/support/ScreenTestSupport.hpp"
 
 namespace {
-const std::string Top = "\xDA" + std::string(78, '\xC4') + "\xBF";
-const std::string Middle = std::string("\xB3 Pelorin - Trevask File Descriptor  v1.0") + std::string(38, ' ') + "\xB3";
-const std::string Bottom = "\xC0" + std::string(78, '\xC4') + "\xD9";
 const std::string Blank(80, ' ');
 
 std::string Attrs(unsigned attr) {
@@ -25,37 +23,42 @@ std::string Attrs(unsigned attr) {
 
 class FlowScreensTest : public ScreenTest {};
 
+// `picture` with its rows first..last alone (1-based) and no cursor.
+ScreenPicture RowsOf(ScreenPicture picture, int first, int last) {
+  picture.rows = {picture.rows.begin() + first - 1, picture.rows.begin() + last};
+  picture.attrs = {picture.attrs.begin() + first - 1, picture.attrs.begin() + last};
+  picture.cursorRow = picture.cursorCol = 0;
+  return picture;
+}
+
+// Screen 1 but for the field's row 11, which the field editor draws: every
+// cell of the golden screen 1 above and below it.
 TEST_F(FlowScreensTest, ScreenOneRowByRow) {
   ShowShortDescriptionScreen();
-  const std::string prompt =
-      std::string(11, ' ') + "Enter the Short (60 character) description for this file." + std::string(12, ' ');
-  EXPECT_TRUE(
-      ScreenRowsAre(1, {Top, Middle, Bottom, Blank, Blank, Blank, prompt, Blank, Blank, std::string(GaugeLine)}));
-  for (int row = 1; row <= 3; ++row) EXPECT_EQ(RowAttrs(row), Attrs(0x31)) << "row " << row;
-  EXPECT_EQ(RowAttrs(7), Attrs(0x4E));
-  EXPECT_EQ(RowAttrs(10), Attrs(0x0B));
-  // The empty rows are black.
-  for (int row : {4, 5, 6, 8, 9, 11, 25}) EXPECT_EQ(AttrAt(1, row) & 0x70, 0u) << "row " << row;
+  const ScreenPicture golden = GoldenFile("screen1");
+  EXPECT_EQ(PictureDifferences(RowsOf(golden, 1, 10), RowsOf(ScreenNow(), 1, 10)), "") << GoldenScreen();
+  EXPECT_EQ(PictureDifferences(RowsOf(golden, 12, 25), RowsOf(ScreenNow(), 12, 25)), "") << GoldenScreen();
+  EXPECT_EQ(RowText(11), Blank);
+  EXPECT_EQ(AttrAt(1, 11).value & 0x70, 0u) << "black";
   // The gauge's "1" stands above the field's first column, 20.
   EXPECT_EQ(CharAt(19, 10), unsigned('['));
   EXPECT_EQ(CharAt(20, 10), unsigned('1'));
-  EXPECT_EQ(CharAt(80, 10), unsigned(']'));
   // Writing the 80th gauge character moved the cursor to row 11, column 1.
   EXPECT_EQ(CursorRow(), 11);
   EXPECT_EQ(CursorColumn(), 1);
-  EXPECT_EQ(CurrentTextAttr, 0x0B);
+  EXPECT_EQ(CellAttr(CurrentTextAttr), 0x0B);
 }
 
+// Rows 1 to 7 of screen 2, over those of screen 1: the banner, the hint,
+// and the blank rows between, cleared black.
 TEST_F(FlowScreensTest, ScreenTwoBannerAndHint) {
   ShowShortDescriptionScreen();
   ShowLongDescriptionScreen();
-  const std::string hint = std::string(25, ' ') + "Press ESCAPE to save and exit" + std::string(26, ' ');
-  EXPECT_TRUE(ScreenRowsAre(1, {Top, Middle, Bottom, Blank, Blank, hint, Blank, Blank, Blank, Blank}));
-  EXPECT_EQ(RowAttrs(6), Attrs(0x4E));
-  EXPECT_EQ(RowAttrs(4), Attrs(0x0B));  // cleared with the gauge's attribute: black
+  EXPECT_EQ(PictureDifferences(RowsOf(GoldenFile("screen2"), 1, 7), RowsOf(ScreenNow(), 1, 7)), "") << GoldenScreen();
+  EXPECT_TRUE(ScreenRowsAre(8, {Blank, Blank, Blank}));
   EXPECT_EQ(CursorRow(), 8);
   EXPECT_EQ(CursorColumn(), 1);
-  EXPECT_EQ(CurrentTextAttr, 0x0E);
+  EXPECT_EQ(CellAttr(CurrentTextAttr), 0x0E);
 }
 
 TEST_F(FlowScreensTest, MonochromeDisplayUsesTheSameAttributes) {
@@ -79,7 +82,7 @@ TEST_F(FlowScreensTest, MessageIsShownUntilAKeyAndTheRowComesBack) {
   std::string shownRow;
   for (int c = 0; c < 80; ++c) shownRow.push_back(static_cast<char>(host.shown[24 * 80 + c].Ch));
   EXPECT_EQ(shownRow, PadRight("Unable to write Short_D.txt. Press any key...", 80).View());
-  EXPECT_EQ(host.shown[24 * 80].Attr, 0x1E);
+  EXPECT_EQ(PictureOfCells(host.shown.data(), 1, 1, 0).attrs[24], std::vector<CellAttr>(80, 0x1E));
   EXPECT_EQ(host.KeysLeft(), 0u);
   EXPECT_EQ(RowText(25), Blank);
   EXPECT_EQ(RowAttrs(25), before);

@@ -79,19 +79,42 @@ std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows)
   return "";
 }
 
-std::string CheckGolden(const PtySession& s, const ScreenPicture& golden, bool colours, Blanks blanks) {
-  std::string diff = CheckRows(s, golden.rows);
-  if (!diff.empty()) return diff;
-  if (s.CursorRow() != golden.cursorRow || s.CursorCol() != golden.cursorCol)
-    return "cursor at row " + std::to_string(s.CursorRow()) + " column " + std::to_string(s.CursorCol()) +
-           ", want row " + std::to_string(golden.cursorRow) + " column " + std::to_string(golden.cursorCol);
-  if (!colours) return "";
-  for (int row = 1; row <= static_cast<int>(golden.attrs.size()); ++row)
-    for (int col = 1; col <= static_cast<int>(golden.attrs[row - 1].size()); ++col) {
-      diff = CheckAttr(s, row, col, col, golden.attrs[row - 1][col - 1], blanks);
-      if (!diff.empty()) return diff;
-    }
-  return "";
+namespace {
+
+// The PC colour (0-7) of ANSI colour `ansi` (0-7).
+int PcOfAnsi(int ansi) {
+  for (int pc = 0; pc < 8; ++pc)
+    if (kAnsiOf[pc] == ansi) return pc;
+  return 0;
+}
+
+// Whether `cell` is in the terminal's own colours, none set (a blank judged
+// by its background: whatever its foreground).
+bool ShowsTerminalColours(const TermCell& cell, bool byBackground) {
+  return (byBackground || (cell.fg.kind == TermColor::Default && !cell.bold && !cell.underline)) &&
+         cell.bg.kind == TermColor::Default && !cell.reverse && !cell.blink;
+}
+
+}  // namespace
+
+bool Shows(const TermCell& cell, CellAttr attr, Blanks blanks) {
+  if (attr.IsPc()) return PcShows(cell, static_cast<std::uint8_t>(attr.value), blanks);
+  return attr == kTerminalColours && ShowsTerminalColours(cell, blanks == Blanks::ByBackground && cell.ch == U' ');
+}
+
+CellAttr AttrShown(const TermCell& cell, CellAttr expected, Blanks blanks) {
+  const bool byBackground = blanks == Blanks::ByBackground && cell.ch == U' ';
+  if (ShowsTerminalColours(cell, byBackground)) return kTerminalColours;
+  if (cell.reverse || cell.bg.kind != TermColor::Indexed || cell.bg.index > 7) return kNoPcAttribute;
+  unsigned fg = 0;
+  if (byBackground && expected.IsPc()) {
+    fg = expected.value & 0x0F;
+  } else if (cell.fg.kind == TermColor::Indexed && cell.fg.index < 16) {
+    fg = static_cast<unsigned>(PcOfAnsi(cell.fg.index & 7)) | (cell.fg.index >= 8 || cell.bold ? 8 : 0);
+  } else {
+    return kNoPcAttribute;
+  }
+  return (cell.blink ? 0x80u : 0u) | static_cast<unsigned>(PcOfAnsi(cell.bg.index)) << 4 | fg;
 }
 
 bool StartFiledesc(PtySession& s, const TempDir& dir, const PtyOptions& extra) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "PtySession.hpp"
@@ -38,6 +39,13 @@ enum class Blanks { Exact, ByBackground };
 
 // True when the terminal shows `cell` in the PC attribute `attr`.
 bool PcShows(const TermCell& cell, std::uint8_t attr, Blanks blanks = Blanks::Exact);
+// True when the terminal shows `cell` in `attr`: a PC attribute (PcShows),
+// or kTerminalColours.
+bool Shows(const TermCell& cell, CellAttr attr, Blanks blanks = Blanks::Exact);
+// The attribute `cell` shows: a PC attribute (blink in bit 7), the
+// terminal's own colours, or kNoPcAttribute. A blank judged by its
+// background takes the foreground of `expected`, which it does not show.
+CellAttr AttrShown(const TermCell& cell, CellAttr expected, Blanks blanks = Blanks::Exact);
 // A readable description of how a cell is shown, for failure messages.
 std::string DescribeCell(const TermCell& cell);
 
@@ -47,10 +55,6 @@ std::string CheckAttr(const PtySession& s, int row, int col1, int col2, std::uin
                       Blanks blanks = Blanks::Exact);
 // Empty when the screen's rows equal `rows`; otherwise the first difference.
 std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows);
-// Empty when the terminal shows `golden`: its rows, the cursor and, with
-// `colours`, every cell in its attribute; otherwise the first difference.
-std::string CheckGolden(const PtySession& s, const ScreenPicture& golden, bool colours = true,
-                        Blanks blanks = Blanks::Exact);
 
 // Starts filedesc in `dir` (80x25, xterm-256color, plus `extra`) and waits
 // until its banner is on the screen and the output has settled.

@@ -57,7 +57,7 @@ class ChildTest : public PatternedWindowTest {
     p.SetActiveChild(&x);
     ASSERT_EQ(p.TakeWindowError(), 0);
   }
-  static unsigned BorderAttr(const Place& w) { return AttrAt(w.x1 - 1, w.y1 - 1); }
+  static CellAttr BorderAttr(const Place& w) { return AttrAt(w.x1 - 1, w.y1 - 1); }
   // Builds the family again with the parent resizable.
   void ResizableFamily() {
     p.Done();

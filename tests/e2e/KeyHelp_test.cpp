@@ -1,8 +1,8 @@
 // Help on F1 in the real program, as the user's terminal shows it: the
-// window over each editor, exact under each terminal type, and the whole
-// screen given back after it cell for cell, also when the terminal was too
-// small or resized while it was shown; the mono looks; what the closing key
-// does (nothing).
+// window over each screen, its golden picture under each terminal type and
+// on 24 rows, and the whole screen given back after it cell for cell, also
+// when the terminal was too small or resized while it was shown; the mono
+// looks; what the closing key does (nothing).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ExpectedScreens.hpp"
+#include "TerminalGolden.hpp"
 
 namespace {
 
@@ -99,38 +100,23 @@ TEST(KeyHelp, F1ShowsTheKeysAndAnyKeyGivesTheScreenBack) {
   EXPECT_EQ(ReadFile(dir.File(kLongFile)), "one\r\ntwo");
 }
 
-// `under` with the rows of the help window of `help` (a golden picture of
-// the window over a cleared screen: the rows that are not blank) in place of
-// its own. The cursor is hidden while the help is shown: its place is the
-// session's.
-ScreenPicture WindowOver(const ScreenPicture& under, const ScreenPicture& help, const PtySession& s) {
-  ScreenPicture expected = under;
-  const std::string blank(80, ' ');
-  for (std::size_t r = 0; r < help.rows.size() && r < expected.rows.size(); ++r) {
-    if (help.rows[r] == blank) continue;
-    expected.rows[r] = help.rows[r];
-    expected.attrs[r] = help.attrs[r];
-  }
-  expected.cursorRow = s.CursorRow();
-  expected.cursorCol = s.CursorCol();
-  return expected;
-}
-
 // Under each terminal type, F1 over screen 1 and over screen 2 (as they
-// first appear) shows the window exactly as its golden picture has it, in
-// its colours where the type has colours, with nothing of the screen under
-// it left beside it; closing it shows the screen exactly again.
+// first appear) shows the window over the screen exactly as its golden
+// picture has it (screen1-help, screen2-help), in its colours where the
+// type has colours, the cursor hidden where the type can hide it; closing
+// it shows the screen exactly again.
 TEST(KeyHelp, TheWindowIsExactUnderEachTerminalType) {
   struct TermType {
     const char* name;
     bool color;
-    bool noColor;  // NO_COLOR set
-  } terms[] = {{"xterm-256color", true, false}, {"tmux-256color", true, false}, {"screen", true, false},
-               {"linux", true, false},          {"vt100", false, false},        {"xterm-256color", false, true}};
-  const ScreenPicture fieldHelp = GoldenFile("help-field-80x25");
-  const ScreenPicture memoHelp = GoldenFile("help-memo-80x25");
+    bool noColor;      // NO_COLOR set
+    bool cursorHides;  // the type can hide the cursor (vt100 cannot)
+  } terms[] = {{"xterm-256color", true, false, true}, {"tmux-256color", true, false, true},
+               {"screen", true, false, true},         {"linux", true, false, true},
+               {"vt100", false, false, false},        {"xterm-256color", false, true, true}};
   for (const TermType& t : terms) {
     SCOPED_TRACE(std::string(t.name) + (t.noColor ? " NO_COLOR" : ""));
+    const Judging judging{.colours = t.color, .cursorHides = t.cursorHides};
     TempDir dir;
     PtySession s;
     PtyOptions o;
@@ -140,16 +126,16 @@ TEST(KeyHelp, TheWindowIsExactUnderEachTerminalType) {
     ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
     ASSERT_TRUE(ShowHelp(s, fieldTitle));
-    EXPECT_EQ(CheckGolden(s, WindowOver(ScreenOne(), fieldHelp, s), t.color), "");
+    EXPECT_TRUE(ShowsGolden(s, "screen1-help", judging));
     ASSERT_TRUE(CloseHelp(s, fieldTitle, "x"));
-    EXPECT_EQ(CheckGolden(s, ScreenOne(), t.color), "");
+    EXPECT_TRUE(ShowsGolden(s, "screen1", judging));
     s.Type("{Esc}");
     ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
     ASSERT_TRUE(ShowHelp(s, memoTitle));
-    EXPECT_EQ(CheckGolden(s, WindowOver(ScreenTwo(), memoHelp, s), t.color), "");
+    EXPECT_TRUE(ShowsGolden(s, "screen2-help", judging));
     ASSERT_TRUE(CloseHelp(s, memoTitle, "x"));
-    EXPECT_EQ(CheckGolden(s, ScreenTwo(), t.color), "");
+    EXPECT_TRUE(ShowsGolden(s, "screen2", judging));
     s.Type("{Esc}");
     ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
   }
@@ -237,14 +223,17 @@ TEST(KeyHelp, NoColorShowsTheMonoLooks) {
   EXPECT_EQ(s.ExitCode(), 0);
 }
 
-// On a terminal of 24 rows the help opens over each editor, and closing it
-// gives the screen back cell for cell.
+// On a terminal of 24 rows the help over each screen is its golden
+// picture of 24 rows, and closing it gives the screen back cell for cell.
 TEST(KeyHelp, In24RowsItOpensAndGivesTheScreenBack) {
   TempDir dir;
   PtySession s;
   PtyOptions o;
   o.rows = 24;
   ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
+  ASSERT_TRUE(ShowHelp(s, fieldTitle));
+  EXPECT_TRUE(ShowsGolden(s, "screen1-help-24"));
+  ASSERT_TRUE(CloseHelp(s, fieldTitle, "x"));
   s.Type("short");
   ASSERT_TRUE(s.WaitSettled());
   const Snapshot field = Take(s);
@@ -253,6 +242,10 @@ TEST(KeyHelp, In24RowsItOpensAndGivesTheScreenBack) {
   EXPECT_EQ(Differences(field, Take(s), s.Cols()), "");
   s.Type("{Enter}");
   ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  ASSERT_TRUE(ShowHelp(s, memoTitle));
+  EXPECT_TRUE(ShowsGolden(s, "screen2-help-24"));
+  ASSERT_TRUE(CloseHelp(s, memoTitle, "x"));
   s.Type("one{Enter}two");
   ASSERT_TRUE(s.WaitSettled());
   const Snapshot memo = Take(s);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ExpectedScreens.hpp"
+#include "TerminalGolden.hpp"
 
 namespace {
 
@@ -18,11 +19,11 @@ TEST(Rows24, BothScreensAndBothFiles) {
   o.rows = 24;
   ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
   ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
-  EXPECT_EQ(CheckGolden(s, ScreenOne(24)), "");
+  EXPECT_TRUE(ShowsGolden(s, "screen1-24"));
   s.Type("A short one{Enter}");
   ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  EXPECT_EQ(CheckGolden(s, ScreenTwo(24)), "");
+  EXPECT_TRUE(ShowsGolden(s, "screen2-24"));
   s.Type("first line{Enter}second");
   ASSERT_TRUE(s.WaitForText("Column: 7")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
@@ -77,7 +78,7 @@ TEST(Rows24, InsideTmuxWithItsStatusLine) {
   ASSERT_TRUE(user.Start(terminal)) << user.Error();
   ASSERT_TRUE(user.WaitForText("Short Desc :")) << user.ScreenText();
   ASSERT_TRUE(user.WaitSettled());
-  EXPECT_EQ(CheckGolden(user, ScreenOne(24), true, Blanks::ByBackground), "");
+  EXPECT_TRUE(ShowsGolden(user, "screen1-24", {.blanks = Blanks::ByBackground, .rows = 24}));
   EXPECT_NE(user.Row(25), std::string(80, ' ')) << "tmux's status line";
   user.Type("tmux{Enter}");
   ASSERT_TRUE(user.WaitForText("Press ESCAPE")) << user.ScreenText();

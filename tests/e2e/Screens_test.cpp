@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ExpectedScreens.hpp"
+#include "TerminalGolden.hpp"
 
 namespace {
 
@@ -13,7 +14,7 @@ TEST(Screens, ScreenOneBeforeAnyKey) {
   ASSERT_TRUE(StartFiledesc(s, dir)) << s.ScreenText();
   ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
   // Every cell in its colours; the cursor waits in the first field position.
-  EXPECT_EQ(CheckGolden(s, ScreenOne()), "");
+  EXPECT_TRUE(ShowsGolden(s, "screen1"));
   EXPECT_TRUE(s.CursorVisible());
   EXPECT_TRUE(s.AltScreen());
   EXPECT_TRUE(FileExists(dir.File(kShortFile)) == false) << "Short_D.txt is written only when the field is left";
@@ -25,7 +26,7 @@ TEST(Screens, ScreenTwoAfterEscapeInTheField) {
   ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
   // Every cell in its colours; the memo's cursor is at line 1, column 1 of
   // the text area.
-  EXPECT_EQ(CheckGolden(s, ScreenTwo()), "");
+  EXPECT_TRUE(ShowsGolden(s, "screen2"));
   EXPECT_TRUE(s.CursorVisible());
   // The short description is already written when screen 2 shows.
   EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");

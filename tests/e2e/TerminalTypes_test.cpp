@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ExpectedScreens.hpp"
+#include "TerminalGolden.hpp"
 
 namespace {
 
@@ -28,13 +29,13 @@ TEST(TerminalTypes, BothScreensAndTypingAreExactUnderEachType) {
     ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
     ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
-    EXPECT_EQ(CheckGolden(s, ScreenOne(), t.color), "");
+    EXPECT_TRUE(ShowsGolden(s, "screen1", {.colours = t.color}));
     s.Type("typed here");
     ASSERT_TRUE(s.WaitForText("Short Desc : typed here")) << s.ScreenText();
     s.Type("{Enter}");
     ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
-    EXPECT_EQ(CheckGolden(s, ScreenTwo(), t.color), "");
+    EXPECT_TRUE(ShowsGolden(s, "screen2", {.colours = t.color}));
     s.Type("hello world");
     ASSERT_TRUE(s.WaitForText("Column: 12")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());

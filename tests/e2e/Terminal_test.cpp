@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "ExpectedScreens.hpp"
+#include "TerminalGolden.hpp"
 
 namespace {
 
@@ -118,7 +119,7 @@ TEST(Terminal, TooSmallThenResized) {
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitForText("Pelorin - Trevask")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  EXPECT_EQ(CheckGolden(s, ScreenOne()), "");
+  EXPECT_TRUE(ShowsGolden(s, "screen1"));
   s.Hangup();
   ASSERT_TRUE(s.WaitExit(8000));
   EXPECT_EQ(s.ExitCode(), 0);
@@ -152,7 +153,7 @@ TEST(Terminal, TooSmallAtTheStartTouchesNothing) {
       s.Resize(80, 25);
       ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
       ASSERT_TRUE(s.WaitSettled());
-      EXPECT_EQ(CheckGolden(s, ScreenOne()), "");
+      EXPECT_TRUE(ShowsGolden(s, "screen1"));
       EXPECT_FALSE(FileExists(dir.File(kLongFile)));
       EndWithEscapes(s);
       EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
@@ -240,7 +241,7 @@ TEST(Terminal, WithoutItsOwnSizeTheEnvironmentThenTheDescriptionCount) {
     ASSERT_TRUE(s.WaitForText(c.rows > 0 ? "Short Desc :" : "this terminal is 80x20.")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
     if (c.rows > 0) {
-      EXPECT_EQ(CheckGolden(s, ScreenOne(c.rows), true), "");
+      EXPECT_TRUE(ShowsGolden(s, c.rows == 24 ? "screen1-24" : "screen1"));
     }
     s.Hangup();
     ASSERT_TRUE(s.WaitExit(8000));

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "ExpectedScreens.hpp"
+#include "TerminalGolden.hpp"
 #include "TmuxSession.hpp"
 
 namespace {
@@ -82,14 +83,14 @@ TEST(Tmux, EveryScreenLooksAsTheProgramDrawsIt) {
     };
     ASSERT_TRUE(direct.WaitForText("Short Desc"));
     same("screen 1");
-    EXPECT_EQ(CheckGolden(direct, ScreenOne()), "");
-    EXPECT_EQ(CheckGolden(client, ScreenOne(), true, Blanks::ByBackground), "");
+    EXPECT_TRUE(ShowsGolden(direct, "screen1"));
+    EXPECT_TRUE(ShowsGolden(client, "screen1", {.blanks = Blanks::ByBackground}));
     type("Typed in the field", "the field typed in");
     type("{F1}", "the field's help");
     type("x", "the field's help closed");
     type("{Enter}", "screen 2");
-    EXPECT_EQ(CheckGolden(direct, ScreenTwo()), "");
-    EXPECT_EQ(CheckGolden(client, ScreenTwo(), true, Blanks::ByBackground), "");
+    EXPECT_TRUE(ShowsGolden(direct, "screen2"));
+    EXPECT_TRUE(ShowsGolden(client, "screen2", {.blanks = Blanks::ByBackground}));
     type("One line{Enter}  and an indented one", "the memo typed in");
     type("{F1}", "the memo's help");
     type("x", "the memo's help closed");

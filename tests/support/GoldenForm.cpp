@@ -1,10 +1,13 @@
 #include "tests/support/GoldenForm.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <map>
+#include <ostream>
 
 #ifndef FILEDESC_GOLDEN_DIR
 #define FILEDESC_GOLDEN_DIR "tests/golden"
@@ -68,10 +71,26 @@ constexpr std::string_view kLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNO
 constexpr std::string_view kKey = "attributes:";
 constexpr std::string_view kHexKey = "attributes (hex):";
 
-std::string Hex(std::uint8_t v) {
+// An attribute's two characters: its hex digits, "--" or "??".
+std::string Hex(CellAttr a) {
+  if (a == kTerminalColours) return "--";
+  if (!a.IsPc()) return "??";
   char buf[3];
-  std::snprintf(buf, sizeof buf, "%02X", v);
+  std::snprintf(buf, sizeof buf, "%02X", a.value);
   return buf;
+}
+
+// The attribute of two characters of the form; false when they are none.
+bool ParseHex(std::string_view two, CellAttr& a) {
+  if (two == "--" || two == "??") {
+    a = two == "--" ? kTerminalColours : kNoPcAttribute;
+    return true;
+  }
+  if (two.size() != 2 || !std::isxdigit(static_cast<unsigned char>(two[0])) ||
+      !std::isxdigit(static_cast<unsigned char>(two[1])))
+    return false;
+  a = static_cast<unsigned>(std::strtoul(std::string(two).c_str(), nullptr, 16));
+  return true;
 }
 
 // Splits `text` into lines (the last line end optional).
@@ -86,41 +105,118 @@ std::vector<std::string_view> Lines(std::string_view text) {
   return lines;
 }
 
+// The letters of the attributes of `p`: those of `declared` for the
+// attributes it still has, the first free letters for the others in order
+// of appearance; in the order of kLetters. Empty when there are more
+// attributes than letters.
+GoldenKey LettersFor(const ScreenPicture& p, const GoldenKey& declared) {
+  std::vector<CellAttr> used;
+  for (const auto& row : p.attrs)
+    for (CellAttr a : row)
+      if (std::find(used.begin(), used.end(), a) == used.end()) used.push_back(a);
+  if (used.size() > kLetters.size()) return {};
+  GoldenKey key;
+  for (const auto& [letter, attr] : declared)
+    if (std::find(used.begin(), used.end(), attr) != used.end()) key.emplace_back(letter, attr);
+  const auto has = [&key](auto pred) { return std::any_of(key.begin(), key.end(), pred); };
+  for (CellAttr a : used) {
+    if (has([a](const auto& entry) { return entry.second == a; })) continue;
+    for (char l : kLetters)
+      if (!has([l](const auto& entry) { return entry.first == l; })) {
+        key.emplace_back(l, a);
+        break;
+      }
+  }
+  std::sort(key.begin(), key.end(),
+            [](const auto& x, const auto& y) { return kLetters.find(x.first) < kLetters.find(y.first); });
+  return key;
+}
+
+// Reads the key line after "attributes:"; false with the reason.
+bool ParseKey(std::string_view rest, GoldenKey& key, std::string& error) {
+  while (!rest.empty()) {
+    CellAttr attr;
+    if (rest.size() < 5 || rest[0] != ' ' || rest[2] != '=' || !ParseHex(rest.substr(3, 2), attr)) {
+      error = "the key of the attributes is malformed";
+      return false;
+    }
+    const char letter = rest[1];
+    for (const auto& [l, a] : key)
+      if (l == letter || a == attr) {
+        error = "the key of the attributes gives " + std::string(l == letter ? "a letter" : "an attribute") + " twice";
+        return false;
+      }
+    if (kLetters.find(letter) == std::string_view::npos) {
+      error = std::string("'") + letter + "' cannot be a letter of the key";
+      return false;
+    }
+    key.emplace_back(letter, attr);
+    rest.remove_prefix(5);
+  }
+  return true;
+}
+
+// Writes `text` to `path` whole: into a file beside it, then renamed over
+// it, so that checks reading it meanwhile see the old file or the new one.
+bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
+  const std::string temporary = path + ".new";
+  {
+    std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
+    f << text;
+    if (!f.flush()) {
+      error = "cannot write " + temporary;
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temporary, path, ec);
+  if (ec) error = "cannot rename " + temporary + ": " + ec.message();
+  return !ec;
+}
+
 }  // namespace
+
+void PrintTo(CellAttr attr, std::ostream* out) { *out << (attr.IsPc() ? "0x" : "") << Hex(attr); }
+
+void PrintTo(const Cell& cell, std::ostream* out) {
+  *out << "'" << CellGlyph(cell.Ch) << "' in ";
+  PrintTo(CellAttr(cell.Attr), out);
+}
 
 std::string_view CellGlyph(std::uint8_t byte) { return Glyphs()[byte]; }
 
-std::string GoldenForm(const ScreenPicture& p) {
+std::string GoldenForm(const ScreenPicture& p, const GoldenKey& declared) {
   std::string out;
   for (std::size_t r = 0; r < p.rows.size(); ++r) {
     out += p.rows[r] + "|\n";
     if (static_cast<int>(r) + 1 == p.cursorRow)
       out += std::string(static_cast<std::size_t>(p.cursorCol > 0 ? p.cursorCol - 1 : 0), ' ') + "^\n";
   }
-  // The attributes, in order of first appearance.
-  std::map<std::uint8_t, char> letter;
-  std::string key;
-  for (const auto& row : p.attrs)
-    for (std::uint8_t a : row)
-      if (!letter.contains(a) && letter.size() < kLetters.size()) {
-        const char l = kLetters[letter.size()];
-        letter[a] = l;
-        key += std::string(key.empty() ? "" : " ") + l + "=" + Hex(a);
-      }
-  bool hex = false;
-  for (const auto& row : p.attrs)
-    for (std::uint8_t a : row) hex = hex || !letter.contains(a);
+  const GoldenKey key = LettersFor(p, declared);
+  const bool hex = key.empty() && !p.attrs.empty();
   out += "\n";
-  out += hex ? std::string(kHexKey) : std::string(kKey) + " " + key;
+  if (hex) {
+    out += kHexKey;
+  } else {
+    out += kKey;
+    for (const auto& [letter, attr] : key) out += std::string(" ") + letter + "=" + Hex(attr);
+  }
   out += "\n";
   for (const auto& row : p.attrs) {
-    for (std::uint8_t a : row) out += hex ? Hex(a) : std::string(1, letter[a]);
+    for (CellAttr a : row) {
+      if (hex) {
+        out += Hex(a);
+        continue;
+      }
+      for (const auto& [letter, attr] : key)
+        if (attr == a) out += letter;
+    }
     out += "|\n";
   }
   return out;
 }
 
-bool ParseGoldenForm(std::string_view text, ScreenPicture& p, std::string& error) {
+bool ParseGoldenForm(std::string_view text, ScreenPicture& p, std::string& error, GoldenKey* declared) {
   p = ScreenPicture{};
   const std::vector<std::string_view> lines = Lines(text);
   std::size_t i = 0;
@@ -157,21 +253,13 @@ bool ParseGoldenForm(std::string_view text, ScreenPicture& p, std::string& error
   }
   const std::string_view keyLine = lines[++i];
   const bool hex = keyLine == kHexKey;
-  std::map<char, std::uint8_t> attrOf;
+  GoldenKey key;
   if (!hex) {
     if (keyLine.substr(0, kKey.size()) != kKey) {
       error = "no key of the attributes after the rows";
       return false;
     }
-    std::string_view rest = keyLine.substr(kKey.size());
-    while (!rest.empty()) {
-      if (rest.size() < 5 || rest[0] != ' ' || rest[2] != '=') {
-        error = "the key of the attributes is malformed";
-        return false;
-      }
-      attrOf[rest[1]] = static_cast<std::uint8_t>(std::strtoul(std::string(rest.substr(3, 2)).c_str(), nullptr, 16));
-      rest.remove_prefix(5);
-    }
+    if (!ParseKey(keyLine.substr(kKey.size()), key, error)) return false;
   }
   for (++i; i < lines.size() && !lines[i].empty(); ++i) {
     const std::string_view line = lines[i];
@@ -180,16 +268,26 @@ bool ParseGoldenForm(std::string_view text, ScreenPicture& p, std::string& error
       error = "attribute row " + std::to_string(p.attrs.size() + 1) + " is not " + std::to_string(width) + " cells";
       return false;
     }
-    std::vector<std::uint8_t> row;
+    std::vector<CellAttr> row;
     for (std::size_t c = 0; c < cells; ++c) {
+      CellAttr a;
+      bool known = false;
       if (hex) {
-        row.push_back(static_cast<std::uint8_t>(std::strtoul(std::string(line.substr(2 * c, 2)).c_str(), nullptr, 16)));
-      } else if (attrOf.contains(line[c])) {
-        row.push_back(attrOf[line[c]]);
+        known = ParseHex(line.substr(2 * c, 2), a);
       } else {
-        error = std::string("attribute letter '") + line[c] + "' is not in the key";
+        for (const auto& [letter, attr] : key)
+          if (letter == line[c]) {
+            a = attr;
+            known = true;
+          }
+      }
+      if (!known) {
+        error = "attribute row " + std::to_string(p.attrs.size() + 1) + " column " + std::to_string(c + 1) + ": '" +
+                std::string(line.substr(hex ? 2 * c : c, hex ? 2 : 1)) + "' is not " +
+                (hex ? "an attribute" : "in the key");
         return false;
       }
+      row.push_back(a);
     }
     p.attrs.push_back(row);
   }
@@ -197,6 +295,7 @@ bool ParseGoldenForm(std::string_view text, ScreenPicture& p, std::string& error
     error = std::to_string(p.attrs.size()) + " attribute rows for " + std::to_string(p.rows.size()) + " rows";
     return false;
   }
+  if (declared != nullptr) *declared = key;
   return true;
 }
 
@@ -204,17 +303,30 @@ std::string GoldenFilePath(std::string_view name) {
   return std::string(FILEDESC_GOLDEN_DIR) + "/" + std::string(name) + ".txt";
 }
 
-ScreenPicture GoldenFile(std::string_view name) {
-  const std::string path = GoldenFilePath(name);
-  std::ifstream f(path, std::ios::binary);
+Golden ReadGolden(std::string_view name) {
+  Golden g;
+  std::ifstream f(GoldenFilePath(name), std::ios::binary);
   const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  ScreenPicture p;
-  std::string error;
-  if (!f || !ParseGoldenForm(text, p, error)) {
-    std::fprintf(stderr, "golden screen %s: %s\n", path.c_str(), f ? error.c_str() : "cannot be read");
+  if (!f) {
+    g.error = "cannot be read";
+  } else {
+    g.found = ParseGoldenForm(text, g.picture, g.error, &g.key);
+  }
+  return g;
+}
+
+ScreenPicture GoldenFile(std::string_view name) {
+  Golden g = ReadGolden(name);
+  if (!g.found) {
+    std::fprintf(stderr, "golden screen %s: %s\n", GoldenFilePath(name).c_str(), g.error.c_str());
     std::abort();
   }
-  return p;
+  return g.picture;
+}
+
+bool UpdatingGolden() {
+  const char* update = std::getenv("UPDATE_GOLDEN");
+  return update != nullptr && std::string_view(update) == "1";
 }
 
 std::string PictureDifferences(const ScreenPicture& expected, const ScreenPicture& actual) {
@@ -225,14 +337,16 @@ std::string PictureDifferences(const ScreenPicture& expected, const ScreenPictur
     if (at(expected.rows, r) != at(actual.rows, r))
       out += "row " + std::to_string(r + 1) + "\n  expected: |" + at(expected.rows, r) + "|\n  actual:   |" +
              at(actual.rows, r) + "|\n";
+  const auto cursor = [](const ScreenPicture& p) {
+    return p.cursorRow == 0 ? std::string("hidden")
+                            : "row " + std::to_string(p.cursorRow) + " column " + std::to_string(p.cursorCol);
+  };
   if (expected.cursorRow != actual.cursorRow || expected.cursorCol != actual.cursorCol)
-    out += "cursor\n  expected: row " + std::to_string(expected.cursorRow) + " column " +
-           std::to_string(expected.cursorCol) + "\n  actual:   row " + std::to_string(actual.cursorRow) + " column " +
-           std::to_string(actual.cursorCol) + "\n";
-  const auto attrs = [](const std::vector<std::vector<std::uint8_t>>& v, std::size_t i) {
+    out += "cursor\n  expected: " + cursor(expected) + "\n  actual:   " + cursor(actual) + "\n";
+  const auto attrs = [](const std::vector<std::vector<CellAttr>>& v, std::size_t i) {
     if (i >= v.size()) return std::string("<none>");
     std::string s;
-    for (std::uint8_t a : v[i]) s += Hex(a);
+    for (CellAttr a : v[i]) s += Hex(a);
     return s;
   };
   const std::size_t attrRows = std::max(expected.attrs.size(), actual.attrs.size());
@@ -240,5 +354,25 @@ std::string PictureDifferences(const ScreenPicture& expected, const ScreenPictur
     if (attrs(expected.attrs, r) != attrs(actual.attrs, r))
       out += "attributes of row " + std::to_string(r + 1) + "\n  expected: " + attrs(expected.attrs, r) +
              "\n  actual:   " + attrs(actual.attrs, r) + "\n";
+  return out;
+}
+
+std::string GoldenReport(std::string_view name, const Golden& golden, const ScreenPicture& actual,
+                         std::string_view notes) {
+  const std::string path = GoldenFilePath(name);
+  const std::string differences = golden.found ? PictureDifferences(golden.picture, actual) : "";
+  if (golden.found && differences.empty()) return "";
+  const std::string form = GoldenForm(actual, golden.key);
+  if (UpdatingGolden()) {
+    std::string error;
+    if (!WriteWhole(path, form, error)) return "UPDATE_GOLDEN: " + error + "\n";
+    std::fprintf(stderr, "UPDATE_GOLDEN: wrote %s\n", path.c_str());
+    return "";
+  }
+  std::string out =
+      golden.found ? "the screen differs from " + path + ":\n" + differences
+                   : "golden screen " + path + " " + golden.error + " (UPDATE_GOLDEN=1 writes the screen into it)\n";
+  out += notes;
+  out += "the screen in golden form:\n" + form;
   return out;
 }

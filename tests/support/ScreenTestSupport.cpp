@@ -7,6 +7,12 @@
 #include "tests/support/KeyScript.hpp"
 #include "tests/support/ResetForTests.hpp"
 
+namespace {
+// A cursor shape with bit 13 set is hidden (0x2000), on the terminal as on
+// the PC.
+constexpr std::uint16_t kHiddenShapeBit = 0x2000;
+}  // namespace
+
 void ScreenTest::SetUp() {
   ResetAllForTests();
   StartScreen(&host);
@@ -34,7 +40,7 @@ std::string RowAttrs(int row) {
   return s;
 }
 
-unsigned AttrAt(int col, int row) { return ScreenCells()[(row - 1) * ScreenWidth + (col - 1)].Attr; }
+CellAttr AttrAt(int col, int row) { return ScreenCells()[(row - 1) * ScreenWidth + (col - 1)].Attr; }
 unsigned CharAt(int col, int row) { return ScreenCells()[(row - 1) * ScreenWidth + (col - 1)].Ch; }
 
 std::vector<KeyWord> ScriptKeyWords(std::string_view script) {
@@ -48,11 +54,11 @@ void TypeKeys(MemoryHost& host, std::string_view script) {
   for (KeyWord k : ScriptKeyWords(script)) host.Keys({k});
 }
 
-ScreenPicture PictureOfCells(const Cell* cells, int col, int row) {
+ScreenPicture PictureOfCells(const Cell* cells, int col, int row, std::uint16_t shape) {
   ScreenPicture p;
   for (int r = 0; r < ScreenHeight; ++r) {
     std::string text;
-    std::vector<std::uint8_t> attrs;
+    std::vector<CellAttr> attrs;
     for (int c = 0; c < ScreenWidth; ++c) {
       const Cell& cell = cells[r * ScreenWidth + c];
       text += CellGlyph(cell.Ch);
@@ -61,23 +67,38 @@ ScreenPicture PictureOfCells(const Cell* cells, int col, int row) {
     p.rows.push_back(text);
     p.attrs.push_back(attrs);
   }
-  if (row >= 1 && row <= ScreenHeight) {
+  if ((shape & kHiddenShapeBit) == 0 && row >= 1 && row <= ScreenHeight && col >= 1 && col <= ScreenWidth) {
     p.cursorRow = row;
     p.cursorCol = col;
   }
   return p;
 }
 
-ScreenPicture ScreenNow() { return PictureOfCells(ScreenCells(), CursorColumn(), CursorRow()); }
+ScreenPicture ScreenNow() { return PictureOfCells(ScreenCells(), CursorColumn(), CursorRow(), CursorShape()); }
 
 std::string GoldenScreen() { return GoldenForm(ScreenNow()); }
 
 ::testing::AssertionResult PictureIsGolden(const ScreenPicture& picture, std::string_view name) {
-  const std::string differences = PictureDifferences(GoldenFile(name), picture);
-  if (differences.empty()) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "the screen differs from " << GoldenFilePath(name) << ":\n"
-                                       << differences << "the screen in golden form:\n"
-                                       << GoldenForm(picture);
+  const std::string report = GoldenReport(name, ReadGolden(name), picture);
+  if (report.empty()) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << report;
+}
+
+KeyWord PictureHost::ReadKey() noexcept {
+  pictures.push_back(PictureOfCells(shown.data(), shown_col, shown_row, shown_shape));
+  return MemoryHost::ReadKey();
+}
+
+bool PictureShows(const ScreenPicture& picture, std::string_view text) {
+  for (const std::string& row : picture.rows)
+    if (row.find(text) != std::string::npos) return true;
+  return false;
+}
+
+int PictureHost::FirstShowing(std::string_view text) const {
+  for (std::size_t i = 0; i < pictures.size(); ++i)
+    if (PictureShows(pictures[i], text)) return static_cast<int>(i);
+  return -1;
 }
 
 ::testing::AssertionResult ScreenRowsAre(int firstRow, const std::vector<std::string>& rows) {

@@ -1,7 +1,8 @@
 // Unit-test support: a fixture with every global reset and the screen
-// services started over a MemoryHost, key scripts typed into the host, and
-// the screen in golden form (tests/support/GoldenForm.hpp) to compare and
-// print whole screens.
+// services started over a MemoryHost, a host that keeps what it showed at
+// each wait for a key, key scripts typed into the host, and the screen in
+// golden form (tests/support/GoldenForm.hpp) to compare and print whole
+// screens.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -29,21 +30,40 @@ std::string RowText(int row);
 std::string RowText(int row, int col1, int col2);
 // The attributes of a row as two hex digits per cell.
 std::string RowAttrs(int row);
-// The attribute of one cell.
-unsigned AttrAt(int col, int row);
+// The attribute of one cell (it prints in hex).
+CellAttr AttrAt(int col, int row);
 // The byte of one cell.
 unsigned CharAt(int col, int row);
 // The picture of a frame of cells (ScreenWidth x ScreenHeight) with the
-// cursor at `col`, `row`.
-ScreenPicture PictureOfCells(const Cell* cells, int col, int row);
+// cursor at `col`, `row` in `shape` (none when hidden, as the terminal hides
+// it, or off the screen).
+ScreenPicture PictureOfCells(const Cell* cells, int col, int row, std::uint16_t shape);
 // The picture of the physical screen and the cursor now.
 ScreenPicture ScreenNow();
 // The whole screen in golden form, ready to paste into a golden file.
 std::string GoldenScreen();
 // Compares `picture` with the golden screen tests/golden/<name>.txt; a
 // failure reports each row, cursor and attribute row that differs, expected
-// and actual, and the picture in golden form.
+// and actual, and the picture in golden form (GoldenReport; UPDATE_GOLDEN=1
+// writes it instead).
 ::testing::AssertionResult PictureIsGolden(const ScreenPicture& picture, std::string_view name);
+
+// Whether `text` (UTF-8) stands in one of the rows of `picture`.
+bool PictureShows(const ScreenPicture& picture, std::string_view text);
+
+// A MemoryHost that keeps the picture it showed at each wait for a key:
+// pictures[i] is what the user saw when key i+1 was read.
+class PictureHost : public MemoryHost {
+ public:
+  using MemoryHost::MemoryHost;
+  KeyWord ReadKey() noexcept override;
+  // The index of the first picture with `text` (UTF-8) in a row, or -1.
+  int FirstShowing(std::string_view text) const;
+  // The last picture, shown at the last wait for a key.
+  const ScreenPicture& Last() const { return pictures.back(); }
+
+  std::vector<ScreenPicture> pictures;
+};
 // The PC key words of a key script (tests/support/KeyScript.hpp); a script
 // that does not parse fails the test.
 std::vector<KeyWord> ScriptKeyWords(std::string_view script);
