@@ -14,6 +14,7 @@
 
 #include "flow/UnsavedTexts.hpp"
 #include "screen/Screen.hpp"
+#include "tests/support/GoldenScenes.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
 #include "tests/support/TempWorkingDirectory.hpp"
 
@@ -57,6 +58,73 @@ TEST_F(DescriptionFlowTest, On24RowsBothScreensLeaveOutRowFive) {
     full.cursorRow -= 1;
     EXPECT_EQ(PictureDifferences(full, term.pictures[static_cast<std::size_t>(screen)]), "") << screen + 1;
   }
+}
+
+// The memo as the user sees it after typing, at 80x25 and 80x24: the text
+// wrapped at the right margin with SAVE on the status line, and the message
+// of the line limit on the bottom row, waiting for a key.
+TEST_F(DescriptionFlowTest, TheMemoAfterTypingIsGolden) {
+  const std::string wrapped = std::string(scene::kWrappedText) + "{F2}";
+  const std::string limit = scene::FifteenLines() + "{Enter}";
+  const char* message = "Limit on number of lines has been reached";
+  struct Case {
+    const char* golden;
+    std::uint16_t rows;
+    const std::string& keys;  // typed into the memo
+    const char* shows;        // the first picture that shows it, answered
+                              // with a blank and Escape; null: the last
+  } cases[] = {
+      {"screen2-typed", 25, wrapped, nullptr},
+      {"screen2-typed-24", 24, wrapped, nullptr},
+      {"screen2-line-limit", 25, limit, message},
+      {"screen2-line-limit-24", 24, limit, message},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    PictureHost term{80, c.rows, true};
+    StartScreen(&term);
+    TypeKeys(term, "{Esc}" + c.keys);
+    if (c.shows != nullptr) term.TypeWhenShown(c.shows, " {Esc}");
+    EXPECT_EQ(RunDescriptionFlow(), 0);
+    EXPECT_EQ(term.KeysLeft(), 0u);
+    const int shown = c.shows == nullptr ? static_cast<int>(term.pictures.size()) - 1 : term.FirstShowing(c.shows);
+    ASSERT_GE(shown, 0);
+    EXPECT_TRUE(PictureIsGolden(term.pictures[static_cast<std::size_t>(shown)], c.golden));
+  }
+}
+
+// Where neither file can be written, each message as it waits for its key
+// on the bottom row: the field's (screen1-write-failed) and the memo's
+// (screen2-save-failed); the run ends with 1.
+TEST_F(DescriptionFlowTest, TheMessagesOfFailedSavesAreGolden) {
+  // A directory at each name: Short_D.txt's from the start, Long_D.TXT's
+  // made once the memo shows (made before, it would stop the memo).
+  class Unwritable : public PictureHost {
+   public:
+    using PictureHost::PictureHost;
+    KeyWord ReadKey() noexcept override {
+      const KeyWord key = PictureHost::ReadKey();
+      if (PictureShows(Last(), "Extended (long) file description")) fs::create_directory("Long_D.TXT");
+      return key;
+    }
+  } term{80, 25, true};
+  fs::create_directory(dir_ / "Short_D.txt");
+  StartScreen(&term);
+  const char* fieldMessage = "Unable to write Short_D.txt. Press any key...";
+  const char* memoMessage = "Unable to open file. Press any key...";
+  TypeKeys(term, std::string(scene::kShortText) + "{Enter}");
+  term.TypeWhenShown(fieldMessage, " " + std::string(scene::kLongText) + "{F2}");
+  term.TypeWhenShown(memoMessage, " {Esc}");  // the same text fails again: the end
+  term.TypeWhenShown(memoMessage, " ");
+  EXPECT_EQ(RunDescriptionFlow(), 1);
+  EXPECT_EQ(term.KeysLeft(), 0u);
+  const int field = term.FirstShowing(fieldMessage);
+  const int memo = term.FirstShowing(memoMessage);
+  ASSERT_GE(field, 0);
+  ASSERT_GE(memo, 0);
+  EXPECT_TRUE(PictureIsGolden(term.pictures[static_cast<std::size_t>(field)], "screen1-write-failed"));
+  EXPECT_TRUE(PictureIsGolden(term.pictures[static_cast<std::size_t>(memo)], "screen2-save-failed"));
+  EXPECT_EQ(UnsavedCount(), 2u);
 }
 
 // A display smaller than the screens: the run ends at once with 1, having
@@ -152,65 +220,57 @@ TEST_F(DescriptionFlowTest, AStopRequestInTheFieldKeepsTheTextAndOpensNoEditor) 
   EXPECT_EQ(RowText(11), std::string(80, ' ')) << "the screen is cleared at the end";
 }
 
+// After the field, screen 2 waits in the memo, the golden screen 2 as it
+// first appears; at the end the screen is cleared.
 TEST_F(DescriptionFlowTest, ScreenTwoIsShownWhileTheLongDescriptionWaits) {
-  TypeKeys(host, "q");
+  PictureHost term{80, 25, true};
+  StartScreen(&term);
+  TypeKeys(term, "q{Enter}");
   EXPECT_EQ(RunDescriptionFlow(), 0);
-  ASSERT_EQ(host.shown.size(), 80u * 25u);
-  std::string row6;
-  for (int c = 0; c < 80; ++c) row6.push_back(static_cast<char>(host.shown[5 * 80 + c].Ch));
-  EXPECT_EQ(row6, std::string(25, ' ') + "Press ESCAPE to save and exit" + std::string(26, ' '));
-  // At the end the screen is cleared.
+  EXPECT_TRUE(PictureIsGolden(term.Last(), "screen2"));
   EXPECT_EQ(RowText(1), std::string(80, ' '));
 }
 
 // --edit: both editors start with what the last run wrote. The field shows
-// the line with the cursor after it: a character typed first replaces it, a
-// cursor key first keeps it, Escape gives it back as it was. The memo loads
-// Long_D.TXT, and Escape saves only a changed text: Escape and Escape leave
-// both files byte for byte.
+// the line with the cursor after it (screen1-edit): a character typed first
+// replaces it, a cursor key first keeps it, Escape gives it back as it was.
+// The memo loads Long_D.TXT (screen2-edit), and Escape saves only a changed
+// text: Escape and Escape leave both files byte for byte.
 TEST_F(DescriptionFlowTest, EditStartsBothEditorsFromTheLastRun) {
+  const std::string oldShort(scene::kEditShortFile), oldLong(scene::kEditLongFile);
   struct Case {
     const char* name;
     const char* keys;
-    const char* shortFile;
-    const char* longFile;
+    std::string shortFile;
+    std::string longFile;
   } cases[] = {
-      {"Escape and Escape", "{Esc}{Esc}", "old line\r\n", "first\r\nsecond"},
-      {"a character first replaces the line", "new{Enter}{Esc}", "new\r\n", "first\r\nsecond"},
-      {"a cursor key first keeps it", "{Home}my {Enter}{Esc}", "my old line\r\n", "first\r\nsecond"},
-      {"typing, then Escape", "x{Esc}{Esc}", "old line\r\n", "first\r\nsecond"},
-      {"the memo revised", "{Enter}the {F2}", "old line\r\n", "the first\r\nsecond"},
-      {"F2 without a change", "{Enter}{F2}", "old line\r\n", "first\r\nsecond"},
+      {"Escape and Escape", "{Esc}{Esc}", oldShort, oldLong},
+      {"a character first replaces the line", "new{Enter}{Esc}", "new\r\n", oldLong},
+      {"a cursor key first keeps it", "{Home}my {Enter}{Esc}", "my " + oldShort, oldLong},
+      {"typing, then Escape", "x{Esc}{Esc}", oldShort, oldLong},
+      {"the memo revised", "{Enter}the {F2}", oldShort, "the " + oldLong},
+      {"F2 without a change", "{Enter}{F2}", oldShort, oldLong},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    { std::ofstream(dir_ / "Short_D.txt", std::ios::binary) << "old line\r\n"; }
-    { std::ofstream(dir_ / "Long_D.TXT", std::ios::binary) << "first\r\nsecond"; }
+    { std::ofstream(dir_ / "Short_D.txt", std::ios::binary) << oldShort; }
+    { std::ofstream(dir_ / "Long_D.TXT", std::ios::binary) << oldLong; }
     PictureHost term{80, 25, true};
     StartScreen(&term);
     TypeKeys(term, c.keys);
     FlowStart start;
     start.edit = true;
-    start.shortDescription = PString("old line");
+    start.shortDescription = PString(oldShort.substr(0, oldShort.size() - 2));
     EXPECT_EQ(RunDescriptionFlow(start), 0);
     EXPECT_EQ(dir_.Read("Short_D.txt"), c.shortFile);
     EXPECT_EQ(dir_.Read("Long_D.TXT"), c.longFile);
     // The field at its first wait, and the memo at its first.
     ASSERT_GE(term.pictures.size(), 2u);
-    EXPECT_EQ(term.pictures[0].rows[10].substr(19, 8), "old line");
-    EXPECT_EQ(term.pictures[0].cursorCol, 28);
-    EXPECT_EQ(term.pictures[0].attrs[10][19], 0x31);
+    EXPECT_TRUE(PictureIsGolden(term.pictures[0], "screen1-edit"));
+    const int memo = term.FirstShowing("Extended (long) file description");
+    ASSERT_GT(memo, 0);
+    EXPECT_TRUE(PictureIsGolden(term.pictures[static_cast<std::size_t>(memo)], "screen2-edit"));
   }
-  // The memo's first wait shows the loaded text.
-  PictureHost term{80, 25, true};
-  StartScreen(&term);
-  TypeKeys(term, "{Esc}{Esc}");
-  FlowStart start;
-  start.edit = true;
-  EXPECT_EQ(RunDescriptionFlow(start), 0);
-  ASSERT_EQ(term.pictures.size(), 2u);
-  EXPECT_EQ(term.pictures[1].rows[8].substr(0, 3 + 6), "│first ");
-  EXPECT_EQ(term.pictures[1].rows[9].substr(0, 3 + 7), "│second ");
 }
 
 // A changed text that cannot be saved (a directory made at Long_D.TXT while

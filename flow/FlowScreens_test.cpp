@@ -23,21 +23,13 @@ std::string Attrs(unsigned attr) {
 
 class FlowScreensTest : public ScreenTest {};
 
-// `picture` with its rows first..last alone (1-based) and no cursor.
-ScreenPicture RowsOf(ScreenPicture picture, int first, int last) {
-  picture.rows = {picture.rows.begin() + first - 1, picture.rows.begin() + last};
-  picture.attrs = {picture.attrs.begin() + first - 1, picture.attrs.begin() + last};
-  picture.cursorRow = picture.cursorCol = 0;
-  return picture;
-}
-
 // Screen 1 but for the field's row 11, which the field editor draws: every
 // cell of the golden screen 1 above and below it.
 TEST_F(FlowScreensTest, ScreenOneRowByRow) {
   ShowShortDescriptionScreen();
   const ScreenPicture golden = GoldenFile("screen1");
-  EXPECT_EQ(PictureDifferences(RowsOf(golden, 1, 10), RowsOf(ScreenNow(), 1, 10)), "") << GoldenScreen();
-  EXPECT_EQ(PictureDifferences(RowsOf(golden, 12, 25), RowsOf(ScreenNow(), 12, 25)), "") << GoldenScreen();
+  EXPECT_EQ(PictureDifferences(PictureRows(golden, 1, 10), PictureRows(ScreenNow(), 1, 10)), "") << GoldenScreen();
+  EXPECT_EQ(PictureDifferences(PictureRows(golden, 12, 25), PictureRows(ScreenNow(), 12, 25)), "") << GoldenScreen();
   EXPECT_EQ(RowText(11), Blank);
   EXPECT_EQ(AttrAt(1, 11).value & 0x70, 0u) << "black";
   // The gauge's "1" stands above the field's first column, 20.
@@ -54,7 +46,8 @@ TEST_F(FlowScreensTest, ScreenOneRowByRow) {
 TEST_F(FlowScreensTest, ScreenTwoBannerAndHint) {
   ShowShortDescriptionScreen();
   ShowLongDescriptionScreen();
-  EXPECT_EQ(PictureDifferences(RowsOf(GoldenFile("screen2"), 1, 7), RowsOf(ScreenNow(), 1, 7)), "") << GoldenScreen();
+  EXPECT_EQ(PictureDifferences(PictureRows(GoldenFile("screen2"), 1, 7), PictureRows(ScreenNow(), 1, 7)), "")
+      << GoldenScreen();
   EXPECT_TRUE(ScreenRowsAre(8, {Blank, Blank, Blank}));
   EXPECT_EQ(CursorRow(), 8);
   EXPECT_EQ(CursorColumn(), 1);

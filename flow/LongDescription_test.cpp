@@ -14,6 +14,7 @@
 #include "memo/MemoFile.hpp"
 #include "screen/Cursor.hpp"
 #include "screen/KeyCodes.hpp"
+#include "tests/support/GoldenScenes.hpp"
 #include "tests/support/TempWorkingDirectory.hpp"
 #include "tests/support/memo/MemoTestSupport.hpp"
 
@@ -147,26 +148,19 @@ class EditLongDescriptionTest : public ScreenTest {
   TempWorkingDirectory dir;
 };
 
+// The framed memo with its header and status line, rows 8 to 25 of the
+// golden screen2-typed, as the memo waits for F2.
 TEST_F(EditLongDescriptionTest, FramedMemoWithItsHeaderAndStatusLine) {
-  host.Type("Hi");
-  TypeKeys(host, "{F2}");
+  TypeKeys(host, std::string(scene::kWrappedText) + "{F2}");
   EditLongDescription();
-  EXPECT_EQ(dir.Read("Long_D.TXT"), "Hi");
-  // The last screen shown, while the memo waited for F2.
-  const std::string header = " Extended (long) file description ";
-  const std::string top = ShownRow(8);
-  EXPECT_EQ(top.substr(23, header.size()), header);
-  EXPECT_EQ(ShownRow(9).substr(0, 4), "\xB3Hi ");
-  EXPECT_EQ(ShownRow(25).substr(0, 31), " Line: 1      Column: 3      0%");
-  EXPECT_EQ(ShownRow(25).substr(75, 4), "SAVE");
-  EXPECT_EQ(host.shown[24 * 80].Attr, 0x1F);
-  EXPECT_EQ(host.shown[8 * 80 + 1].Attr, 0x1B);
-  EXPECT_EQ(host.shown_col, 4);
-  EXPECT_EQ(host.shown_row, 9);
+  EXPECT_EQ(dir.Read("Long_D.TXT"), scene::kWrappedTextFile);
+  const ScreenPicture shown = PictureOfCells(host.shown.data(), host.shown_col, host.shown_row, host.shown_shape);
+  EXPECT_EQ(PictureDifferences(PictureRows(GoldenFile("screen2-typed"), 8, 25), PictureRows(shown, 8, 25)), "")
+      << GoldenForm(shown);
   // A second run over the same static memo starts from the saved file.
   TypeKeys(host, "{F3}{Esc}");
   EditLongDescription();
-  EXPECT_EQ(dir.Read("Long_D.TXT"), "Hi");
+  EXPECT_EQ(dir.Read("Long_D.TXT"), scene::kWrappedTextFile);
 }
 
 TEST_F(EditLongDescriptionTest, AnUnreadableFileIsReportedOnceAndNothingIsEdited) {

@@ -20,22 +20,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A MemoryHost that keeps a copy of the screen and the cursor at the first
-// wait for a key: the field on screen 1, before anything is typed.
+// A MemoryHost that keeps the screen, the cursor and the break check at
+// the first wait for a key: the field on screen 1, before anything is typed.
 class FirstWaitHost : public MemoryHost {
  public:
   using MemoryHost::MemoryHost;
   KeyWord ReadKey() noexcept override {
     if (reads == 0) {
-      screen.assign(ScreenCells(), ScreenCells() + 80 * 25);
-      col = CursorColumn();
-      row = CursorRow();
+      screen = ScreenNow();
       breakCheck = break_check;
     }
     return MemoryHost::ReadKey();
   }
-  std::vector<Cell> screen;
-  int col = 0, row = 0;
+  ScreenPicture screen;
   bool breakCheck = true;
 };
 
@@ -51,25 +48,12 @@ class ShortDescriptionStepTest : public ScreenTest {
   TempWorkingDirectory dir_;
 };
 
+// At the field's first wait the screen is the golden screen 1: row 11 the
+// prompt in 0x30 and the field in 0x31, the cursor in column 20.
 TEST_F(ShortDescriptionStepTest, FieldStandsUnderTheGaugeInItsColours) {
   TypeKeys(term, "{Esc}");
   ASSERT_EQ(RunDescriptionFlow(), 0);
-  ASSERT_EQ(term.screen.size(), 80u * 25u);
-  std::string text, attrs;
-  for (int c = 0; c < 80; ++c) {
-    const Cell& cell = term.screen[10 * 80 + c];
-    text.push_back(static_cast<char>(cell.Ch));
-    char hex[3];
-    std::snprintf(hex, sizeof hex, "%02X", cell.Attr);
-    attrs += hex;
-  }
-  EXPECT_EQ(text, "      Short Desc : " + std::string(61, ' '));
-  std::string expected;
-  for (int i = 0; i < 19; ++i) expected += "30";
-  for (int i = 0; i < 61; ++i) expected += "31";
-  EXPECT_EQ(attrs, expected);
-  EXPECT_EQ(term.col, 20);
-  EXPECT_EQ(term.row, 11);
+  EXPECT_TRUE(PictureIsGolden(term.screen, "screen1"));
   EXPECT_FALSE(term.breakCheck) << "Ctrl-Break must arrive as a key during the edit";
   EXPECT_EQ(ShortFile(), "\r\n");
 }

@@ -1,4 +1,5 @@
-// The expected screens, read from the golden files, and the checks.
+// How the terminal shows the PC attributes, both ways, and the starts of a
+// run.
 #include "ExpectedScreens.hpp"
 
 #include <cstdio>
@@ -34,52 +35,11 @@ std::string ColorName(const TermColor& c) {
   return "?";
 }
 
-}  // namespace
-
-ScreenPicture ScreenOne(int rows) { return GoldenFile(rows == 24 ? "screen1-24" : "screen1"); }
-ScreenPicture ScreenTwo(int rows) { return GoldenFile(rows == 24 ? "screen2-24" : "screen2"); }
-std::vector<std::string> ScreenOneRows(int rows) { return ScreenOne(rows).rows; }
-std::vector<std::string> ScreenTwoRows(int rows) { return ScreenTwo(rows).rows; }
-std::string EmptyMemoStatusLine() { return ScreenTwo().rows[24]; }
-
+// Whether `cell` shows the PC attribute `attr`.
 bool PcShows(const TermCell& cell, std::uint8_t attr, Blanks blanks) {
   const bool foreground = (blanks == Blanks::ByBackground && cell.ch == U' ') || ShowsForeground(cell, attr & 0x0F);
   return !cell.reverse && !cell.blink && foreground && ShowsBackground(cell, (attr >> 4) & 7);
 }
-
-std::string DescribeCell(const TermCell& cell) {
-  std::string out = "fg " + ColorName(cell.fg) + " bg " + ColorName(cell.bg);
-  if (cell.bold) out += " bold";
-  if (cell.underline) out += " underline";
-  if (cell.blink) out += " blink";
-  if (cell.reverse) out += " reverse";
-  return out;
-}
-
-std::string CheckAttr(const PtySession& s, int row, int col1, int col2, std::uint8_t attr, Blanks blanks) {
-  for (int col = col1; col <= col2; ++col) {
-    TermCell c = s.Cell(row, col);
-    if (!PcShows(c, attr, blanks)) {
-      char buf[96];
-      std::snprintf(buf, sizeof buf, "row %d col %d: want attribute 0x%02X, shown as ", row, col, attr);
-      return buf + DescribeCell(c);
-    }
-  }
-  return "";
-}
-
-std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows) {
-  for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
-    std::string got = s.Row(r);
-    if (got != rows[static_cast<std::size_t>(r - 1)]) {
-      return "row " + std::to_string(r) + "\n  want |" + rows[static_cast<std::size_t>(r - 1)] + "|\n  got  |" + got +
-             "|\nscreen:\n" + s.ScreenText();
-    }
-  }
-  return "";
-}
-
-namespace {
 
 // The PC colour (0-7) of ANSI colour `ansi` (0-7).
 int PcOfAnsi(int ansi) {
@@ -96,6 +56,28 @@ bool ShowsTerminalColours(const TermCell& cell, bool byBackground) {
 }
 
 }  // namespace
+
+std::vector<std::string> ScreenOneRows() { return GoldenFile("screen1").rows; }
+
+std::string DescribeCell(const TermCell& cell) {
+  std::string out = "fg " + ColorName(cell.fg) + " bg " + ColorName(cell.bg);
+  if (cell.bold) out += " bold";
+  if (cell.underline) out += " underline";
+  if (cell.blink) out += " blink";
+  if (cell.reverse) out += " reverse";
+  return out;
+}
+
+std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows) {
+  for (int r = 1; r <= static_cast<int>(rows.size()); ++r) {
+    std::string got = s.Row(r);
+    if (got != rows[static_cast<std::size_t>(r - 1)]) {
+      return "row " + std::to_string(r) + "\n  want |" + rows[static_cast<std::size_t>(r - 1)] + "|\n  got  |" + got +
+             "|\nscreen:\n" + s.ScreenText();
+    }
+  }
+  return "";
+}
 
 bool Shows(const TermCell& cell, CellAttr attr, Blanks blanks) {
   if (attr.IsPc()) return PcShows(cell, static_cast<std::uint8_t>(attr.value), blanks);

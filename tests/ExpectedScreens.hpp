@@ -1,13 +1,14 @@
-// What the user's terminal must show of filedesc's two screens (the golden
-// screens of tests/golden/), the checks that compare a PtySession's screen
-// with them, and the start of a run in a pty or in tmux.
+// How the user's terminal must show filedesc's attributes and screens (the
+// golden screens of tests/golden/, compared by TerminalGolden.hpp), and the
+// start of a run in a pty or in tmux.
 //
 // Rows and columns are 1-based screen positions. Attributes are the
 // program's PC text attributes (high nibble background, low nibble
-// foreground); PcShows tells whether a terminal cell shows one, under the
+// foreground); Shows tells whether a terminal cell shows one, under the
 // mapping a terminal user expects: PC 1 blue as ANSI 4, 3 cyan as ANSI 6,
 // 4 red as ANSI 1, 6 brown as ANSI 3, foregrounds 8-15 as the bright colours
-// 8-15 (or the normal colour in bold), background 0 as ANSI black.
+// 8-15 (or the normal colour in bold), background 0 as ANSI black, and
+// neither reverse nor blink; AttrShown is the mapping the other way.
 #pragma once
 
 #include <cstdint>
@@ -19,17 +20,9 @@
 #include "TmuxSession.hpp"
 #include "tests/support/GoldenForm.hpp"
 
-// The two golden screens (tests/golden/screen1.txt, screen2.txt): screen 1
-// waiting in the empty field, screen 2 waiting in the empty memo; with
-// `rows` 24, as laid out on a terminal of 24 rows (screen1-24.txt,
-// screen2-24.txt: row 5 left out).
-ScreenPicture ScreenOne(int rows = 25);
-ScreenPicture ScreenTwo(int rows = 25);
-// Their rows as UTF-8 text, each exactly 80 columns.
-std::vector<std::string> ScreenOneRows(int rows = 25);
-std::vector<std::string> ScreenTwoRows(int rows = 25);
-// The status line of the empty memo at line 1, column 1.
-std::string EmptyMemoStatusLine();
+// The rows of screen 1 waiting in the empty field (tests/golden/screen1.txt)
+// as UTF-8 text, each exactly 80 columns.
+std::vector<std::string> ScreenOneRows();
 
 // How the colours of a blank cell are judged: all of them, as the emulator
 // fed the program's own bytes keeps them; or by its background alone, as
@@ -37,10 +30,8 @@ std::string EmptyMemoStatusLine();
 // (the foreground is the terminal's own, which a blank does not show).
 enum class Blanks { Exact, ByBackground };
 
-// True when the terminal shows `cell` in the PC attribute `attr`.
-bool PcShows(const TermCell& cell, std::uint8_t attr, Blanks blanks = Blanks::Exact);
-// True when the terminal shows `cell` in `attr`: a PC attribute (PcShows),
-// or kTerminalColours.
+// True when the terminal shows `cell` in `attr`: a PC attribute, or
+// kTerminalColours (its own colours, none set).
 bool Shows(const TermCell& cell, CellAttr attr, Blanks blanks = Blanks::Exact);
 // The attribute `cell` shows: a PC attribute (blink in bit 7), the
 // terminal's own colours, or kNoPcAttribute. A blank judged by its
@@ -49,10 +40,6 @@ CellAttr AttrShown(const TermCell& cell, CellAttr expected, Blanks blanks = Blan
 // A readable description of how a cell is shown, for failure messages.
 std::string DescribeCell(const TermCell& cell);
 
-// Empty when row `row`, columns col1..col2, all show `attr`; otherwise the
-// first cell that does not.
-std::string CheckAttr(const PtySession& s, int row, int col1, int col2, std::uint8_t attr,
-                      Blanks blanks = Blanks::Exact);
 // Empty when the screen's rows equal `rows`; otherwise the first difference.
 std::string CheckRows(const PtySession& s, const std::vector<std::string>& rows);
 

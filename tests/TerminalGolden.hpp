@@ -23,7 +23,8 @@ struct Judging {
   // golden screen hides it, its place is not judged.
   bool cursorHides = true;
   // The terminal's first rows alone (0: all): the program's pane above the
-  // status line of tmux.
+  // status line of tmux, or the rows a terminal that does not tell its size
+  // is taken to have.
   int rows = 0;
 };
 // The terminal's screen as a picture in the golden form's terms, judged

@@ -1,5 +1,5 @@
 // filedesc --edit in a pseudo-terminal: both editors start with what the
-// last run wrote; Escape and Escape leave both files byte for byte (the
+// last run wrote (screen1-edit, screen2-edit); Escape and Escape leave both files byte for byte (the
 // unchanged Long_D.TXT not even rewritten); a file this program could not
 // have written is refused before the terminal is touched.
 #include <gtest/gtest.h>
@@ -8,11 +8,13 @@
 #include <string>
 
 #include "ExpectedScreens.hpp"
+#include "TerminalGolden.hpp"
+#include "tests/support/GoldenScenes.hpp"
 
 namespace {
 
-constexpr const char* kOldShort = "old short\r\n";
-constexpr const char* kOldLong = "old first\r\nold second";
+const std::string kOldShort(scene::kEditShortFile);
+const std::string kOldLong(scene::kEditLongFile);
 
 PtyOptions Edit(const TempDir& dir, const char* flag = "--edit") {
   PtyOptions o;
@@ -40,16 +42,13 @@ TEST(Edit, ReviseBothAndSave) {
   PtySession s;
   ASSERT_TRUE(StartFiledesc(s, dir, Edit(dir))) << s.ScreenText();
   ASSERT_TRUE(s.WaitForText("Short Desc : old short")) << s.ScreenText();
-  EXPECT_EQ(s.CursorRow(), 11);
-  EXPECT_EQ(s.CursorCol(), 29);
-  EXPECT_EQ(CheckAttr(s, 11, 20, 80, 0x31), "");
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_TRUE(ShowsGolden(s, "screen1-edit"));
   // A cursor key first keeps the line.
   s.Type("{Home}new {Enter}");
   ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  EXPECT_EQ(s.Row(9).substr(0, 3 + 9), "│old first");
-  EXPECT_EQ(s.Row(10).substr(0, 3 + 10), "│old second");
-  EXPECT_EQ(s.Row(25).substr(0, 32), " Line: 1      Column: 1      1% ");
+  EXPECT_TRUE(ShowsGolden(s, "screen2-edit"));
   s.Type("now ");
   ASSERT_TRUE(s.WaitForText("now old first")) << s.ScreenText();
   s.Type("{F2}");

@@ -12,7 +12,9 @@
 #include <thread>
 
 #include "ExpectedScreens.hpp"
+#include "TerminalGolden.hpp"
 #include "TmuxSession.hpp"
+#include "tests/support/GoldenScenes.hpp"
 
 namespace {
 
@@ -148,7 +150,7 @@ TEST(LongDescription, TheStatusLineFollowsTheTyping) {
   TempDir dir;
   PtySession s;
   ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
-  EXPECT_EQ(s.Row(25), EmptyMemoStatusLine());
+  EXPECT_TRUE(ShowsGolden(s, "screen2"));
   s.Type("abc{Enter}de");
   ASSERT_TRUE(s.WaitForText("Column: 3")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
@@ -162,19 +164,19 @@ TEST(LongDescription, TheStatusLineFollowsTheTyping) {
   ASSERT_TRUE(s.WaitExit());
 }
 
+// Enter on the fifteenth line shows the message of the line limit on the
+// bottom row (screen2-line-limit), which waits for a key.
 TEST(LongDescription, ASixteenthLineIsRefused) {
   TempDir dir;
   PtySession s;
   ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
-  for (int i = 1; i <= 15; ++i) {
-    s.Type("L" + std::to_string(i) + (i < 15 ? "{Enter}" : ""));
-  }
+  s.Type(scene::FifteenLines());
   ASSERT_TRUE(s.WaitForText("L15")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   s.Type("{Enter}");
   ASSERT_TRUE(s.WaitForText("Limit on number of lines has been reached")) << s.ScreenText();
-  EXPECT_NE(s.Row(25).find("Limit on number of lines has been reached"), std::string::npos);
   ASSERT_TRUE(s.WaitSettled());
+  EXPECT_TRUE(ShowsGolden(s, "screen2-line-limit"));
   s.Type(" ");  // the message waits for a key, which it throws away
   ASSERT_TRUE(s.WaitForText("Line: 15")) << s.ScreenText();
   s.Type("{F2}");
@@ -210,10 +212,7 @@ TEST(LongDescription, AtTheLineLimitTypingPastTheMarginOnlyBeeps) {
   EXPECT_EQ(ReadFile(dir.File(kLongFile)), want + std::string(76, 'x') + "ok");
 }
 
-const std::string kSentence =
-    "The quick brown fox jumps over the lazy dog while the memo editor wraps every line at the "
-    "seventy-seventh column, so that the whole long description stays readable in its framed window "
-    "without any scrolling to the side.";
+const std::string kSentence(scene::kWrappedText);
 
 TEST(MemoEditing, AWrappedSentence) {
   TempDir dir;
@@ -222,16 +221,10 @@ TEST(MemoEditing, AWrappedSentence) {
   s.Type(kSentence);
   ASSERT_TRUE(s.WaitForText("side.")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  const std::vector<std::string> lines = Fill(kSentence);
-  ASSERT_EQ(lines.size(), 3u);
-  for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(TextRow(s, 9 + static_cast<int>(i)), Padded(lines[i]));
-  EXPECT_EQ(TextRow(s, 12), std::string(78, ' '));
-  EXPECT_EQ(s.CursorRow(), 11);
-  EXPECT_EQ(s.CursorCol(), 2 + static_cast<int>(lines[2].size()));
-  EXPECT_NE(s.Row(25).find("Line: 3 "), std::string::npos) << s.Row(25);
+  EXPECT_TRUE(ShowsGolden(s, "screen2-typed"));
   s.Type("{Esc}");
   ASSERT_TRUE(s.WaitExit());
-  EXPECT_EQ(ReadFile(dir.File(kLongFile)), JoinLines(lines));
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), JoinLines(Fill(kSentence)));
 }
 
 TEST(MemoEditing, ReformatTheParagraphThenTheWholeText) {

@@ -9,6 +9,7 @@
 
 #include "ExpectedScreens.hpp"
 #include "TerminalGolden.hpp"
+#include "tests/support/GoldenScenes.hpp"
 
 namespace {
 
@@ -24,36 +25,32 @@ TEST(Rows24, BothScreensAndBothFiles) {
   ASSERT_TRUE(s.WaitForText("Press ESCAPE to save and exit")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   EXPECT_TRUE(ShowsGolden(s, "screen2-24"));
-  s.Type("first line{Enter}second");
-  ASSERT_TRUE(s.WaitForText("Column: 7")) << s.ScreenText();
+  s.Type(scene::kWrappedText);
+  ASSERT_TRUE(s.WaitForText("side.")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  EXPECT_EQ(s.Row(8).substr(0, 3 + 10), "│first line");
-  EXPECT_EQ(s.Row(9).substr(0, 3 + 6), "│second");
-  EXPECT_EQ(s.Row(24).substr(0, 26), " Line: 2      Column: 7   ");
-  EXPECT_EQ(s.CursorRow(), 9);
+  EXPECT_TRUE(ShowsGolden(s, "screen2-typed-24"));
   s.Type("{F2}");
   ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
   EXPECT_EQ(s.ExitCode(), 0);
   EXPECT_EQ(ReadFile(dir.File(kShortFile)), "A short one\r\n");
-  EXPECT_EQ(ReadFile(dir.File(kLongFile)), "first line\r\nsecond");
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), scene::kWrappedTextFile);
 }
 
-// A message of the memo stands on row 24 too, and goes with the next key.
+// A message of the memo stands on row 24 too (screen2-line-limit-24), and
+// goes with the next key.
 TEST(Rows24, TheMemosMessagesStandOnTheBottomRow) {
   TempDir dir;
   PtySession s;
   PtyOptions o;
   o.rows = 24;
   ASSERT_TRUE(StartInTheMemo(s, dir, o)) << s.ScreenText();
-  for (int i = 1; i <= 15; ++i) s.Type("L" + std::to_string(i) + (i < 15 ? "{Enter}" : ""));
+  s.Type(scene::FifteenLines());
   ASSERT_TRUE(s.WaitForText("Line: 15")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  EXPECT_EQ(s.Row(22).substr(0, 3 + 3), "│L15");
-  EXPECT_EQ(s.Row(23).substr(0, 3), "╘");
   s.Type("{Enter}");
   ASSERT_TRUE(s.WaitForText("Limit on number of lines has been reached")) << s.ScreenText();
-  EXPECT_NE(s.Row(24).find("Limit on number of lines has been reached"), std::string::npos) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
+  EXPECT_TRUE(ShowsGolden(s, "screen2-line-limit-24"));
   s.Type(" ");
   ASSERT_TRUE(s.WaitForText("Line: 15")) << s.ScreenText();
   s.Type("{Esc}");

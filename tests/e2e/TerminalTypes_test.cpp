@@ -6,6 +6,7 @@
 
 #include "ExpectedScreens.hpp"
 #include "TerminalGolden.hpp"
+#include "tests/support/GoldenScenes.hpp"
 
 namespace {
 
@@ -17,11 +18,12 @@ constexpr TermType kTerms[] = {
     {"xterm-256color", true}, {"tmux-256color", true}, {"screen", true}, {"linux", true}, {"vt100", false},
 };
 
-std::string MemoRow(const std::string& text) { return "│" + text + std::string(78 - text.size(), ' ') + "│"; }
-
+// Both screens as they first appear and the memo with a wrapped text typed
+// (screen2-typed), each exact, in its colours where the type has them.
 TEST(TerminalTypes, BothScreensAndTypingAreExactUnderEachType) {
   for (const TermType& t : kTerms) {
     SCOPED_TRACE(t.name);
+    const Judging judging{.colours = t.color};
     TempDir dir;
     PtySession s;
     PtyOptions o;
@@ -29,53 +31,46 @@ TEST(TerminalTypes, BothScreensAndTypingAreExactUnderEachType) {
     ASSERT_TRUE(StartFiledesc(s, dir, o)) << s.ScreenText();
     ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
-    EXPECT_TRUE(ShowsGolden(s, "screen1", {.colours = t.color}));
+    EXPECT_TRUE(ShowsGolden(s, "screen1", judging));
     s.Type("typed here");
     ASSERT_TRUE(s.WaitForText("Short Desc : typed here")) << s.ScreenText();
     s.Type("{Enter}");
     ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
-    EXPECT_TRUE(ShowsGolden(s, "screen2", {.colours = t.color}));
-    s.Type("hello world");
-    ASSERT_TRUE(s.WaitForText("Column: 12")) << s.ScreenText();
+    EXPECT_TRUE(ShowsGolden(s, "screen2", judging));
+    s.Type(scene::kWrappedText);
+    ASSERT_TRUE(s.WaitForText("side.")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
-    std::vector<std::string> rows = ScreenTwoRows();
-    rows[8] = MemoRow("hello world");
-    rows[24] = " Line: 1      Column: 12     1%  Insert: On   Indent: On   Word wrap: On   SAVE ";
-    EXPECT_EQ(CheckRows(s, rows), "");
+    EXPECT_TRUE(ShowsGolden(s, "screen2-typed", judging));
     s.Type("{Esc}");
     ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
     EXPECT_EQ(ReadFile(dir.File(kShortFile)), "typed here\r\n");
-    EXPECT_EQ(ReadFile(dir.File(kLongFile)), "hello world");
+    EXPECT_EQ(ReadFile(dir.File(kLongFile)), scene::kWrappedTextFile);
   }
 }
 
 // Output of another program lands on the screen; Ctrl-L paints the
-// program's own screen over it, and the next key's update is right.
+// program's own screen over it, and the updates of the keys after it are
+// right: the memo ends as screen2-typed, every cell.
 TEST(TerminalTypes, CtrlLPaintsOverStrayOutput) {
   TempDir dir;
   PtySession s;
   ASSERT_TRUE(StartInTheMemo(s, dir)) << s.ScreenText();
-  s.Type("some memo text");
-  ASSERT_TRUE(s.WaitForText("Column: 15")) << s.ScreenText();
+  const std::string_view text = scene::kWrappedText;
+  s.Type(text.substr(0, 20));
+  ASSERT_TRUE(s.WaitForText("Column: 21")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
   ASSERT_TRUE(s.WriteToTerminal("\033[12;10H\033[0mGARBAGE\033[1;1Hstray"));
   ASSERT_TRUE(s.WaitForText("GARBAGE"));
   s.Type("{^L}");
   ASSERT_TRUE(s.WaitUntil([&] { return s.ScreenText().find("GARBAGE") == std::string::npos; })) << s.ScreenText();
-  s.Type("xyz");
-  ASSERT_TRUE(s.WaitForText("Column: 18")) << s.ScreenText();
+  s.Type(text.substr(20));
+  ASSERT_TRUE(s.WaitForText("side.")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  std::vector<std::string> rows = ScreenTwoRows();
-  rows[8] = MemoRow("some memo textxyz");
-  rows[24] = " Line: 1      Column: 18     1%  Insert: On   Indent: On   Word wrap: On   SAVE ";
-  EXPECT_EQ(CheckRows(s, rows), "");
-  EXPECT_EQ(CheckAttr(s, 12, 1, 80, 0x1B), "");
-  EXPECT_EQ(s.CursorRow(), 9);
-  EXPECT_EQ(s.CursorCol(), 19);
+  EXPECT_TRUE(ShowsGolden(s, "screen2-typed"));
   s.Type("{Esc}");
   ASSERT_TRUE(s.WaitExit()) << s.ScreenText();
-  EXPECT_EQ(ReadFile(dir.File(kLongFile)), "some memo textxyz");
+  EXPECT_EQ(ReadFile(dir.File(kLongFile)), scene::kWrappedTextFile);
 }
 
 // A bracketed paste as the terminal sends it: the indented lines keep their

@@ -89,8 +89,9 @@ TEST(Terminal, NoColorShowsNoColours) {
 // and how to leave, and nothing is touched while it shows. Too small in one
 // direction still; large enough: the program carries on by itself, from
 // the flow's first step, at the top left. Once a screen is shown,
-// shrinking brings the notice of the size it needs back, and growing
-// repaints everything.
+// shrinking brings the notice of the size it needs back
+// (too-small-in-a-run: in the terminal's own colours, the cursor hidden),
+// and growing repaints everything.
 TEST(Terminal, TooSmallThenResized) {
   TempDir dir;
   ASSERT_TRUE(WriteFile(dir.File(kLongFile), "OLD LONG"));
@@ -116,6 +117,8 @@ TEST(Terminal, TooSmallThenResized) {
   EXPECT_FALSE(FileExists(dir.File(kLongFile))) << "the flow's first step, the erase, has run";
   s.Resize(70, 25);
   ASSERT_TRUE(s.WaitForText("filedesc needs a terminal of at least 80x25")) << s.ScreenText();
+  ASSERT_TRUE(s.WaitSettled());
+  EXPECT_TRUE(ShowsGolden(s, "too-small-in-a-run"));
   s.Resize(80, 25);
   ASSERT_TRUE(s.WaitForText("Pelorin - Trevask")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
@@ -125,10 +128,11 @@ TEST(Terminal, TooSmallThenResized) {
   EXPECT_EQ(s.ExitCode(), 0);
 }
 
-// Started at 80x23 with both files there: leaving at the notice, by
-// Escape, a hangup signal or the terminal closed, ends the run with 1, the
-// files byte for byte as they were and nothing else made, and the terminal
-// restored (the closed one aside). Resized to 80x25 instead, the flow runs.
+// Started at 80x23 with both files there, the notice shows
+// (too-small-at-start); leaving at it, by Escape, a hangup signal or the
+// terminal closed, ends the run with 1, the files byte for byte as they
+// were and nothing else made, and the terminal restored (the closed one
+// aside). Resized to 80x25 instead, the flow runs.
 TEST(Terminal, TooSmallAtTheStartTouchesNothing) {
   struct Case {
     const char* name;
@@ -146,8 +150,7 @@ TEST(Terminal, TooSmallAtTheStartTouchesNothing) {
     ASSERT_TRUE(s.Start(o)) << s.Error();
     ASSERT_TRUE(s.WaitForText("this terminal is 80x23.")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
-    EXPECT_EQ(s.Row(1), "filedesc needs at least 80x24; this terminal is 80x23. Make it larger, or press ");
-    EXPECT_EQ(s.Row(2).substr(0, 39), "Esc to leave without changing anything.");
+    EXPECT_TRUE(ShowsGolden(s, "too-small-at-start"));
     s.Type("abc{Enter}");  // dropped
     if (c.how == 3) {
       s.Resize(80, 25);
@@ -241,7 +244,7 @@ TEST(Terminal, WithoutItsOwnSizeTheEnvironmentThenTheDescriptionCount) {
     ASSERT_TRUE(s.WaitForText(c.rows > 0 ? "Short Desc :" : "this terminal is 80x20.")) << s.ScreenText();
     ASSERT_TRUE(s.WaitSettled());
     if (c.rows > 0) {
-      EXPECT_TRUE(ShowsGolden(s, c.rows == 24 ? "screen1-24" : "screen1"));
+      EXPECT_TRUE(ShowsGolden(s, c.rows == 24 ? "screen1-24" : "screen1", {.rows = c.rows}));
     }
     s.Hangup();
     ASSERT_TRUE(s.WaitExit(8000));

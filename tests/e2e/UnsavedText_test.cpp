@@ -10,16 +10,20 @@
 #include <string>
 
 #include "ExpectedScreens.hpp"
+#include "TerminalGolden.hpp"
+#include "tests/support/GoldenScenes.hpp"
 
 namespace {
 
 constexpr int kNobody = 65534;
 
-// The message of a failed save, answered with a key.
-::testing::AssertionResult Answered(PtySession& s, const char* message) {
+// The message of a failed save, answered with a key; shown as the golden
+// screen `golden` when one is given.
+::testing::AssertionResult Answered(PtySession& s, const char* message, const char* golden = nullptr) {
   if (!s.WaitForText(message, 3000) || !s.WaitSettled()) return ::testing::AssertionFailure() << s.ScreenText();
+  ::testing::AssertionResult shown = golden == nullptr ? ::testing::AssertionSuccess() : ShowsGolden(s, golden);
   s.Type(" ");
-  return ::testing::AssertionSuccess();
+  return shown;
 }
 
 // What the program wrote after the text `from`: no byte a terminal acts on
@@ -61,8 +65,9 @@ TEST(UnsavedText, ADirectoryAtTheLongDescription) {
   EXPECT_EQ(ReadFile(dir.File(kShortFile)), "\r\n");
 }
 
-// A folder where no file can be made: neither text is saved; both are
-// given, the short one first.
+// A folder where no file can be made: each message as it waits for its key
+// (screen1-write-failed, screen2-save-failed); neither text is saved; both
+// are given, the short one first.
 TEST(UnsavedText, AReadOnlyFolder) {
   TempDir dir;
   // Run as nobody when the tests are root, who may write anywhere.
@@ -79,13 +84,13 @@ TEST(UnsavedText, AReadOnlyFolder) {
   ASSERT_TRUE(s.Start(o)) << s.Error();
   ASSERT_TRUE(s.WaitForText("Short Desc")) << s.ScreenText();
   ASSERT_TRUE(s.WaitSettled());
-  s.Type("the short one{Enter}");
-  ASSERT_TRUE(Answered(s, "Unable to write Short_D.txt. Press any key..."));
+  s.Type(std::string(scene::kShortText) + "{Enter}");
+  EXPECT_TRUE(Answered(s, "Unable to write Short_D.txt. Press any key...", "screen1-write-failed"));
   ASSERT_TRUE(s.WaitForText("Extended (long) file description")) << s.ScreenText();
-  s.Type("the long one");
-  ASSERT_TRUE(s.WaitForText("the long one")) << s.ScreenText();
+  s.Type(scene::kLongText);
+  ASSERT_TRUE(s.WaitForText(scene::kLongText)) << s.ScreenText();
   s.Type("{F2}");
-  ASSERT_TRUE(Answered(s, "Unable to open file. Press any key..."));
+  EXPECT_TRUE(Answered(s, "Unable to open file. Press any key...", "screen2-save-failed"));
   s.Type("{Esc}");
   ASSERT_TRUE(Answered(s, "Unable to open file. Press any key..."));
   ASSERT_TRUE(s.WaitExit()) << s.ScreenText();

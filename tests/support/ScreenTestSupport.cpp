@@ -74,6 +74,15 @@ ScreenPicture PictureOfCells(const Cell* cells, int col, int row, std::uint16_t 
   return p;
 }
 
+ScreenPicture PictureRows(ScreenPicture picture, int first, int last) {
+  picture.rows = {picture.rows.begin() + first - 1, picture.rows.begin() + last};
+  picture.attrs = {picture.attrs.begin() + first - 1, picture.attrs.begin() + last};
+  const bool on = picture.cursorRow >= first && picture.cursorRow <= last;
+  picture.cursorRow = on ? picture.cursorRow - first + 1 : 0;
+  picture.cursorCol = on ? picture.cursorCol : 0;
+  return picture;
+}
+
 ScreenPicture ScreenNow() { return PictureOfCells(ScreenCells(), CursorColumn(), CursorRow(), CursorShape()); }
 
 std::string GoldenScreen() { return GoldenForm(ScreenNow()); }
@@ -86,8 +95,14 @@ std::string GoldenScreen() { return GoldenForm(ScreenNow()); }
 
 KeyWord PictureHost::ReadKey() noexcept {
   pictures.push_back(PictureOfCells(shown.data(), shown_col, shown_row, shown_shape));
+  if (!steps_.empty() && PictureShows(pictures.back(), steps_.front().first)) {
+    TypeKeys(*this, steps_.front().second);
+    steps_.erase(steps_.begin());
+  }
   return MemoryHost::ReadKey();
 }
+
+void PictureHost::TypeWhenShown(std::string_view text, std::string_view script) { steps_.emplace_back(text, script); }
 
 bool PictureShows(const ScreenPicture& picture, std::string_view text) {
   for (const std::string& row : picture.rows)

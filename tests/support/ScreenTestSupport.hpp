@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/Allocator.hpp"
@@ -38,6 +39,9 @@ unsigned CharAt(int col, int row);
 // cursor at `col`, `row` in `shape` (none when hidden, as the terminal hides
 // it, or off the screen).
 ScreenPicture PictureOfCells(const Cell* cells, int col, int row, std::uint16_t shape);
+// Rows first..last (1-based) of `picture`, and its cursor where it stands
+// on them.
+ScreenPicture PictureRows(ScreenPicture picture, int first, int last);
 // The picture of the physical screen and the cursor now.
 ScreenPicture ScreenNow();
 // The whole screen in golden form, ready to paste into a golden file.
@@ -57,12 +61,19 @@ class PictureHost : public MemoryHost {
  public:
   using MemoryHost::MemoryHost;
   KeyWord ReadKey() noexcept override;
+  // Scripts the keys of `script` once a wait shows `text`, as a user types
+  // after reading a message (which throws away the keys typed ahead of
+  // it); each such step in turn, at a later wait than the one before.
+  void TypeWhenShown(std::string_view text, std::string_view script);
   // The index of the first picture with `text` (UTF-8) in a row, or -1.
   int FirstShowing(std::string_view text) const;
   // The last picture, shown at the last wait for a key.
   const ScreenPicture& Last() const { return pictures.back(); }
 
   std::vector<ScreenPicture> pictures;
+
+ private:
+  std::vector<std::pair<std::string, std::string>> steps_;  // text, script; the next first
 };
 // The PC key words of a key script (tests/support/KeyScript.hpp); a script
 // that does not parse fails the test.
