@@ -77,23 +77,10 @@ TEST_F(DrawTest, SystemWindowIsDrawnAndErasedLeavingTheScreenAsItWas) {
   std::vector<int> rows;
   for (int r = 8; r <= 24; ++r) rows.push_back(r);
   EXPECT_EQ(DiffRows(before, drawn), rows);
-  EXPECT_EQ(CharAt(1, 8), 0xD5);
-  EXPECT_EQ(CharAt(80, 8), 0xB8);
-  EXPECT_EQ(CharAt(1, 24), 0xD4);
-  EXPECT_EQ(CharAt(80, 24), 0xBE);
-  EXPECT_EQ(CharAt(2, 8), 0xCD);
-  EXPECT_EQ(CharAt(1, 9), 0xB3);
-  EXPECT_EQ(CharAt(80, 23), 0xB3);
-  EXPECT_EQ(RowText(8, 24, 57), SystemHeader);
-  for (int col = 1; col <= 80; ++col) {
-    const bool header = col >= 24 && col <= 57;
-    EXPECT_EQ(AttrAt(col, 8), header ? 0x2Fu : 0x1Bu) << col;
-  }
-  EXPECT_EQ(CharAt(23, 8), 0xCD);
-  EXPECT_EQ(CharAt(58, 8), 0xCD);
-  EXPECT_EQ(AttrAt(1, 24), 0x1B);
-  EXPECT_EQ(RowText(9, 2, 79), std::string(78, ' '));
-  EXPECT_EQ(AttrAt(2, 9), 0x1B);
+  // The rows as on the golden screen 2 (the memo's window, empty), every
+  // cell, and the cursor at the interior's top left.
+  EXPECT_EQ(PictureDifferences(PictureRows(GoldenFile("screen2"), 8, 24), PictureRows(ScreenNow(), 8, 24)), "")
+      << GoldenScreen();
   // The window's screen context is in force.
   EXPECT_EQ((std::vector<int>{OutputWindow.X1, OutputWindow.Y1, OutputWindow.X2, OutputWindow.Y2}),
             (std::vector<int>{2, 9, 79, 23}));
