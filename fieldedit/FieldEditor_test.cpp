@@ -98,10 +98,10 @@ TEST_F(FieldEditorTest, ConstructionLeavesConstructionStatusAndTakesPalettePairs
   pal.Pairs[7] = {0x71, 0x72};
   pal.Pairs[10] = {0xA1, 0xA2};
   ASSERT_TRUE(placed.Init(pal));
-  EXPECT_EQ(placed.PromptColors.Color, 0x71);
-  EXPECT_EQ(placed.PromptColors.Mono, 0x72);
-  EXPECT_EQ(placed.FieldColors.Color, 0xA1);
-  EXPECT_EQ(placed.ControlColors.Mono, 0x42);
+  EXPECT_EQ(CellAttr(placed.PromptColors.Color), 0x71);
+  EXPECT_EQ(CellAttr(placed.PromptColors.Mono), 0x72);
+  EXPECT_EQ(CellAttr(placed.FieldColors.Color), 0xA1);
+  EXPECT_EQ(CellAttr(placed.ControlColors.Mono), 0x42);
   EXPECT_EQ(placed.Options, 0x0000022Fu);
   EXPECT_EQ(placed.UnitCode, 13);
   EXPECT_TRUE(placed.InsertMode);
@@ -138,12 +138,12 @@ TEST_F(FieldEditorTest, OptionSettersRespectLockedBitsAndColourSettersDeriveMono
   LockedFieldOptions = savedLocked;
 
   fe.SetFieldColors(0x31, 0xFF);
-  EXPECT_EQ(fe.FieldColors.Color, 0x31);
-  EXPECT_EQ(fe.FieldColors.Mono, 0x70);  // background >= 2
+  EXPECT_EQ(CellAttr(fe.FieldColors.Color), 0x31);
+  EXPECT_EQ(CellAttr(fe.FieldColors.Mono), 0x70);  // background >= 2
   fe.SetPromptColors(0x1E, 0xFF);
-  EXPECT_EQ(fe.PromptColors.Mono, 0x0F);  // foreground 14
+  EXPECT_EQ(CellAttr(fe.PromptColors.Mono), 0x0F);  // foreground 14
   fe.SetPromptColors(0x30, 0x07);
-  EXPECT_EQ(fe.PromptColors.Mono, 0x07);
+  EXPECT_EQ(CellAttr(fe.PromptColors.Mono), 0x07);
 
   FlowSettings();
   fe.Options = DefaultFieldOptions;

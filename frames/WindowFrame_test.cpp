@@ -81,11 +81,11 @@ TEST_F(WindowFrameTest, InitTakesColoursAsTheyStandAndSetsLimits) {
     EXPECT_EQ(frame.MaxWidth, 80);
     EXPECT_EQ(frame.MaxHeight, 25);
     EXPECT_EQ((ScreenRect{frame.LimitX1, frame.LimitY1, frame.LimitX2, frame.LimitY2}), (ScreenRect{1, 1, 80, 25}));
-    EXPECT_EQ(frame.FrameColors.Color, 0x1E);
-    EXPECT_EQ(frame.FrameColors.Mono, 0xFF);
-    EXPECT_EQ(frame.HeaderColors.Color, 0x4F);
-    EXPECT_EQ(frame.HeaderColors.Mono, 0x01);
-    EXPECT_EQ(frame.ExtraColors.Color, 0x5A);
+    EXPECT_EQ(CellAttr(frame.FrameColors.Color), 0x1E);
+    EXPECT_EQ(CellAttr(frame.FrameColors.Mono), 0xFF);
+    EXPECT_EQ(CellAttr(frame.HeaderColors.Color), 0x4F);
+    EXPECT_EQ(CellAttr(frame.HeaderColors.Mono), 0x01);
+    EXPECT_EQ(CellAttr(frame.ExtraColors.Color), 0x5A);
     EXPECT_EQ(frame.LastError, 0);
   }
   // A border of one drawn corner still counts as a border.
@@ -151,8 +151,8 @@ TEST_F(WindowFrameTest, MouseIsHiddenOnceForTheBorderAndOncePerHeader) {
 TEST_F(WindowFrameTest, BorderUsesTheMonoMemberOnAMonoDisplay) {
   frame.Init(10, 3, 20, 6, DefaultFrameChars, DefaultColors);
   frame.SetFrameColor(0x1E, 0xFF);  // derives the mono attribute
-  EXPECT_EQ(frame.FrameColors.Color, 0x1E);
-  EXPECT_EQ(frame.FrameColors.Mono, MonoFor(0x1E, 0xFF));
+  EXPECT_EQ(CellAttr(frame.FrameColors.Color), 0x1E);
+  EXPECT_EQ(CellAttr(frame.FrameColors.Mono), MonoFor(0x1E, 0xFF));
   frame.SetFrameColor(0x4E, 0x70);
   UseColorAttrs = false;
   frame.Draw();

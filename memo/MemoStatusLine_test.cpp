@@ -21,9 +21,9 @@ class MemoStatusTest : public MemoTest {
 
 TEST(MemoStatusGlobals, InitialValues) {
   EXPECT_EQ(StatusRow.Row, 2);
-  EXPECT_EQ(StatusRow.Colors.Color, 0x0F);
+  EXPECT_EQ(CellAttr(StatusRow.Colors.Color), 0x0F);
   EXPECT_EQ(MessageRow.Row, 1);
-  EXPECT_EQ(MessageRow.Colors.Color, 0x0F);
+  EXPECT_EQ(CellAttr(MessageRow.Colors.Color), 0x0F);
   EXPECT_EQ(StatusLineText.Len, 80);
 }
 

@@ -43,8 +43,8 @@ TEST_F(AttributesTest, MonoForDerivesFromColourOnlyFor0xFF) {
 
 TEST_F(AttributesTest, ChooseAttrFollowsTheDisplay) {
   UseColorAttrs = true;
-  EXPECT_EQ(ChooseAttr({0x31, 0x07}), 0x31);
+  EXPECT_EQ(CellAttr(ChooseAttr({0x31, 0x07})), 0x31);
   UseColorAttrs = false;
-  EXPECT_EQ(ChooseAttr({0x31, 0x07}), 0x07);
+  EXPECT_EQ(CellAttr(ChooseAttr({0x31, 0x07})), 0x07);
 }
 }  // namespace

@@ -94,7 +94,7 @@ TEST_F(ScreenBufferTest, RedirectSendsCellWritesIntoTheBufferUntilUnredirect) {
   WriteAt("hidden", 3, 5, 0x70);
   EXPECT_EQ(RowText(3), row3) << "the display must not change while redirected";
   EXPECT_EQ(buf.CellOf(3, 5)->Ch, 'h');
-  EXPECT_EQ(buf.CellOf(3, 5)->Attr, 0x70);
+  EXPECT_EQ(CellAttr(buf.CellOf(3, 5)->Attr), 0x70);
 
   buf.Unredirect();
   EXPECT_TRUE(OnPhysicalScreen);

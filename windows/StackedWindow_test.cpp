@@ -84,7 +84,7 @@ TEST_F(DrawTest, SystemWindowIsDrawnAndErasedLeavingTheScreenAsItWas) {
   // The window's screen context is in force.
   EXPECT_EQ((std::vector<int>{OutputWindow.X1, OutputWindow.Y1, OutputWindow.X2, OutputWindow.Y2}),
             (std::vector<int>{2, 9, 79, 23}));
-  EXPECT_EQ(CurrentTextAttr, 0x1B);
+  EXPECT_EQ(CellAttr(CurrentTextAttr), 0x1B);
   EXPECT_EQ(CursorColumn(), 2);
   EXPECT_EQ(CursorRow(), 9);
   EXPECT_EQ(CursorShape(), ShapeOfKind(0));

@@ -31,8 +31,8 @@ TEST_F(TextWindowTest, SystemWindowGetsItsFrameAndBuffers) {
   EXPECT_EQ(w.Width(), 78);
   EXPECT_EQ(w.Height(), 15);
   // Start values.
-  EXPECT_EQ(w.TextColors.Color, 0x1B);
-  EXPECT_EQ(w.TextColors.Mono, 0x07);
+  EXPECT_EQ(CellAttr(w.TextColors.Color), 0x1B);
+  EXPECT_EQ(CellAttr(w.TextColors.Mono), 0x07);
   EXPECT_EQ(w.FillChar, ' ');
   EXPECT_EQ(w.CursorType, 0);
   EXPECT_EQ(w.CursorX, 2);
@@ -146,11 +146,11 @@ TEST_F(TextWindowTest, TextColorsDeriveTheMonoAttribute) {
   TextWindow w;
   ASSERT_TRUE(w.Init(10, 5, 20, 10, DefaultColors, 0));
   w.SetTextColors(0x1E, 0xFF);
-  EXPECT_EQ(w.TextColors.Color, 0x1E);
-  EXPECT_EQ(w.TextColors.Mono, MonoFor(0x1E, 0xFF));
-  EXPECT_EQ(w.TextColors.Mono, 0x0F);
+  EXPECT_EQ(CellAttr(w.TextColors.Color), 0x1E);
+  EXPECT_EQ(CellAttr(w.TextColors.Mono), MonoFor(0x1E, 0xFF));
+  EXPECT_EQ(CellAttr(w.TextColors.Mono), 0x0F);
   w.SetTextColors(0x1E, 0x70);
-  EXPECT_EQ(w.TextColors.Mono, 0x70);
+  EXPECT_EQ(CellAttr(w.TextColors.Mono), 0x70);
   w.SetFillChar('.');
   EXPECT_EQ(w.FillChar, '.');
   w.Done();
