@@ -1,3 +1,5 @@
+// The end-to-end golden check: the emulator's cells as a picture, and the
+// report shared with the unit level.
 #include "TerminalGolden.hpp"
 
 ScreenPicture TerminalPicture(const PtySession& s, const ScreenPicture* expected, const Judging& judging,

@@ -70,12 +70,13 @@ using GoldenKey = std::vector<std::pair<char, CellAttr>>;
 // The glyph of a code page 437 byte, as the terminal shows the cell (UTF-8).
 std::string_view CellGlyph(std::uint8_t byte);
 
-// The golden form of `picture`, its attributes lettered by `key` where it
-// has them (the rest take the first free letters, in order of appearance).
-std::string GoldenForm(const ScreenPicture& picture, const GoldenKey& key = {});
-// Reads a picture in golden form, and the key it declares; false (and why
-// in `error`) when `text` is not in it.
-bool ParseGoldenForm(std::string_view text, ScreenPicture& picture, std::string& error, GoldenKey* key = nullptr);
+// The golden form of `picture`, its attributes lettered by `declared`
+// where it has them (the rest take the first free letters, in order of
+// appearance).
+std::string GoldenForm(const ScreenPicture& picture, const GoldenKey& declared = {});
+// Reads a picture in golden form, and the key it declares into `declared`;
+// false (and why in `error`) when `text` is not in it.
+bool ParseGoldenForm(std::string_view text, ScreenPicture& picture, std::string& error, GoldenKey* declared = nullptr);
 
 // The picture of tests/golden/<name>.txt. A golden file that is missing or
 // not in golden form is a mistake of the tests: the process ends with the
