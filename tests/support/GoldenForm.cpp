@@ -1,5 +1,7 @@
 #include "tests/support/GoldenForm.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -156,10 +158,11 @@ bool ParseKey(std::string_view rest, GoldenKey& key, std::string& error) {
   return true;
 }
 
-// Writes `text` to `path` whole: into a file beside it, then renamed over
-// it, so that checks reading it meanwhile see the old file or the new one.
+// Writes `text` to `path` whole: into a file of this process beside it,
+// then renamed over it, so that checks of other processes reading or
+// writing it meanwhile see the old file or a new one.
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {
-  const std::string temporary = path + ".new";
+  const std::string temporary = path + ".new." + std::to_string(::getpid());
   {
     std::ofstream f(temporary, std::ios::binary | std::ios::trunc);
     f << text;
