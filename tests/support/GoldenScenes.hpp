@@ -27,7 +27,13 @@ inline constexpr std::string_view kWrappedTextFile =
 // (screen2-line-limit, screen2-line-limit-24).
 inline std::string FifteenLines() {
   std::string keys;
-  for (int i = 1; i <= 15; ++i) keys += "L" + std::to_string(i) + (i < 15 ? "{Enter}" : "");
+  for (int i = 1; i <= 15; ++i) {
+    // Appended piece by piece: "L" + std::to_string(i) trips a false
+    // -Wrestrict of gcc 12 at -O3.
+    keys += 'L';
+    keys += std::to_string(i);
+    if (i < 15) keys += "{Enter}";
+  }
   return keys;
 }
 
