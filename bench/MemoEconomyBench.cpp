@@ -3,10 +3,11 @@
 // middle of a 15-line text, and an estimate of the terminal bytes that this
 // costs.
 //
-// The memo is set up as the description flow sets it up (window (2,9)-(79,23),
-// status line on row 25, right margin 78, at most 15 lines) over a 15-line
-// text; the cursor is moved to line 8, column 21 with the memo's own keys
-// (^X down, ^D right) and then a phrase is typed there in insert mode.
+// The memo is set up as the description flow sets it up (flow/FlowSettings:
+// window (2,9)-(79,23), status line on row 25, right margin 78, at most 15
+// lines) over a text of as many lines as the flow allows; the cursor is
+// moved to line 8, column 21 with the memo's own keys (^X down, ^D right)
+// and then a phrase is typed there in insert mode.
 //
 // The host sees the screen each time the program waits for a key, so the
 // difference between two consecutive frames is the output caused by one key.
@@ -28,14 +29,12 @@
 #include <string>
 #include <vector>
 
+#include "flow/FlowSettings.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "memo/MemoEditor.hpp"
-#include "memo/MemoStatusLine.hpp"
-#include "screen/ColorPalette.hpp"
 #include "screen/KeyCodes.hpp"
 #include "screen/MemoryHost.hpp"
 #include "screen/Screen.hpp"
-#include "windows/TextWindow.hpp"
 
 namespace {
 
@@ -93,7 +92,7 @@ FrameCost Cost(const std::vector<Cell>& a, const std::vector<Cell>& b, std::pair
     }
     if (rowChanged) {
       ++c.rows;
-      if (row != currentRow && row != 25) c.onlyCurrentAndStatus = false;
+      if (row != currentRow && row != FlowBottomRow) c.onlyCurrentAndStatus = false;
     }
   }
   if (curRow != cb.second || curCol != cb.first) c.bytes += MoveCost(cb.second, cb.first);
@@ -111,32 +110,28 @@ struct Result {
   bool economical = true;
 };
 
-// Types `phrase` after the `setup` keys in a fresh memo over the 15-line text
-// and measures each typed character.
+// Types `phrase` after the `setup` keys in a fresh memo over the text of the
+// flow's most lines and measures each typed character.
 bool Measure(RecordingHost& host, const std::vector<KeyWord>& setup, const std::string& phrase, Result& r) {
   host.frames.clear();
   host.cursors.clear();
   std::string text;
-  for (int line = 1; line <= 15; ++line) {
+  for (int line = 1; line <= LongDescriptionMaxLines; ++line) {
     char l[64];
     std::snprintf(l, sizeof l, "Line %02d of the long description, words", line);
     text += l;
-    if (line < 15) text += "\r\n";
+    if (line < LongDescriptionMaxLines) text += "\r\n";
   }
-  static std::uint8_t buffer[1200];
+  static std::uint8_t buffer[LongDescriptionBufferSize];
   std::memcpy(buffer, text.data(), text.size());
   buffer[text.size()] = 0x1A;
 
   MemoEditor memo;
-  if (!memo.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed, buffer, sizeof buffer)) {
+  if (!InitLongDescriptionMemo(memo, buffer, sizeof buffer)) {
     std::fprintf(stderr, "memoeconomy: memo not built (%u)\n", static_cast<unsigned>(ConstructionStatus));
     return false;
   }
-  memo.SetStatusRoutine(MemoStatusLine);
-  StatusRow.Row = 25;
-  StatusRow.Colors.Color = 0x1F;
-  memo.SetRightMargin(78);
-  memo.SetMaxLines(15);
+  ConfigureLongDescriptionMemo(memo);
   for (KeyWord k : setup) host.Keys({k});
   host.Type(phrase);
   host.Keys({kb::Esc});
@@ -149,7 +144,8 @@ bool Measure(RecordingHost& host, const std::vector<KeyWord>& setup, const std::
   const std::size_t n = setup.size();
   for (std::size_t j = 0; j < phrase.size() && n + j + 1 < host.frames.size(); ++j) {
     const std::size_t k = n + j;
-    const FrameCost c = Cost(host.frames[k], host.frames[k + 1], host.cursors[k], host.cursors[k + 1], 9 + 7);
+    const FrameCost c =
+        Cost(host.frames[k], host.frames[k + 1], host.cursors[k], host.cursors[k + 1], LongDescriptionY1 + 7);
     r.cells.push_back(c.cells);
     r.bytes.push_back(static_cast<double>(c.bytes));
     r.rows.push_back(c.rows);
@@ -186,7 +182,8 @@ int main(int argc, char** argv) {
   end.insert(end.end(), {kb::Ctrl('Q'), kb::Ctrl('D')});  // line 8, after its end
   Result mid, atEnd;
   if (!Measure(host, middle, phrase, mid) || !Measure(host, end, " " + phrase, atEnd)) return 1;
-  std::printf("memo output economy on the in-memory host, 15-line text, typing on line 8 in insert mode\n");
+  std::printf("memo output economy on the in-memory host, %u-line text, typing on line 8 in insert mode\n",
+              static_cast<unsigned>(LongDescriptionMaxLines));
   Report("inside the line (column 21, the rest of the line shifts)", mid);
   Report("at the end of the line", atEnd);
   return mid.economical && atEnd.economical ? 0 : 3;

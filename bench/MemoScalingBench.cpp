@@ -4,10 +4,11 @@
 //
 // Texts: paragraphs of 6 lines of about 40 characters (words of 3 to 9
 // letters), separated by empty lines, filling the buffer up to `size` bytes.
-// The memo is set up as the description flow sets it (window (2,9)-(79,23),
-// right margin 78) except that MaxLines is lifted, so that every line fits.
-// The row "flow" is the description flow's own memo: a 1,200-byte buffer
-// holding 15 such lines, under the flow's limit of 15 lines.
+// The memo is set up in the description flow's window with its right margin
+// (flow/FlowSettings: (2,9)-(79,23), 78), except that MaxLines is lifted, so
+// that every line fits, and without a status line. The row "flow" is the
+// description flow's own memo: a 1,200-byte buffer holding 15 such lines,
+// under the flow's limit of 15 lines.
 //
 //   - ReformatAll: the median time of refilling the whole text to column 77
 //     (the text is rebuilt before each run; the small texts are timed more
@@ -32,10 +33,10 @@
 #include <string>
 #include <vector>
 
+#include "flow/FlowSettings.hpp"
 #include "keys/CommandCodes.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "memo/MemoEditor.hpp"
-#include "screen/ColorPalette.hpp"
 #include "screen/MemoryHost.hpp"
 #include "screen/Screen.hpp"
 #include "windows/WindowPile.hpp"
@@ -82,10 +83,8 @@ struct Memo {
     buffer.assign(size, 0);
     std::memcpy(buffer.data(), text.data(), text.size());
     buffer[text.size()] = 0x1A;
-    if (!memo.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed, buffer.data(),
-                   static_cast<std::uint16_t>(size)))
-      return false;
-    memo.SetRightMargin(78);
+    if (!InitLongDescriptionMemo(memo, buffer.data(), static_cast<std::uint16_t>(size))) return false;
+    memo.SetRightMargin(LongDescriptionRightMargin);
     memo.SetMaxLines(maxLines);
     memo.Draw();
     memo.Options |= moProcessing;
@@ -139,8 +138,8 @@ int main(int argc, char** argv) {
   std::printf("%8s %7s %9s %14s %14s %11s %10s\n", "bytes", "lines", "refilled", "ReformatAll us", "walk ns/line",
               "walk lines", "jumps us");
   std::int32_t lines = 0, refilled = 0;
-  const std::string flowText = MakeText(1200, 15);
-  const double flow = timeReformat(flowText, 1200, 15, lines, refilled);
+  const std::string flowText = MakeText(LongDescriptionBufferSize, LongDescriptionMaxLines);
+  const double flow = timeReformat(flowText, LongDescriptionBufferSize, LongDescriptionMaxLines, lines, refilled);
   if (flow < 0) return 1;
   std::printf("%8zu %7d %9d %14.1f %14s %11s %10s  flow\n", flowText.size(), lines, refilled, flow, "", "", "");
   double reformatSmallest = 0, reformatLargest = 0, walkSmallest = 0, walkLargest = 0;

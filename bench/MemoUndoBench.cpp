@@ -1,7 +1,8 @@
 // The memory the memo's undo journal takes, measured on the in-memory host:
 // the 400-character paragraph of the pty benchmark's memo scenario is typed
-// into a memo set up as the description flow sets it up (window (2,9)-(79,23),
-// right margin 78, at most 15 lines, a 1200-byte buffer, ^U and ^Q ^U bound),
+// into a memo set up as the description flow sets it up (flow/FlowSettings:
+// window (2,9)-(79,23), right margin 78, at most 15 lines, a 1200-byte
+// buffer, the flow's keys with ^U and ^Q ^U),
 // and the journal's steps and blocks are counted once the run of typing has
 // ended. Then every step is undone, which must give the empty text back, and
 // redone, which must give the paragraph; the time of each undo is reported
@@ -17,15 +18,12 @@
 
 #include "BenchTexts.hpp"
 #include "base/Allocator.hpp"
-#include "keys/CommandCodes.hpp"
+#include "flow/FlowSettings.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "memo/MemoEditor.hpp"
-#include "memo/MemoStatusLine.hpp"
-#include "screen/ColorPalette.hpp"
 #include "screen/KeyCodes.hpp"
 #include "screen/MemoryHost.hpp"
 #include "screen/Screen.hpp"
-#include "windows/TextWindow.hpp"
 
 namespace {
 
@@ -52,16 +50,14 @@ double Process(MemoryHost& host, MemoEditor& memo, const std::vector<KeyWord>& k
 }
 
 bool Measure(MemoryHost& host, Figures& f) {
-  static std::uint8_t buffer[1200];
+  static std::uint8_t buffer[LongDescriptionBufferSize];
   buffer[0] = 0x1A;
   MemoEditor memo;
-  if (!memo.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed, buffer, sizeof buffer)) {
+  if (!InitLongDescriptionMemo(memo, buffer, sizeof buffer)) {
     std::fprintf(stderr, "memoundo: memo not built (%u)\n", static_cast<unsigned>(ConstructionStatus));
     return false;
   }
-  memo.SetStatusRoutine(MemoStatusLine);
-  memo.SetRightMargin(78);
-  memo.SetMaxLines(15);
+  ConfigureLongDescriptionMemo(memo);
   memo.Process();  // Escape after the script: the window drawn, the journal started
   const long drawn = alloc_control::Outstanding();
   host.Type(kParagraph);
@@ -101,8 +97,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "memoundo: key dispatchers not built\n");
     return 1;
   }
-  MemoDispatcher.AddBinding(cmdUndo, 1, kb::Ctrl('U'), 0);
-  MemoDispatcher.AddBinding(cmdRedo, 2, kb::Ctrl('Q'), kb::Ctrl('U'));
+  AddMemoFlowBindings(MemoDispatcher);
 
   Figures f;
   std::vector<double> undo, redo;

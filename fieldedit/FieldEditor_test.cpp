@@ -23,6 +23,7 @@
 #include "screen/KeyCodes.hpp"
 #include "screen/Keyboard.hpp"
 #include "screen/Screen.hpp"
+#include "tests/support/FlowSettingsForTests.hpp"
 #include "tests/support/ScreenTestSupport.hpp"
 
 namespace {
@@ -58,19 +59,14 @@ class FieldEditorTest : public ScreenTest {
     ASSERT_TRUE(fe.Init(DefaultColors));
   }
 
-  // The description flow's settings: options 0x23F, field (0x31, 0x07),
-  // prompt (0x30, 0x07).
-  void FlowSettings() {
-    fe.SetFieldOptions(feBeep);
-    fe.ClearFieldOptions(feUpperCase);
-    fe.SetFieldColors(0x31, 0x07);
-    fe.SetPromptColors(0x30, 0x07);
-  }
+  // The description flow's settings of its field (flow/FlowSettings.hpp).
+  void FlowSettings() { ConfigureShortDescriptionField(fe); }
 
-  // Runs one edit of `initial` with `script`, the flow's prompt and position
-  // unless told otherwise; returns the resulting string.
-  std::string Edit(std::string_view initial, std::string_view script, std::uint8_t maxLen = 60, std::uint8_t width = 60,
-                   std::string_view prompt = "      Short Desc : ", std::uint8_t row = 11, std::uint8_t col = 1) {
+  // Runs one edit of `initial` with `script`, the flow's prompt, place and
+  // length unless told otherwise; returns the resulting string.
+  std::string Edit(std::string_view initial, std::string_view script, std::uint8_t maxLen = ShortDescMaxLength,
+                   std::uint8_t width = ShortDescMaxLength, std::string_view prompt = ShortDescPrompt,
+                   std::uint8_t row = ShortDescRow, std::uint8_t col = ShortDescColumn) {
     TypeKeys(term, script);
     PString s(initial);
     ReadField(prompt, row, col, maxLen, width, s, fe);
@@ -293,7 +289,7 @@ TEST_F(FieldEditorTest, FlowFieldCellsAttributesAndFinalScreen) {
   term.Type("ab");
   TypeKeys(term, " {Enter}");
   PString s;
-  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  ReadShortDescriptionField(s, fe);
   EXPECT_EQ(s.View(), "ab");
   // The prompt in columns 1..19 in 0x30, the 61-cell field in 0x31; the
   // final redraw shows the trimmed text.
@@ -317,7 +313,7 @@ TEST_F(FieldEditorTest, ControlCharactersShownAsLetterInControlColours) {
   // ^_ (0x1F) is the highest control character.
   term.Keys({kb::Ctrl('P'), kb::Ctrl('A'), kb::Char('b'), kb::Ctrl('P'), 0x0C1F, kb::Enter});
   PString s;
-  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  ReadShortDescriptionField(s, fe);
   EXPECT_EQ(s.View(),
             "\x01"
             "b\x1f");
@@ -384,7 +380,7 @@ TEST_F(FieldEditorTest, SixtyCharactersFillTheFieldAndTheNextIsRefused) {
   term.Type("Z");  // overtype on the first character
   TypeKeys(term, "{End}{Enter}");
   PString s;
-  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  ReadShortDescriptionField(s, fe);
   EXPECT_EQ(s.View(), std::string("Z").append(sixty, 1));
   EXPECT_EQ(term.beeps, 1u);
   // After 60 characters the cursor stands in the 61st column (80), and the
@@ -665,7 +661,7 @@ TEST_F(FieldEditorTest, CursorKindsInsertFlagAndBreakCheckDuringTheEdit) {
   LiteralCursorType = ckHidden;
   TypeKeys(term, "a{Ins}{^P}{^B}{^V}{Enter}");
   PString s;
-  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  ReadShortDescriptionField(s, fe);
   InsertCursorType = ckInsert;
   OvertypeCursorType = ckNormal;
   LiteralCursorType = ckBlock;
@@ -701,7 +697,7 @@ TEST_F(FieldEditorTest, ScriptRunningOutEndsTheEditAsCtrlBreak) {
   FlowSettings();
   term.Type("typed but never accepted");
   PString s("before");
-  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  ReadShortDescriptionField(s, fe);
   EXPECT_EQ(s.View(), "before");
   EXPECT_EQ(fe.LastCommand, cmdQuit);
   EXPECT_EQ(RowText(11, 20, 26), "before ");
@@ -731,7 +727,7 @@ TEST_F(FieldEditorTest, AStopRequestKeepsWhatWasTyped) {
     TypeKeys(host, "z{Esc}");  // typed after the stop: never read
     PString s("before");
     fe.SetFieldOptions(feClearOnChar);
-    ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+    ReadShortDescriptionField(s, fe);
     EXPECT_EQ(s.View(), *c.keys == 0 ? "before" : c.result);
     EXPECT_EQ(fe.LastCommand, cmdEnter);
     EXPECT_EQ(host.KeysLeft(), 2u);
@@ -843,7 +839,7 @@ TEST_F(FieldEditorTest, PastesAreOneLineOfTypedText) {
     term.Paste(c.paste);
     TypeKeys(term, c.after);
     PString s(c.initial);
-    ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+    ReadShortDescriptionField(s, fe);
     EXPECT_EQ(std::string(s.View()), c.result);
     EXPECT_EQ(term.beeps, c.beeps);
     EXPECT_EQ(term.KeysLeft(), 0u);
@@ -857,7 +853,7 @@ TEST_F(FieldEditorTest, APasteIsShownInOneUpdate) {
   TypeKeys(term, "{Enter}");
   PString s;
   const unsigned before = term.presents;
-  ReadField("      Short Desc : ", 11, 1, 60, 60, s, fe);
+  ReadShortDescriptionField(s, fe);
   EXPECT_EQ(term.presents - before, 2u) << "the field before the paste, and after it";
   EXPECT_EQ(RowText(11, 20, 26), "one two");
 }

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "flow/FlowKeyHelp.hpp"
+#include "flow/FlowSettings.hpp"
 #include "flow/Version.hpp"
+#include "memo/MemoFile.hpp"
 
 namespace {
 
@@ -144,6 +146,20 @@ TEST(CommandLine, TheUsageNamesTheFilesTheKeysAndTheEnvironment) {
   for (std::size_t end; (end = usage.find('\n', start)) != std::string::npos; start = end + 1)
     EXPECT_LE(end - start, 79u) << usage.substr(start, end - start);
   EXPECT_EQ(usage.back(), '\n');
+}
+
+// The limits the usage states in words are those the flow sets.
+TEST(CommandLine, TheUsageStatesTheFlowsLimits) {
+  const std::string usage = Usage();
+  const std::string lines = std::to_string(LongDescriptionMaxLines);
+  const std::string phrases[] = {
+      "one line of at most " + std::to_string(ShortDescMaxLength) + " characters",
+      "at most " + lines + " lines of at most " + std::to_string(LongDescriptionRightMargin),
+      "more than " + std::to_string(LoadLimit(LongDescriptionBufferSize)) + " bytes or " + lines + " lines",
+      "a framed editor of " + lines + " lines",
+      "wraps at the " + std::to_string(LongDescriptionX2 - LongDescriptionX1) + "th column",
+  };
+  for (const std::string& phrase : phrases) EXPECT_NE(usage.find(phrase), std::string::npos) << phrase;
 }
 
 }  // namespace

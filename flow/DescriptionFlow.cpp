@@ -11,6 +11,7 @@
 #include "flow/DescriptionFiles.hpp"
 #include "flow/FlowKeyHelp.hpp"
 #include "flow/FlowScreens.hpp"
+#include "flow/FlowSettings.hpp"
 #include "flow/LongDescription.hpp"
 #include "flow/UnsavedTexts.hpp"
 #include "keys/KeyDispatcher.hpp"
@@ -38,24 +39,18 @@ void StartSubsystems() noexcept {
   InstallKeyHelp();
 }
 
-// Field editor: the built-in colours, beeps on refused keys, no upper-casing
-// (options 0x23F), the field in blue on cyan after a black-on-cyan prompt.
+// Field editor: the built-in colours, then the flow's settings
+// (FlowSettings.hpp).
 void ConfigureFieldEditor() noexcept {
   ShortDescriptionEditor.Init(DefaultColors);
-  ShortDescriptionEditor.SetFieldOptions(feBeep);
-  ShortDescriptionEditor.ClearFieldOptions(feUpperCase);
-  ShortDescriptionEditor.SetFieldColors(0x31, 0x07);
-  ShortDescriptionEditor.SetPromptColors(0x30, 0x07);
+  ConfigureShortDescriptionField(ShortDescriptionEditor);
 }
 
-// Field editor: the edit of the short description on row 11, a field of 60
-// characters (61 cells with the extra column) after the 19-character prompt.
-// Enter leaves the trimmed text in ShortDescription, Escape leaves it as it
-// was (empty, or the line of the last run with --edit).
-void ReadShortDescription() noexcept {
-  ReadField(ShortDescPrompt, static_cast<std::uint8_t>(LayoutRow(ShortDescRow)), 1, ShortDescMaxLength,
-            ShortDescMaxLength, ShortDescription, ShortDescriptionEditor);
-}
+// Field editor: the edit of the short description in the flow's field, of
+// ShortDescMaxLength characters (one cell more with the extra column) after
+// the prompt. Enter leaves the trimmed text in ShortDescription, Escape
+// leaves it as it was (empty, or the line of the last run with --edit).
+void ReadShortDescription() noexcept { ReadShortDescriptionField(ShortDescription, ShortDescriptionEditor); }
 
 // Field editor: clean-up after the edit (the object is static: only its
 // clean-up runs).

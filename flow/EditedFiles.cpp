@@ -9,8 +9,7 @@
 #include "files/FileIo.hpp"
 #include "files/UniqueFd.hpp"
 #include "flow/DescriptionFiles.hpp"
-#include "flow/FlowScreens.hpp"
-#include "flow/LongDescription.hpp"
+#include "flow/FlowSettings.hpp"
 #include "memo/MemoEditor.hpp"
 #include "memo/MemoFile.hpp"
 
@@ -37,8 +36,11 @@ bool ReadShortDescription(PString& line, EditRefusal& refusal) noexcept {
   if (n == 0) return true;
   std::size_t end = 0;  // the first CR or LF
   while (end < n && bytes[end] != chCR && bytes[end] != chLF) ++end;
-  if (end > static_cast<std::size_t>(ShortDescMaxLength))
-    return Refuse(refusal, name, "its line is longer than 60 characters");
+  if (end > static_cast<std::size_t>(ShortDescMaxLength)) {
+    char reason[48];
+    std::snprintf(reason, sizeof reason, "its line is longer than %d characters", ShortDescMaxLength);
+    return Refuse(refusal, name, reason);
+  }
   if (end + 2 > n || bytes[end] != chCR || bytes[end + 1] != chLF)
     return Refuse(refusal, name, "it is not one line that ends in CR LF");
   if (n > end + 2) return Refuse(refusal, name, "it holds more than one line");

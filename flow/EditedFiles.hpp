@@ -5,10 +5,10 @@
 //
 // What counts:
 //   Short_D.txt: the bytes the field could have produced, then CR LF, and
-//     nothing after: at most 60 bytes (code page 437 characters, control
-//     characters among them, which the field shows in its control colours)
-//     with no CR or LF among them. Those bytes are the field's initial
-//     string. An empty file counts as the empty line.
+//     nothing after: at most ShortDescMaxLength bytes (60; code page 437
+//     characters, control characters among them, which the field shows in
+//     its control colours) with no CR or LF among them. Those bytes are the
+//     field's initial string. An empty file counts as the empty line.
 //   Long_D.TXT: a text the memo holds whole: a regular file the memo can
 //     open (for reading and writing, as its LoadFile opens it), at most
 //     LoadLimit(LongDescriptionBufferSize) bytes (1197), at most

@@ -6,7 +6,7 @@
 // 22 (a test lays both lists out at 80x24 and 80x25).
 #include "flow/FlowKeyHelp.hpp"
 
-#include "flow/LongDescription.hpp"
+#include "flow/FlowSettings.hpp"
 #include "keys/CommandCodes.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "keys/KeyTable.hpp"

@@ -10,10 +10,12 @@
 // with the same additions made to a copy, through the same code.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string_view>
 
+#include "flow/FlowSettings.hpp"
 #include "keys/KeyHelp.hpp"
 
 // What each command does in the field and in the memo, in the order shown.
@@ -22,13 +24,43 @@ extern const unsigned FieldKeyWordCount;
 extern const KeyHelpWords MemoKeyWords[];
 extern const unsigned MemoKeyWordCount;
 
+// A short text put together at compile time from words and numbers.
+class NoteText {
+ public:
+  constexpr NoteText& Add(std::string_view words) noexcept {
+    for (const char c : words) text_[length_++] = c;
+    return *this;
+  }
+  constexpr NoteText& Add(unsigned number) noexcept {
+    char digits[10] = {};
+    std::size_t n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + number % 10);
+      number /= 10;
+    } while (number != 0);
+    while (n > 0) text_[length_++] = digits[--n];
+    return *this;
+  }
+  constexpr std::string_view View() const noexcept { return {text_, length_}; }
+
+ private:
+  char text_[48] = {};
+  std::size_t length_ = 0;
+};
+
 // The headers of the two help windows, and the limits of each editor as
-// the flow sets them (ShortDescMaxLength; the memo's SetMaxLines and
-// SetRightMargin in LongDescription.cpp), stated in the window.
+// the flow sets them (FlowSettings.hpp), stated in the window.
 inline constexpr std::string_view FieldKeyHelpTitle = " Keys: short description ";
 inline constexpr std::string_view MemoKeyHelpTitle = " Keys: long description ";
-inline constexpr std::string_view FieldKeyHelpNote = "At most 60 characters";
-inline constexpr std::string_view MemoKeyHelpNote = "At most 15 lines of 78 characters";
+inline constexpr NoteText FieldKeyHelpNoteText = NoteText().Add("At most ").Add(ShortDescMaxLength).Add(" characters");
+inline constexpr NoteText MemoKeyHelpNoteText = NoteText()
+                                                    .Add("At most ")
+                                                    .Add(LongDescriptionMaxLines)
+                                                    .Add(" lines of ")
+                                                    .Add(LongDescriptionRightMargin)
+                                                    .Add(" characters");
+inline constexpr std::string_view FieldKeyHelpNote = FieldKeyHelpNoteText.View();
+inline constexpr std::string_view MemoKeyHelpNote = MemoKeyHelpNoteText.View();
 
 // Installs the help routines on FieldDispatcher and MemoDispatcher: F1 then
 // shows the help window of that editor.

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "flow/DescriptionFlow.hpp"
-#include "flow/FlowScreens.hpp"
-#include "flow/LongDescription.hpp"
+#include "flow/FlowSettings.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "keys/KeyTable.hpp"
 #include "screen/Screen.hpp"

@@ -10,8 +10,12 @@
 #include "screen/Strings.hpp"
 
 namespace {
-constexpr ColorPair MessageColors{0x1E, 0x0F};
-constexpr int messageLine = 25;
+// The colours the screens are written in, as SetForeground and
+// SetBackground take them (a background keeps only its low three bits:
+// light cyan is cyan there).
+constexpr std::uint8_t black = 0, blue = 1, red = 4, lightCyan = 11, yellow = 14;
+// The rows of the prompt line on screen 1 and of the hint on screen 2.
+constexpr int promptLineRow = 7, hintLineRow = 6;
 // The row the 24-row layout leaves out.
 constexpr int leftOutRow = 5;
 
@@ -21,7 +25,7 @@ void BannerRow(char first, std::string_view middle, char fill, char last) noexce
   PString row;
   row.Append(std::string_view(&first, 1));
   row.Append(middle);
-  while (row.Len < 79) row.Append(std::string_view(&fill, 1));
+  while (row.Len < FlowScreenColumns - 1) row.Append(std::string_view(&fill, 1));
   row.Append(std::string_view(&last, 1));
   WriteText(row);
 }
@@ -30,32 +34,32 @@ void BannerRow(char first, std::string_view middle, char fill, char last) noexce
 int LayoutRow(int row) noexcept { return ScreenHeight <= FlowLeastRows && row > leftOutRow ? row - 1 : row; }
 
 void ShowBanner() noexcept {
-  SetBackground(11);
-  SetForeground(1);
+  SetBackground(lightCyan);
+  SetForeground(blue);
   BannerRow('\xDA', "", '\xC4', '\xBF');
   BannerRow('\xB3', " Pelorin - Trevask File Descriptor  v1.0", ' ', '\xB3');
   BannerRow('\xC0', "", '\xC4', '\xD9');
-  SetBackground(0);
+  SetBackground(black);
 }
 
 void ShowShortDescriptionScreen() noexcept {
   ClearOutputWindow();
   FindShadowBuffer = true;
   ReinitScreen();
-  SetBackground(0);
+  SetBackground(black);
   ClearOutputWindow();
   ShowBanner();
   CursorTo(1, 5);
-  SetForeground(14);
+  SetForeground(yellow);
   // Line ends down to the prompt's row: rows 5 and 6 stay empty (row 5
   // alone on 24 rows).
-  while (CursorRow() < LayoutRow(7)) WriteLine();
-  SetForeground(14);
-  SetBackground(4);
-  WriteText(CenterText("Enter the Short (60 character) description for this file.", 80));
+  while (CursorRow() < LayoutRow(promptLineRow)) WriteLine();
+  SetForeground(yellow);
+  SetBackground(red);
+  WriteText(CenterText("Enter the Short (60 character) description for this file.", FlowScreenColumns));
   WriteLine();
-  SetBackground(0);
-  SetForeground(11);
+  SetBackground(black);
+  SetForeground(lightCyan);
   WriteLine();
   WriteText(GaugeLine);
 }
@@ -65,12 +69,12 @@ void ShowLongDescriptionScreen() noexcept {
   ShowBanner();
   // Line ends down to the hint's row: rows 4 and 5 stay empty (row 4 alone
   // on 24 rows).
-  while (CursorRow() < LayoutRow(6)) WriteLine();
-  SetForeground(14);
-  SetBackground(4);
-  WriteText(CenterText("Press ESCAPE to save and exit", 80));
+  while (CursorRow() < LayoutRow(hintLineRow)) WriteLine();
+  SetForeground(yellow);
+  SetBackground(red);
+  WriteText(CenterText("Press ESCAPE to save and exit", FlowScreenColumns));
   WriteLine();
-  SetBackground(0);
+  SetBackground(black);
 }
 
 void WaitForAnyKey() noexcept {
@@ -84,10 +88,10 @@ void WaitForAnyKey() noexcept {
 void ShowFlowMessage(std::string_view text) noexcept {
   PString message(text);
   message.Append(". Press any key...");
-  const std::uint8_t attr = ChooseAttr(MessageColors);
+  const std::uint8_t attr = ChooseAttr(FlowMessageColors);
   // The row is given back as it was, so the message leaves no trace.
   Cell saved[MaxScreenWidth];
-  const int line = LayoutRow(messageLine);
+  const int line = LayoutRow(FlowBottomRow);
   Cell* row = CellAt(1, line);
   if (row == nullptr) return;
   const int width = ScreenWidth;

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "flow/FlowSettings.hpp"
+
 // The fewest columns and rows the screens fit in (with row 5 left out).
 inline constexpr std::uint16_t FlowScreenColumns = 80;
 inline constexpr std::uint16_t FlowLeastRows = 24;
@@ -25,9 +27,8 @@ int LayoutRow(int row) noexcept;
 // above the field's first character, and its "]" in column 80.
 inline constexpr std::string_view GaugeLine =
     "<length gauge>    [1...|....|....|....|....|....|....|....|....|....|....|...60]";
-inline constexpr std::string_view ShortDescPrompt = "      Short Desc : ";
-inline constexpr int ShortDescRow = 11;
-inline constexpr int ShortDescMaxLength = 60;
+static_assert(GaugeLine.find("[1") + 2 == ShortDescColumn + ShortDescPrompt.size(),
+              "the gauge's 1 stands above the field's first character");
 
 // Writes the three banner rows in blue on cyan; leaves the cursor at column
 // 1 of row 4 and the background black.
@@ -43,7 +44,7 @@ void ShowLongDescriptionScreen() noexcept;
 // is a stop request that ends the wait, as it is in the editors (the
 // Ctrl-Break check is off while it waits).
 void WaitForAnyKey() noexcept;
-// Shows "<text>. Press any key..." on row 25 (the bottom row) in the
-// message colours, waits
-// for a key (WaitForAnyKey), and gives the row back as it was.
+// Shows "<text>. Press any key..." on the bottom row (FlowBottomRow) in
+// FlowMessageColors, waits for a key (WaitForAnyKey), and gives the row back
+// as it was.
 void ShowFlowMessage(std::string_view text) noexcept;

@@ -8,16 +8,11 @@
 #include "files/DosErrors.hpp"
 #include "flow/DescriptionFiles.hpp"
 #include "flow/FlowScreens.hpp"
+#include "flow/FlowSettings.hpp"
 #include "flow/UnsavedTexts.hpp"
-#include "frames/FrameHeader.hpp"
 #include "keys/KeyDispatcher.hpp"
-#include "memo/MemoErrorDisplay.hpp"
 #include "memo/MemoFile.hpp"
-#include "memo/MemoStatusLine.hpp"
-#include "screen/ColorPalette.hpp"
 #include "screen/Console.hpp"
-#include "screen/KeyCodes.hpp"
-#include "windows/WindowOptions.hpp"
 
 namespace {
 // The flow's memo, static for the whole run as the dispatchers are.
@@ -42,14 +37,6 @@ bool Save(MemoFile& memo) noexcept {
   return memo.LastError == 0;
 }
 }  // namespace
-
-void AddMemoFlowBindings(KeyDispatcher& memoKeys) noexcept {
-  memoKeys.AddBinding(cmdSaveFile, 1, kb::F2, 0);
-  memoKeys.AddBinding(cmdUserF3, 1, kb::F3, 0);
-  // Undo and redo of the memo's changes.
-  memoKeys.AddBinding(cmdUndo, 1, kb::Ctrl('U'), 0);              // ^U
-  memoKeys.AddBinding(cmdRedo, 2, kb::Ctrl('Q'), kb::Ctrl('U'));  // ^Q ^U
-}
 
 CommandCode RunMemoEditingLoop(MemoFile& memo) noexcept {
   bool failedBefore = false;  // the last quit's save failed
@@ -83,8 +70,7 @@ CommandCode RunMemoEditingLoop(MemoFile& memo) noexcept {
 
 void EditLongDescription() noexcept {
   MemoFile& memo = LongDescriptionMemo;
-  if (!memo.Init(2, static_cast<std::uint8_t>(LayoutRow(9)), 79, static_cast<std::uint8_t>(LayoutRow(23)),
-                 DefaultColors, DefaultWindowOptions | OptFramed, LongDescriptionBufferSize)) {
+  if (!InitLongDescriptionMemo(memo)) {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%u", static_cast<unsigned>(ConstructionStatus));
     WriteText("Failed to init MemoFile. Status = ");
@@ -95,17 +81,7 @@ void EditLongDescription() noexcept {
     WaitForAnyKey();
     return;
   }
-  memo.SetStatusRoutine(MemoStatusLine);
-  StatusRow.Row = static_cast<std::uint8_t>(LayoutRow(25));
-  StatusRow.Colors.Color = 0x1F;
-  memo.SetErrorRoutine(MemoErrorDisplay);
-  MessageRow.Row = static_cast<std::uint8_t>(LayoutRow(25));
-  MessageRow.Colors = ColorPair{0x1E, 0x0F};
-  memo.SetRightMargin(78);
-  memo.SetMaxLines(LongDescriptionMaxLines);
-  memo.SetOptions(moNoEofMark);
-  memo.ClearOptions(moMakeBackup);
-  memo.Frame.PutHeader(" Extended (long) file description ", hkTopCenter);
+  ConfigureLongDescriptionMemo(memo);
 
   memo.LoadFile(LongDescriptionFile, LongDescriptionSize);
   AddMemoFlowBindings(MemoDispatcher);

@@ -9,33 +9,27 @@
 
 #include <filesystem>
 
+#include "flow/FlowSettings.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "keys/KeyTable.hpp"
 #include "memo/MemoFile.hpp"
 #include "screen/Cursor.hpp"
-#include "screen/KeyCodes.hpp"
 #include "tests/support/GoldenScenes.hpp"
 #include "tests/support/TempWorkingDirectory.hpp"
 #include "tests/support/memo/MemoTestSupport.hpp"
 
 namespace {
 
-using namespace kb;
-
 class LongDescriptionTest : public ScreenTest {
  protected:
   void SetUp() override {
     ScreenTest::SetUp();
     StartKeyDispatchers();
-    MemoDispatcher.AddBinding(cmdSaveFile, 1, F2, 0);
-    MemoDispatcher.AddBinding(cmdUserF3, 1, F3, 0);
+    AddMemoFlowBindings(MemoDispatcher);
     ShownErrors.clear();
-    ASSERT_TRUE(memo.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed, 1200));
+    ASSERT_TRUE(InitLongDescriptionMemo(memo));
+    ConfigureLongDescriptionMemo(memo);
     memo.SetErrorRoutine(RecordError);
-    memo.SetRightMargin(78);
-    memo.SetMaxLines(15);
-    memo.SetOptions(moNoEofMark);
-    memo.ClearOptions(moMakeBackup);
     std::int32_t size = 0;
     memo.LoadFile(dir / "Long_D.TXT", size);
   }

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "flow/LongDescription.hpp"
+#include "flow/FlowSettings.hpp"
 
 struct UnsavedText {
   const char* file = nullptr;  // one of the names of DescriptionFiles.hpp

@@ -1,7 +1,7 @@
 // Fuzz target: the memo's LoadFile (memo/MemoFile) over random file bytes
 // (CR, LF, NUL, 0x1A, control bytes, long lines), with buffers whose room
 // lies around the file's size, with and without moTruncateLarge, with the
-// flow's limits (RightMargin 78, MaxLines 15) or the defaults; then a walk
+// flow's limits (SetLongDescriptionLimits) or the defaults; then a walk
 // of the cursor over every line, and a save.
 //
 // Input: a byte of flags, a byte choosing the buffer size (the file's size
@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "flow/FlowSettings.hpp"
 #include "fuzz/FuzzInput.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "memo/MemoFile.hpp"
@@ -104,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::size_t fileSize = 0;
   const std::uint8_t* bytes = in.Bytes(in.Left(), fileSize);
   const bool truncate = (flags & 1) != 0, flowLimits = (flags & 2) != 0, noEofMark = (flags & 4) != 0;
-  constexpr std::uint16_t fixedSizes[] = {1200, 64, 300, 16, 4};
+  constexpr std::uint16_t fixedSizes[] = {LongDescriptionBufferSize, 64, 300, 16, 4};
   const std::size_t wanted = sizing < 0x80 ? fileSize + sizing % 7 : fixedSizes[sizing % std::size(fixedSizes)];
   if (wanted > 65535 || wanted < 4) return 0;
   const auto bufferSize = static_cast<std::uint16_t>(wanted);
@@ -117,14 +118,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   StartScreen(&host);
   if (!StartKeyDispatchers()) FuzzFailure("no dispatchers");
   MemoFile memo;
-  if (!memo.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed, bufferSize))
-    FuzzFailure("the memo could not be made (%u)", ConstructionStatus);
+  if (!InitLongDescriptionMemo(memo, bufferSize)) FuzzFailure("the memo could not be made (%u)", ConstructionStatus);
   codes.clear();
   memo.SetErrorRoutine(Record);
-  if (flowLimits) {
-    memo.SetRightMargin(78);
-    memo.SetMaxLines(15);
-  }
+  if (flowLimits) SetLongDescriptionLimits(memo);
   if (truncate) memo.SetOptions(moTruncateLarge);
   if (noEofMark) memo.SetOptions(moNoEofMark);
   memo.ClearOptions(moMakeBackup);

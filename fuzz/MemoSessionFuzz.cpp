@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "base/Allocator.hpp"
-#include "flow/LongDescription.hpp"
+#include "flow/FlowSettings.hpp"
 #include "fuzz/FuzzInput.hpp"
 #include "keys/CommandCodes.hpp"
 #include "keys/KeyDispatcher.hpp"
@@ -91,8 +91,8 @@ constexpr Keys commandKeys[] = {
     {kb::Ctrl('Q'), kb::Ctrl('R')},
 };
 
-constexpr std::uint16_t bufferSizes[] = {1200, 1200, 64, 120, 300, 4000};
-constexpr std::uint16_t lineLimits[] = {15, 15, 1, 3, 32767};
+constexpr std::uint16_t bufferSizes[] = {LongDescriptionBufferSize, LongDescriptionBufferSize, 64, 120, 300, 4000};
+constexpr std::uint16_t lineLimits[] = {LongDescriptionMaxLines, LongDescriptionMaxLines, 1, 3, 32767};
 // Options a session may set, and those it may clear.
 constexpr MemoOptions settable[] = {moDeleteJoins, moLeftWraps, moIndentedParagraph, moReadOnly};
 constexpr MemoOptions clearable[] = {moInsert, moAutoIndent, moWordWrap, moShowControl};
@@ -155,10 +155,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < startLength && i < bufferSize; ++i) buffer[i] = start[i];
   if (startLength < bufferSize) buffer[startLength] = 0x1A;
   MemoEditor memo;
-  if (!memo.Init(2, 9, 79, 23, DefaultColors, DefaultWindowOptions | OptFramed, buffer.data(), bufferSize))
+  if (!InitLongDescriptionMemo(memo, buffer.data(), bufferSize))
     FuzzFailure("the memo could not be made (%u)", ConstructionStatus);
   memo.SetErrorRoutine(Quiet);
-  memo.SetRightMargin(78);
+  memo.SetRightMargin(LongDescriptionRightMargin);
   memo.SetMaxLines(maxLines);
   for (unsigned i = 0; i < std::size(settable); ++i)
     if ((optionBits >> i) & 1) memo.SetOptions(settable[i]);

@@ -1,7 +1,8 @@
 // Test support for scripted sessions of the memo's command loop: the memo
-// of MemoTestSupport.hpp with the key dispatchers started, the limits the
-// description flow sets (RightMargin 78, MaxLines 15, WrapMargin 77), and
-// key scripts run through its command loop.
+// of MemoTestSupport.hpp with the key dispatchers started, in the
+// description flow's window with the flow's limits (flow/FlowSettings.hpp:
+// RightMargin 78, MaxLines 15, and WrapMargin 77 from the window), and key
+// scripts run through its command loop.
 //
 // Lines and columns are 1-based as in the editor.
 #pragma once
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/FlowSettings.hpp"
 #include "keys/KeyDispatcher.hpp"
 #include "keys/KeyTable.hpp"
 #include "tests/support/memo/MemoTestSupport.hpp"
@@ -20,11 +22,10 @@ class MemoSessionTest : public MemoTest {
     MemoTest::SetUp();
     StartKeyDispatchers();
   }
-  // Builds the memo over `text` with the flow's limits.
-  void MakeFlowMemo(std::string_view text, std::uint16_t size = 1200) {
-    Make(text, size);
-    memo.SetRightMargin(78);
-    memo.SetMaxLines(15);
+  // Builds the memo over `text` in the flow's window with the flow's limits.
+  void MakeFlowMemo(std::string_view text, std::uint16_t size = LongDescriptionBufferSize) {
+    Make(text, size, LongDescriptionX1, LongDescriptionY1, LongDescriptionX2, LongDescriptionY2);
+    SetLongDescriptionLimits(memo);
   }
   // Puts the cursor on `line`, `column` before the session starts.
   void Place(int line, int column) {
