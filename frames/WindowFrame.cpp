@@ -39,9 +39,9 @@ bool WindowFrame::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::u
   Y1 = y1;
   X2 = x2;
   Y2 = y2;
-  FrameColors = colors[2];
-  HeaderColors = colors[3];
-  ExtraColors = colors[4];
+  FrameColors = colors[palFrame];
+  HeaderColors = colors[palFrameHeader];
+  ExtraColors = colors[palFrameExtra];
   Chars = chars;
   HasBorder = false;
   for (int i = 0; i < 8; ++i)

@@ -31,7 +31,7 @@ bool MemoEditor::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::ui
   TabSize = 8;
   WrapMargin = static_cast<std::uint8_t>(X2 - X1);
   ViewWidth = static_cast<std::uint8_t>(X2 - X1 + 1);
-  ControlColors = colors[1];
+  ControlColors = colors[palControl];
   StatusRoutine = nullptr;
   Buffer = buffer;
   BufferSize = bufferSize;

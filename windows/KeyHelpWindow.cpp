@@ -125,9 +125,9 @@ bool KeyHelpWindow::Init(const KeyHelpList& list, std::string_view title, std::s
   const int y1 = 2 + (ScreenHeight - (h + 2)) / 2;
 
   ColorPalette colors = DefaultColors;
-  colors.Pairs[0] = textColors;
-  colors.Pairs[2] = frameColors;
-  colors.Pairs[3] = headerColors;
+  colors.Pairs[palWindowText] = textColors;
+  colors.Pairs[palFrame] = frameColors;
+  colors.Pairs[palFrameHeader] = headerColors;
   if (!StackedWindow::Init(2, static_cast<std::uint8_t>(y1), static_cast<std::uint8_t>(ScreenWidth - 1),
                            static_cast<std::uint8_t>(y1 + h - 1), colors, OptFramed | OptRedrawsContents))
     return false;

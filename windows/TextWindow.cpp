@@ -61,7 +61,7 @@ bool TextWindow::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::ui
   MaxWidth = LimitX2 = ScreenWidth;
   MaxHeight = LimitY2 = ScreenHeight;
 
-  TextColors = colors[0];
+  TextColors = colors[palWindowText];
   WinOptions = options;
   FillChar = DefaultFillChar;
   LastError = 0;
