@@ -37,13 +37,13 @@ bool FieldEditor::Init(const ColorPalette& colors) noexcept {
   LastCommand = cmdNone;
   LastKey = 0;
   Dispatcher = &FieldDispatcher;
-  UnitCode = 13;
+  UnitCode = FieldUnitCode;
   InsertMode = true;
   Options = DefaultFieldOptions;
   HelpItem = 0;
-  PromptColors = colors[7];
-  FieldColors = colors[10];
-  ControlColors = colors[1];
+  PromptColors = colors[palFieldPrompt];
+  FieldColors = colors[palFieldText];
+  ControlColors = colors[palControl];
   FirstKeyTest = DefaultFirstKeyTest;
   return true;
 }
@@ -80,6 +80,7 @@ struct FieldEdit {
   int ScrollOffset = 0;  // characters scrolled off to the left
   int row = 0, col = 0;  // absolute screen position of the field's first cell
   std::uint8_t fieldAttr = 0, controlAttr = 0;
+  bool firstKey = true;  // no command of the edit has been put to the first-key test yet
 
   bool Has(FieldOptions bit) const noexcept { return (fe.Options & bit) != 0; }
   int Length() const noexcept { return WorkText.Len; }
@@ -165,7 +166,7 @@ struct FieldEdit {
   }
 
   // The first character of an edit empties the text with feClearOnChar.
-  void ClearOnFirst(bool& firstKey) noexcept {
+  void ClearOnFirst() noexcept {
     if (firstKey && Has(feClearOnChar)) {
       firstKey = false;
       WorkText.Len = 0;
@@ -175,10 +176,10 @@ struct FieldEdit {
   }
 
   // Enters one typed character at the cursor, in insert or overtype mode.
-  void TypeChar(bool& firstKey) noexcept {
+  void TypeChar() noexcept {
     const std::uint8_t ch = CaseOf(static_cast<std::uint8_t>(fe.LastKey & 0xFF));
     fe.LastKey = static_cast<KeyWord>((fe.LastKey & 0xFF00) | ch);
-    ClearOnFirst(firstKey);
+    ClearOnFirst();
     if (fe.InsertMode) {
       if (Length() < maxLen) {
         InsertAt(CursorPos, ch);
@@ -197,11 +198,11 @@ struct FieldEdit {
   // either mode so that the text under the cursor is kept. A paste is one
   // line: its line breaks and tabs become blanks, and it never ends the
   // edit. What does not fit is dropped, with one beep for the paste.
-  void Paste(bool& firstKey) noexcept {
+  void Paste() noexcept {
     std::uint8_t ch = 0;
     while (ReadPasteChar(ch)) {
       if (ch == '\r' || ch == '\t') ch = blank;
-      ClearOnFirst(firstKey);
+      ClearOnFirst();
       if (Length() >= maxLen) {
         DropPaste();
         BeepIfWanted();
@@ -249,85 +250,77 @@ struct FieldEdit {
 
     if (placeCursor) CursorTo(col + CursorPos - 1 - ScrollOffset, row);
   }
-};
 
-}  // namespace
-
-void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std::uint8_t maxLen,
-               std::uint8_t windowWidth, PString& s, FieldEditor& fe) noexcept {
-  FieldEdit ed(fe);
-  const PString promptText(prompt);
-  ed.row = row;
-  ed.col = col;
-  if (ed.Has(feWindowRelative)) {
-    ed.row += OutputWindow.Y1 - 1;
-    ed.col += OutputWindow.X1 - 1;
-  }
-
-  ed.maxLen = maxLen > 254 ? 254 : maxLen;
-  ed.FieldWidth = ed.Has(feExtraColumn) ? ed.maxLen + 1 : ed.maxLen;
-  ed.VisibleWidth = (windowWidth == ed.maxLen || windowWidth >= ed.FieldWidth) ? ed.FieldWidth : windowWidth;
-  // A window width of 0 for a field that has positions would leave the
-  // cursor outside the field; show at least one column.
-  if (ed.VisibleWidth == 0 && ed.FieldWidth > 0) ed.VisibleWidth = 1;
-
-  const CursorState savedCursor = GetCursorState();
-  const bool savedBreak = GetBreakCheck();
-  SetBreakCheck(false);
-
-  ed.initial = s;
-  ed.WorkText = s;
-  if (ed.WorkText.Len > ed.maxLen) ed.WorkText.Len = static_cast<std::uint8_t>(ed.maxLen);
-
-  if (ed.Has(feForceInsert)) fe.InsertMode = true;
-  ed.ShowInsertState();
-
-  ed.ScrollOffset = 0;
-  ed.CursorPos = ed.Has(feCursorAtEnd) ? ed.Length() + 1 : 1;
-
-  if (promptText.Len > 0) {
-    const bool shown = MouseHideSaving();
-    WriteAt(promptText.View(), ed.row, ed.col, ChooseAttr(fe.PromptColors));
-    MouseRestore(shown);
-    ed.col += promptText.Len;
-  }
-
-  ed.fieldAttr = ChooseAttr(fe.FieldColors);
-  ed.controlAttr = ChooseAttr(fe.ControlColors);
-  bool firstKey = true;
-  bool done = false;
-
-  // Without a dispatcher no command can come: the edit is given up at once.
-  if (fe.Dispatcher == nullptr) {
-    fe.LastCommand = cmdQuit;
-    ed.RestoreInitial();
-    done = true;
-  }
-
-  while (!done) {
-    ed.ShowField(true);
-    fe.LastCommand = fe.Dispatcher->ReadCommand(fe.LastKey);
-
-    if (fe.LastCommand == cmdLiteral) {
-      if (ed.Has(feShowControl) && ed.controlAttr == ed.fieldAttr) {
-        // A control character could not be told from its letter.
-        fe.LastCommand = cmdNone;
-      } else {
-        SetCursorKind(LiteralCursorType);
-        fe.LastKey = fe.Dispatcher->ReadKeyCode();
-        // Pasted text is no key to take literally: it is pasted.
-        fe.LastCommand = fe.LastKey == kb::Paste ? cmdPaste : cmdChar;
-        SetCursorKind(fe.InsertMode ? InsertCursorType : OvertypeCursorType);
-        const std::uint8_t ch = static_cast<std::uint8_t>(fe.LastKey & 0xFF);
-        if (StopRequested()) {
-          // The run is ending: the Ctrl-Break read is no character.
-          fe.LastCommand = cmdQuit;
-        } else if (fe.LastCommand == cmdChar && (ch == '\r' || ch == '\n')) {
-          // A line break would make the one-line text two lines.
-          fe.LastCommand = cmdNone;
-        }
-      }
+  // Set-up of the edit: the field's place (after the prompt, which is
+  // written), its widths, the text cut to the maximum length, the insert
+  // state, the cursor, and the attributes the field is drawn in.
+  void Begin(std::string_view prompt, std::uint8_t fieldRow, std::uint8_t fieldCol, std::uint8_t maxLength,
+             std::uint8_t windowWidth, const PString& s) noexcept {
+    const PString promptText(prompt);
+    row = fieldRow;
+    col = fieldCol;
+    if (Has(feWindowRelative)) {
+      row += OutputWindow.Y1 - 1;
+      col += OutputWindow.X1 - 1;
     }
+
+    maxLen = maxLength > 254 ? 254 : maxLength;
+    FieldWidth = Has(feExtraColumn) ? maxLen + 1 : maxLen;
+    VisibleWidth = (windowWidth == maxLen || windowWidth >= FieldWidth) ? FieldWidth : windowWidth;
+    // A window width of 0 for a field that has positions would leave the
+    // cursor outside the field; show at least one column.
+    if (VisibleWidth == 0 && FieldWidth > 0) VisibleWidth = 1;
+
+    initial = s;
+    WorkText = s;
+    if (WorkText.Len > maxLen) WorkText.Len = static_cast<std::uint8_t>(maxLen);
+
+    if (Has(feForceInsert)) fe.InsertMode = true;
+    ShowInsertState();
+
+    ScrollOffset = 0;
+    CursorPos = Has(feCursorAtEnd) ? Length() + 1 : 1;
+
+    if (promptText.Len > 0) {
+      const bool shown = MouseHideSaving();
+      WriteAt(promptText.View(), row, col, ChooseAttr(fe.PromptColors));
+      MouseRestore(shown);
+      col += promptText.Len;
+    }
+
+    fieldAttr = ChooseAttr(fe.FieldColors);
+    controlAttr = ChooseAttr(fe.ControlColors);
+  }
+
+  // Reads the key after cmdLiteral into fe.LastKey and makes fe.LastCommand
+  // the command it stands for.
+  void ReadLiteral() noexcept {
+    if (Has(feShowControl) && controlAttr == fieldAttr) {
+      // A control character could not be told from its letter.
+      fe.LastCommand = cmdNone;
+      return;
+    }
+    SetCursorKind(LiteralCursorType);
+    fe.LastKey = fe.Dispatcher->ReadKeyCode();
+    // Pasted text is no key to take literally: it is pasted.
+    fe.LastCommand = fe.LastKey == kb::Paste ? cmdPaste : cmdChar;
+    SetCursorKind(fe.InsertMode ? InsertCursorType : OvertypeCursorType);
+    const std::uint8_t ch = static_cast<std::uint8_t>(fe.LastKey & 0xFF);
+    if (StopRequested()) {
+      // The run is ending: the Ctrl-Break read is no character.
+      fe.LastCommand = cmdQuit;
+    } else if (fe.LastCommand == cmdChar && (ch == '\r' || ch == '\n')) {
+      // A line break would make the one-line text two lines.
+      fe.LastCommand = cmdNone;
+    }
+  }
+
+  // Reads the next command into fe.LastCommand (and its key into
+  // fe.LastKey), the key after cmdLiteral included, and puts the edit's
+  // first command to the first-key test, which may change both.
+  CommandCode NextCommand() noexcept {
+    fe.LastCommand = fe.Dispatcher->ReadCommand(fe.LastKey);
+    if (fe.LastCommand == cmdLiteral) ReadLiteral();
 
     // A repaint is no command of the edit. A paste is typing: the test is
     // asked as for a typed character.
@@ -340,91 +333,112 @@ void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std:
         firstKey = test(fe.LastCommand, fe.LastKey);
       }
     }
+    return fe.LastCommand;
+  }
 
-    const CommandCode c = fe.LastCommand;
-    if (c >= 200) {
-      if (ed.Has(feTrimBlanks)) ed.Trim();
-      done = true;
-      continue;
+  // The commands that end the edit: Enter (and a click) accepts the text,
+  // trimmed with feTrimBlanks, and so do the callers' own codes; Escape
+  // gives it up, unless the run is asked to end. False for any other
+  // command.
+  bool End(CommandCode c) noexcept {
+    if (c == cmdQuit && !StopRequested()) {
+      RestoreInitial();
+      return true;
     }
+    if (c == cmdQuit) {
+      // The run is asked to end (a signal, or the terminal gone): what was
+      // typed is kept, as Enter would keep it.
+      fe.LastCommand = cmdEnter;
+    } else if (c != cmdEnter && c != cmdMouseClick && c < cmdFirstCallerCode) {
+      return false;
+    }
+    if (Has(feTrimBlanks)) Trim();
+    return true;
+  }
+
+  // Moves the cursor for the moving commands; false for any other.
+  bool Move(CommandCode c) noexcept {
+    switch (c) {
+      case cmdLineStart:
+        CursorPos = 1;
+        return true;
+      case cmdLineEnd:
+        CursorPos = Length() + 1;
+        return true;
+      case cmdLeft:
+        if (CursorPos > 1) --CursorPos;
+        return true;
+      case cmdRight:
+        if (CursorPos <= Length()) ++CursorPos;
+        return true;
+      case cmdWordLeft:
+        WordLeft();
+        return true;
+      case cmdWordRight:
+        WordRight();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Deletes for the deleting commands (cmdRestore among them: it deletes
+  // the changes); false for any other.
+  bool Delete(CommandCode c) noexcept {
+    switch (c) {
+      case cmdDeleteChar:
+        if (CursorPos <= Length()) DeleteAt(CursorPos, 1);
+        return true;
+      case cmdBackspace:
+        if (CursorPos > 1) {
+          --CursorPos;
+          DeleteAt(CursorPos, 1);
+          // Slide the text right so that the scrolled window stays filled.
+          if (ScrollOffset > 0 && ScrollOffset + VisibleWidth >= Length()) --ScrollOffset;
+        }
+        return true;
+      case cmdDeleteToEnd:
+        if (CursorPos <= Length()) WorkText.Len = static_cast<std::uint8_t>(CursorPos - 1);
+        return true;
+      case cmdDeleteToStart:
+        DeleteAt(1, CursorPos - 1);
+        CursorPos = 1;
+        return true;
+      case cmdDeleteLine:
+        WorkText.Len = 0;
+        CursorPos = 1;
+        return true;
+      case cmdDeleteWord:
+        DeleteWord();
+        return true;
+      case cmdRestore:
+        RestoreInitial();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Applies one command; true when it ends the edit.
+  bool Apply(CommandCode c) noexcept {
+    if (End(c)) return true;
+    if (Move(c) || Delete(c)) return false;
     switch (c) {
       case cmdNone:
-        ed.BeepIfWanted();
+        BeepIfWanted();
         break;
       case cmdChar:
-        ed.TypeChar(firstKey);
+        TypeChar();
         break;
-      case cmdEnter:
-      case cmdMouseClick:
-        if (ed.Has(feTrimBlanks)) ed.Trim();
-        done = true;
-        break;
-      case cmdQuit:
-        if (StopRequested()) {
-          // The run is asked to end (a signal, or the terminal gone): what
-          // was typed is kept, as Enter would keep it.
-          fe.LastCommand = cmdEnter;
-          if (ed.Has(feTrimBlanks)) ed.Trim();
-        } else {
-          ed.RestoreInitial();
-        }
-        done = true;
-        break;
-      case cmdRestore:
-        ed.RestoreInitial();
-        break;
-      case cmdLineStart:
-        ed.CursorPos = 1;
-        break;
-      case cmdLineEnd:
-        ed.CursorPos = ed.Length() + 1;
-        break;
-      case cmdLeft:
-        if (ed.CursorPos > 1) --ed.CursorPos;
-        break;
-      case cmdRight:
-        if (ed.CursorPos <= ed.Length()) ++ed.CursorPos;
-        break;
-      case cmdWordLeft:
-        ed.WordLeft();
-        break;
-      case cmdWordRight:
-        ed.WordRight();
-        break;
-      case cmdDeleteChar:
-        if (ed.CursorPos <= ed.Length()) ed.DeleteAt(ed.CursorPos, 1);
-        break;
-      case cmdBackspace:
-        if (ed.CursorPos > 1) {
-          --ed.CursorPos;
-          ed.DeleteAt(ed.CursorPos, 1);
-          // Slide the text right so that the scrolled window stays filled.
-          if (ed.ScrollOffset > 0 && ed.ScrollOffset + ed.VisibleWidth >= ed.Length()) --ed.ScrollOffset;
-        }
-        break;
-      case cmdDeleteToEnd:
-        if (ed.CursorPos <= ed.Length()) ed.WorkText.Len = static_cast<std::uint8_t>(ed.CursorPos - 1);
-        break;
-      case cmdDeleteToStart:
-        ed.DeleteAt(1, ed.CursorPos - 1);
-        ed.CursorPos = 1;
-        break;
-      case cmdDeleteLine:
-        ed.WorkText.Len = 0;
-        ed.CursorPos = 1;
-        break;
-      case cmdDeleteWord:
-        ed.DeleteWord();
+      case cmdPaste:
+        Paste();
         break;
       case cmdToggleInsert:
         fe.InsertMode = !fe.InsertMode;
-        ed.ShowInsertState();
+        ShowInsertState();
         break;
       case cmdHelp:
         fe.Dispatcher->InvokeHelp(fe.UnitCode, nullptr, fe.HelpItem);
-        break;
-      case cmdPaste:
-        ed.Paste(firstKey);
         break;
       case cmdRepaint:
         RepaintScreen();
@@ -434,6 +448,29 @@ void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std:
         // 199) are ignored.
         break;
     }
+    return false;
+  }
+};
+
+}  // namespace
+
+void ReadField(std::string_view prompt, std::uint8_t row, std::uint8_t col, std::uint8_t maxLen,
+               std::uint8_t windowWidth, PString& s, FieldEditor& fe) noexcept {
+  const CursorState savedCursor = GetCursorState();
+  const bool savedBreak = GetBreakCheck();
+  SetBreakCheck(false);
+  FieldEdit ed(fe);
+  ed.Begin(prompt, row, col, maxLen, windowWidth, s);
+
+  // Without a dispatcher no command can come: the edit is given up at once.
+  bool done = fe.Dispatcher == nullptr;
+  if (done) {
+    fe.LastCommand = cmdQuit;
+    ed.RestoreInitial();
+  }
+  while (!done) {
+    ed.ShowField(true);
+    done = ed.Apply(ed.NextCommand());
   }
 
   ed.ShowField(false);

@@ -47,6 +47,10 @@ using FirstKeyTestRoutine = bool (*)(CommandCode& lastCommand, KeyWord& lastKey)
 // The default test: true exactly when the command is cmdChar.
 bool DefaultFirstKeyTest(CommandCode& lastCommand, KeyWord& lastKey) noexcept;
 
+// The unit code a field editor passes to InvokeHelp (the memo's is
+// MemoUnitCode).
+inline constexpr std::uint8_t FieldUnitCode = 13;
+
 class FieldEditor : public BaseObject {
  public:
   // Puts the editor into an empty state. The default argument is evaluated
@@ -72,11 +76,11 @@ class FieldEditor : public BaseObject {
   // FieldColors := (color, MonoFor(color, mono)).
   void SetFieldColors(std::uint8_t color, std::uint8_t mono) noexcept;
 
-  CommandCode LastCommand = 0;          // after ReadField: the command that ended the edit
-  KeyWord LastKey = 0;                  // the key word last read
-  KeyDispatcher* Dispatcher = nullptr;  // where commands come from
-  std::uint8_t UnitCode = 13;           // passed to InvokeHelp
-  bool InsertMode = true;               // insert (true) or overtype; kept between edits
+  CommandCode LastCommand = 0;            // after ReadField: the command that ended the edit
+  KeyWord LastKey = 0;                    // the key word last read
+  KeyDispatcher* Dispatcher = nullptr;    // where commands come from
+  std::uint8_t UnitCode = FieldUnitCode;  // passed to InvokeHelp
+  bool InsertMode = true;                 // insert (true) or overtype; kept between edits
   FieldOptions Options = 0;
   std::uint16_t HelpItem = 0;  // passed to InvokeHelp
   ColorPair PromptColors;
