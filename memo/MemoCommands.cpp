@@ -278,6 +278,182 @@ struct Commands {
       m.ReportMemoError(meLinesExceeded);
     }
   }
+
+  // The commands by kind, each true when it took the command. Moving the
+  // cursor or the view:
+  bool Move(CommandCode command) {
+    switch (command) {
+      case cmdLineStart:
+        m.CurColumn = 1;
+        return true;
+      case cmdLineEnd:
+        m.CurColumn = Col(Length() + 1);
+        return true;
+      case cmdLeft:
+        if (m.CurColumn > 1) {
+          m.CurColumn = Col(m.CurColumn - 1);
+        } else if (Has(moLeftWraps)) {
+          WordLeft();
+        }
+        return true;
+      case cmdRight:
+        if (m.CurColumn < 255) m.CurColumn = Col(m.CurColumn + 1);
+        return true;
+      case cmdUp:
+        if (m.CurLine > 1) m.GotoLine(Prev(m.CurLine), true);
+        return true;
+      case cmdDown:
+        if (m.CurLine < m.LineCount) m.GotoLine(Next(m.CurLine), true);
+        return true;
+      case cmdScrollUp:
+        m.ScrollUpLine();
+        return true;
+      case cmdScrollDown:
+        m.ScrollDownLine();
+        return true;
+      case cmdWordLeft:
+        WordLeft();
+        return true;
+      case cmdWordRight:
+        WordRight();
+        return true;
+      case cmdPageUp:
+        m.PageUp();
+        return true;
+      case cmdPageDown:
+        m.PageDown();
+        return true;
+      case cmdWindowTop:
+        m.GotoLine(m.TopLine, true);
+        return true;
+      case cmdWindowBottom:
+        m.GotoLine(static_cast<std::uint16_t>(std::min<std::int32_t>(m.TopLine + (m.Y2 - m.Y1), m.LineCount)), true);
+        return true;
+      case cmdTextStart:
+        m.TextStart();
+        return true;
+      case cmdTextEnd:
+        m.TextEnd();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Deleting, and taking changes back (the line's, or the journal's steps):
+  bool Delete(CommandCode command) {
+    switch (command) {
+      case cmdBackspace:
+        Backspace();
+        return true;
+      case cmdDeleteChar:
+        DeleteChar();
+        return true;
+      case cmdDeleteToEnd:
+        DeleteToEnd();
+        return true;
+      case cmdDeleteLine:
+        DeleteLine();
+        return true;
+      case cmdDeleteWord:
+        DeleteWord();
+        return true;
+      case cmdRestore:
+        m.LineText = m.OrigText;
+        m.CurColumn = m.OrigColumn;
+        return true;
+      case cmdUndo:
+        m.UndoChange(false);
+        return true;
+      case cmdRedo:
+        m.UndoChange(true);
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Typing: a character `ch`, a line break, a tab, a paste:
+  bool Typing(CommandCode command, std::uint8_t ch) {
+    switch (command) {
+      case cmdChar:
+        Type(ch);
+        return true;
+      case cmdEnter:
+        NewLine(true);
+        return true;
+      case cmdInsertLine:
+        NewLine(false);
+        return true;
+      case cmdTab:
+        Tab();
+        return true;
+      case cmdPaste:
+        m.PasteText();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // The modes, reformat, help and the repaint:
+  bool Other(CommandCode command) {
+    switch (command) {
+      case cmdToggleInsert:
+        m.Options ^= moInsert;
+        m.ShowModeCursor();
+        return true;
+      case cmdToggleIndent:
+        m.Options ^= moAutoIndent;
+        return true;
+      case cmdToggleWrap:
+        m.Options ^= moWordWrap;
+        return true;
+      case cmdReformatParagraph:
+        if (Has(moWordWrap)) {
+          m.CommitLine(true);
+          m.ReformatParagraph();
+          ReportExcess();
+        }
+        return true;
+      case cmdReformatAll:
+        if (Has(moWordWrap)) {
+          m.ReformatAll();
+          ReportExcess();
+        }
+        return true;
+      case cmdHelp:
+        m.InvokeHelp(m.HelpItem);
+        return true;
+      case cmdRepaint:
+        RepaintScreen();
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  // Whether `command` ends the loop: the editor's own endings, a mouse
+  // command that the mouse handling ends on, the callers' codes, and a
+  // member of ExitCommands. Any other command is ignored.
+  bool Ends(CommandCode command) {
+    switch (command) {
+      case cmdQuit:
+      case cmdUserF3:
+      case cmdSaveFile:
+        return true;
+      case cmdMouseClick:
+      case cmdMousePress:
+      case cmdMouseHeld:
+        return m.Dispatcher != nullptr && (m.Dispatcher->Options & kdMouse) && m.HandleMouse(command);
+      default:
+        // A member of ExitCommands commits too, unlike in the table this
+        // follows: a later ProcessCommands reloads the current line from the
+        // buffer, so an edit of the line left uncommitted here would be lost.
+        return command >= cmdFirstCallerCode ||
+               (command <= 255 && m.ExitCommands != nullptr && m.ExitCommands->Contains(command));
+    }
+  }
 };
 }  // namespace
 
@@ -292,157 +468,10 @@ void MemoEditor::ShowModeCursor() noexcept {
 
 bool MemoEditor::ApplyCommand(CommandCode command, std::uint8_t ch) noexcept {
   Commands cmd{*this};
-  const int h = Y2 - Y1;
-  switch (command) {
-    case cmdChar:
-      cmd.Type(ch);
-      break;
-    case cmdEnter:
-      cmd.NewLine(true);
-      break;
-    case cmdInsertLine:
-      cmd.NewLine(false);
-      break;
-    case cmdQuit:
-    case cmdUserF3:
-    case cmdSaveFile:
-      CommitLine(true);
-      return true;
-    case cmdLineStart:
-      CurColumn = 1;
-      break;
-    case cmdLineEnd:
-      CurColumn = Col(LineText.Len + 1);
-      break;
-    case cmdLeft:
-      if (CurColumn > 1) {
-        CurColumn = Col(CurColumn - 1);
-      } else if (Options & moLeftWraps) {
-        cmd.WordLeft();
-      }
-      break;
-    case cmdRight:
-      if (CurColumn < 255) CurColumn = Col(CurColumn + 1);
-      break;
-    case cmdUp:
-      if (CurLine > 1) GotoLine(Prev(CurLine), true);
-      break;
-    case cmdDown:
-      if (CurLine < LineCount) GotoLine(Next(CurLine), true);
-      break;
-    case cmdScrollUp:
-      ScrollUpLine();
-      break;
-    case cmdScrollDown:
-      ScrollDownLine();
-      break;
-    case cmdWordLeft:
-      cmd.WordLeft();
-      break;
-    case cmdWordRight:
-      cmd.WordRight();
-      break;
-    case cmdPageUp:
-      PageUp();
-      break;
-    case cmdPageDown:
-      PageDown();
-      break;
-    case cmdWindowTop:
-      GotoLine(TopLine, true);
-      break;
-    case cmdWindowBottom:
-      GotoLine(static_cast<std::uint16_t>(std::min<std::int32_t>(TopLine + h, LineCount)), true);
-      break;
-    case cmdTextStart:
-      TextStart();
-      break;
-    case cmdTextEnd:
-      TextEnd();
-      break;
-    case cmdRestore:
-      LineText = OrigText;
-      CurColumn = OrigColumn;
-      break;
-    case cmdBackspace:
-      cmd.Backspace();
-      break;
-    case cmdDeleteChar:
-      cmd.DeleteChar();
-      break;
-    case cmdDeleteToEnd:
-      cmd.DeleteToEnd();
-      break;
-    case cmdDeleteLine:
-      cmd.DeleteLine();
-      break;
-    case cmdDeleteWord:
-      cmd.DeleteWord();
-      break;
-    case cmdToggleInsert:
-      Options ^= moInsert;
-      ShowModeCursor();
-      break;
-    case cmdTab:
-      cmd.Tab();
-      break;
-    case cmdToggleIndent:
-      Options ^= moAutoIndent;
-      break;
-    case cmdToggleWrap:
-      Options ^= moWordWrap;
-      break;
-    case cmdReformatParagraph:
-      if (Options & moWordWrap) {
-        CommitLine(true);
-        ReformatParagraph();
-        cmd.ReportExcess();
-      }
-      break;
-    case cmdReformatAll:
-      if (Options & moWordWrap) {
-        ReformatAll();
-        cmd.ReportExcess();
-      }
-      break;
-    case cmdMouseClick:
-    case cmdMousePress:
-    case cmdMouseHeld:
-      if (Dispatcher != nullptr && (Dispatcher->Options & kdMouse) && HandleMouse(command)) {
-        CommitLine(true);
-        return true;
-      }
-      break;
-    case cmdHelp:
-      InvokeHelp(HelpItem);
-      break;
-    case cmdPaste:
-      PasteText();
-      break;
-    case cmdRepaint:
-      RepaintScreen();
-      break;
-    case cmdUndo:
-      UndoChange(false);
-      break;
-    case cmdRedo:
-      UndoChange(true);
-      break;
-    default:
-      if (command >= cmdFirstCallerCode) {
-        CommitLine(true);
-        return true;
-      }
-      // A member of ExitCommands commits too, unlike in the table this
-      // follows: a later ProcessCommands reloads the current line from the
-      // buffer, so an edit of the line left uncommitted here would be lost.
-      if (command <= 255 && ExitCommands != nullptr && ExitCommands->Contains(command)) {
-        CommitLine(true);
-        return true;
-      }
-      break;
-  }
-  return false;
+  if (cmd.Move(command) || cmd.Delete(command) || cmd.Typing(command, ch) || cmd.Other(command)) return false;
+  if (!cmd.Ends(command)) return false;
+  CommitLine(true);
+  return true;
 }
 
 // Reads the key after cmdLiteral and turns it into the command it stands for.
