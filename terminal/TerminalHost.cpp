@@ -105,8 +105,6 @@ SCREEN* NewCursesScreen() noexcept {
   return newterm(nullptr, stdout, stdin);
 }
 
-SCREEN* Screen(void* screen) noexcept { return static_cast<SCREEN*>(screen); }
-
 // The notice while the terminal is too small for the screen in use. Keys
 // typed meanwhile are dropped: the user cannot see what they would act on.
 void ShowSizeNotice(TerminalOutput& output, int cols, int rows) noexcept {
@@ -163,7 +161,7 @@ bool TerminalHost::Init() noexcept {
   dropDescription.Dismiss();
   ScopeExit endCurses([this] {
     endwin();
-    delscreen(Screen(screen_));
+    delscreen(screen_);
     screen_ = nullptr;
   });
   if (!input_.Open(utf8_, EscapeDelay())) return Refuse("not enough memory for the terminal");
@@ -296,7 +294,7 @@ void TerminalHost::Done() noexcept {
     output_.Write(modes_.off);
     endwin();
     input_.Close();
-    delscreen(Screen(screen_));
+    delscreen(screen_);
     screen_ = nullptr;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &userModes_);
     ClearTerminalRestore();

@@ -34,6 +34,7 @@
 
 #include "screen/Host.hpp"
 #include "terminal/ColorMap.hpp"
+#include "terminal/CursesTypes.hpp"
 #include "terminal/TermCaps.hpp"
 #include "terminal/TerminalInput.hpp"
 #include "terminal/TerminalModes.hpp"
@@ -112,7 +113,7 @@ class TerminalHost final : public Host {
   bool active_ = false;
   bool toneOn_ = false;  // between SoundOn and SoundOff
   const char* failure_ = "";
-  void* screen_ = nullptr;  // the curses SCREEN
+  SCREEN* screen_ = nullptr;  // the library's screen: the terminal description, the keys
   termios userModes_{};
   termios programModes_{};
   bool utf8_ = false;

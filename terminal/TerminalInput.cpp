@@ -50,8 +50,6 @@ constexpr NamedCode standardKeyCodes[] = {
 // not name; far above the codes curses hands out.
 constexpr int ownCodeBase = 0x6000;
 
-WINDOW* Window(void* w) noexcept { return static_cast<WINDOW*>(w); }
-
 }  // namespace
 
 bool TerminalInput::Open(bool utf8, int escapeDelayMs) noexcept {
@@ -77,11 +75,11 @@ bool TerminalInput::Open(bool utf8, int escapeDelayMs) noexcept {
 }
 
 void TerminalInput::Close() noexcept {
-  if (window_ != nullptr) delwin(Window(window_));
+  if (window_ != nullptr) delwin(window_);
   window_ = nullptr;
 }
 
-void TerminalInput::MarkForUpdate() noexcept { wnoutrefresh(Window(window_)); }
+void TerminalInput::MarkForUpdate() noexcept { wnoutrefresh(window_); }
 
 // The Linux console's ^Z would otherwise be a "suspend" key the system has
 // no word for, and the memo's ^Z dead.
@@ -148,7 +146,7 @@ bool TerminalInput::TakeCode(int& c) noexcept {
     codeAhead_ = -1;
     return true;
   }
-  c = wgetch(Window(window_));
+  c = wgetch(window_);
   return c != ERR;
 }
 
@@ -324,7 +322,7 @@ bool TerminalInput::WaitForInput() noexcept {
     SetBlockingWait(false);
     return false;
   }
-  WINDOW* w = Window(window_);
+  WINDOW* w = window_;
   nodelay(w, FALSE);
   errno = 0;
   const int c = wgetch(w);

@@ -21,6 +21,7 @@
 #include <cstdint>
 
 #include "base/Types.hpp"
+#include "terminal/CursesTypes.hpp"
 #include "terminal/KeyTranslation.hpp"
 #include "terminal/TermCaps.hpp"
 
@@ -114,7 +115,7 @@ class TerminalInput : private KeyInputSource {
   bool DecodeNext(KeyResult& result) noexcept;
   void NotePasteInput() noexcept;
 
-  void* window_ = nullptr;  // the library's WINDOW keys are read from
+  WINDOW* window_ = nullptr;  // the library's window keys are read from
   bool utf8_ = false;
 
   RawInput queue_[queueRoom_];
