@@ -16,9 +16,7 @@ namespace {
 bool IsSide(std::uint8_t side) noexcept { return side >= fpTop && side <= fpRight; }
 }  // namespace
 
-void WindowFrame::InitEmpty() noexcept {
-  // The C++ constructor left the lists empty, so destroying what they hold
-  // is always safe; it keeps a second InitEmpty from leaking.
+void WindowFrame::ReleaseParts() noexcept {
   Headers.Done();
   Shadows.Done();
   HotSpots.Done();
@@ -26,6 +24,12 @@ void WindowFrame::InitEmpty() noexcept {
     if (bar != nullptr) bar->Done(true);
     bar = nullptr;
   }
+}
+
+void WindowFrame::InitEmpty() noexcept {
+  // The C++ constructor left the lists empty, so destroying what they hold
+  // is always safe; it keeps a second InitEmpty from leaking.
+  ReleaseParts();
   Headers.Init();
   Shadows.Init();
   HotSpots.Init();
@@ -58,13 +62,7 @@ bool WindowFrame::Init(std::uint8_t x1, std::uint8_t y1, std::uint8_t x2, std::u
 }
 
 void WindowFrame::Done(bool dispose) noexcept {
-  Headers.Done();
-  Shadows.Done();
-  HotSpots.Done();
-  for (ScrollBar*& bar : ScrollBars) {
-    if (bar != nullptr) bar->Done(true);
-    bar = nullptr;
-  }
+  ReleaseParts();
   FrameArea::Done(dispose);
 }
 

@@ -117,6 +117,9 @@ class WindowFrame : public FrameArea {
   ObjectList HotSpots;
 
  private:
+  // Destroys every header, shadow, hot spot and scroll bar (InitEmpty and
+  // Done).
+  void ReleaseParts() noexcept;
   // Rebuilds an edge-line header to the new rectangle; false when its new
   // storage cannot be had.
   bool RebuildEdgeLine(FrameHeader& h, const ScreenRect& oldRect) noexcept;

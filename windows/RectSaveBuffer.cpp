@@ -38,6 +38,16 @@ void CopyRows(const RectSaveBuffer& b, bool toScreen) noexcept {
 }  // namespace
 
 bool RectSaveBuffer::Init(std::uint8_t nx1, std::uint8_t ny1, std::uint8_t nx2, std::uint8_t ny2) noexcept {
+  return Build(nx1, ny1, nx2, ny2, nullptr, true);
+}
+
+bool RectSaveBuffer::Init(std::uint8_t nx1, std::uint8_t ny1, std::uint8_t nx2, std::uint8_t ny2,
+                          Cell* cells) noexcept {
+  return Build(nx1, ny1, nx2, ny2, cells, false);
+}
+
+bool RectSaveBuffer::Build(std::uint8_t nx1, std::uint8_t ny1, std::uint8_t nx2, std::uint8_t ny2, Cell* cells,
+                           bool own) noexcept {
   Done();
   ConstructionStatus = 0;
   LastError = 0;
@@ -45,9 +55,7 @@ bool RectSaveBuffer::Init(std::uint8_t nx1, std::uint8_t ny1, std::uint8_t nx2, 
     ConstructionStatus = errBadRect;
     return false;
   }
-  const int count = (nx2 - nx1 + 1) * (ny2 - ny1 + 1);
-  Cell* memory = nullptr;
-  if (!AllocChecked(memory, BytesFor(count))) {
+  if (own && !AllocChecked(cells, BytesFor((nx2 - nx1 + 1) * (ny2 - ny1 + 1)))) {
     ConstructionStatus = errNoMemory;
     return false;
   }
@@ -55,26 +63,8 @@ bool RectSaveBuffer::Init(std::uint8_t nx1, std::uint8_t ny1, std::uint8_t nx2, 
   y1 = ny1;
   x2 = nx2;
   y2 = ny2;
-  Cells = memory;
-  Owned = 1;
-  return true;
-}
-
-bool RectSaveBuffer::Init(std::uint8_t nx1, std::uint8_t ny1, std::uint8_t nx2, std::uint8_t ny2,
-                          Cell* cells) noexcept {
-  Done();
-  ConstructionStatus = 0;
-  LastError = 0;
-  if (BadRect(nx1, ny1, nx2, ny2)) {
-    ConstructionStatus = errBadRect;
-    return false;
-  }
-  x1 = nx1;
-  y1 = ny1;
-  x2 = nx2;
-  y2 = ny2;
   Cells = cells;
-  Owned = 0;
+  Owned = own ? 1 : 0;
   return true;
 }
 

@@ -66,4 +66,9 @@ class RectSaveBuffer : public BaseObject {
   std::uint8_t Owned = 0;
   Cell* Cells = nullptr;
   ErrorCode LastError = 0;
+
+ private:
+  // Both Inits: the rectangle checked, then cell memory of its own taken
+  // (`own`) or `cells` borrowed.
+  bool Build(std::uint8_t nx1, std::uint8_t ny1, std::uint8_t nx2, std::uint8_t ny2, Cell* cells, bool own) noexcept;
 };
