@@ -341,16 +341,22 @@ struct FieldEdit {
   // gives it up, unless the run is asked to end. False for any other
   // command.
   bool End(CommandCode c) noexcept {
-    if (c == cmdQuit && !StopRequested()) {
-      RestoreInitial();
-      return true;
-    }
-    if (c == cmdQuit) {
-      // The run is asked to end (a signal, or the terminal gone): what was
-      // typed is kept, as Enter would keep it.
-      fe.LastCommand = cmdEnter;
-    } else if (c != cmdEnter && c != cmdMouseClick && c < cmdFirstCallerCode) {
-      return false;
+    switch (c) {
+      case cmdQuit:
+        if (!StopRequested()) {
+          RestoreInitial();
+          return true;
+        }
+        // The run is asked to end (a signal, or the terminal gone): what
+        // was typed is kept, as Enter would keep it.
+        fe.LastCommand = cmdEnter;
+        break;
+      case cmdEnter:
+      case cmdMouseClick:
+        break;
+      default:
+        if (c < cmdFirstCallerCode) return false;
+        break;
     }
     if (Has(feTrimBlanks)) Trim();
     return true;
