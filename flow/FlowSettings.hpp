@@ -6,9 +6,9 @@
 // here changes them all.
 //
 // Columns and rows are 1-based and absolute. Rows are those of the 80 x 25
-// layout; the Init and Configure functions place them on the display in
-// use with LayoutRow (FlowScreens.hpp), which on 24 rows moves every row
-// from 6 down up one.
+// layout; the functions below place them on the display in use with
+// LayoutRow (FlowScreens.hpp), which on 24 rows moves every row from 6 down
+// up one.
 #pragma once
 
 #include <cstdint>
